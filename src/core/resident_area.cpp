@@ -1,0 +1,92 @@
+#include "core/resident_area.hpp"
+
+#include <stdexcept>
+
+#include "pc/resident_layout.hpp"
+
+namespace core {
+
+namespace layout = pc::resident;
+
+void ResidentArea::AttachResidentArea(ResidentBlockProvider& provider) {
+  ResidentBlocks blocks = provider.Attach();
+  if (blocks.main.size() < layout::kMainBlockSize ||
+      blocks.message.size() < layout::kMessageBlockSize) {
+    throw std::length_error("resident blocks are smaller than their layout");
+  }
+  blocks_ = blocks;
+}
+
+std::uint8_t& ResidentArea::MainByte(std::size_t offset) const {
+  if (offset >= blocks_.main.size()) throw std::out_of_range("resident area offset");
+  return blocks_.main[offset];
+}
+
+std::uint8_t ResidentArea::ReadAreaByte(std::size_t offset) const { return MainByte(offset); }
+
+void ResidentArea::WriteAreaByte(std::size_t offset, std::uint8_t value) {
+  MainByte(offset) = value;
+}
+
+std::string ResidentArea::ReadAreaString(std::size_t offset, std::size_t maxChars) const {
+  std::string text;
+  for (std::size_t p = offset; p <= offset + maxChars; ++p) {
+    std::uint8_t byte = MainByte(p);
+    if (byte == 0) break;
+    text.push_back(static_cast<char>(byte));
+  }
+  return text;
+}
+
+void ResidentArea::WriteAreaString(std::size_t offset, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    MainByte(offset + i) = static_cast<std::uint8_t>(text[i]);
+  }
+  MainByte(offset + text.size()) = 0;
+}
+
+UserRecord ResidentArea::ReadUserRecord(int k) const {
+  if (k < 1 || k > layout::kUserCount) throw std::out_of_range("user number");
+  return {ReadAreaString(layout::UserCodeOffset(k), layout::kCodeLength),
+          ReadAreaByte(layout::UserLevelOffset(k))};
+}
+
+MenuSlot ResidentArea::ReadCurrentMenu() const {
+  constexpr std::size_t slot = layout::kCurrentMenuSlot;
+  return {ReadAreaString(slot + layout::kSlotTitle, layout::kTitleWidth - 1),
+          ReadAreaString(slot + layout::kSlotVolume, layout::kVolumeWidth - 1),
+          ReadAreaString(slot + layout::kSlotFileSpec, layout::kFileSpecWidth - 1),
+          ReadAreaByte(slot + layout::kSlotLevel)};
+}
+
+void ResidentArea::StoreCurrentMenu(const std::string& title, const std::string& volumeId,
+                                    const std::string& fileSpec) {
+  constexpr std::size_t slot = layout::kCurrentMenuSlot;
+  WriteAreaString(slot + layout::kSlotTitle, title);
+  WriteAreaString(slot + layout::kSlotVolume, volumeId);
+  WriteAreaString(slot + layout::kSlotFileSpec, fileSpec);
+}
+
+bool ResidentArea::ReturnToHomeMenu(const std::string& shownTitle) {
+  std::string homeTitle = ReadAreaString(layout::kHomeMenuSlot, layout::kTitleWidth - 1);
+  if (homeTitle == shownTitle) return false;
+  for (std::size_t p = layout::kCurrentMenuSlot + layout::kMenuSlotSize; p-- > layout::kCurrentMenuSlot;) {
+    WriteAreaByte(p, ReadAreaByte(p + layout::kMenuSlotSize));
+  }
+  return true;
+}
+
+MessageRecord ResidentArea::ReadMessageRecord(int k) const {
+  if (k < 0 || k >= kMessageRecords) throw std::out_of_range("message record");
+  auto record = blocks_.message.subspan(static_cast<std::size_t>(k) * layout::kMessageRecordSize,
+                                        layout::kMessageRecordSize);
+  return {record[0], record[1], std::string(record.begin() + 2, record.begin() + 12),
+          record[12] + 256 * record[13]};
+}
+
+void ResidentArea::SetSignedOnUser(int k) {
+  if (k < 0 || k > layout::kUserCount) throw std::out_of_range("user number");
+  WriteAreaByte(layout::kSignedOnUser, static_cast<std::uint8_t>(k));
+}
+
+}  // namespace core

@@ -1,0 +1,1 @@
+// placeholder until kipa init lands

@@ -1,0 +1,78 @@
+#pragma once
+// machine.toml: how the emulated PC is made up. Read once by each program that needs it.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pc {
+
+// A machine.toml that cannot be used; what() names the file, the line and the key.
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct DriveConfig {
+  std::filesystem::path hostDirectory;  // relative paths are relative to the machine home
+  std::uint8_t tableByte = 0;           // the drive-table byte the shell sees
+  std::string volumeLabel;              // label of the medium the drive starts with
+  bool removable = false;               // A: and B: take media that `kipa mount` changes
+};
+
+struct UserConfig {
+  std::string code;  // five characters; never printed or logged
+  std::uint8_t level = 9;
+};
+
+struct MenuSlotConfig {
+  std::string title;     // at most 30 characters
+  std::string volumeId;  // at most 11
+  std::string fileSpec;  // at most 128
+  std::uint8_t securityLevel = 0;
+};
+
+// The colour and settings bytes of the resident area.
+struct ShellSettings {
+  std::uint8_t foreColour = 7;
+  std::uint8_t backColour = 1;
+  std::uint8_t borderColour = 1;
+  std::uint8_t highlightColour = 14;
+  std::uint16_t inputOptions = 0;
+  std::uint8_t idleMinutes = 0;
+  std::uint8_t litChar = 0xDB;
+  std::uint8_t litColour = 14;
+  std::uint8_t unlitChar = 0xB0;
+  std::uint8_t unlitColour = 1;
+  std::uint8_t clockForm = 24;
+  std::uint8_t clockNoSeconds = 0;
+  std::uint8_t chime = 0;
+  std::uint8_t strikeHour = 0;
+  std::uint8_t alarm = 0;
+  std::uint8_t colourSwitch = 1;
+};
+
+struct MachineConfig {
+  std::filesystem::path home;      // the machine home the file lies in
+  std::array<std::optional<DriveConfig>, 8> drives;  // A..H
+  std::vector<UserConfig> users;   // user k is users[k - 1], at most 24
+  ShellSettings settings;
+  MenuSlotConfig firstMenu;
+  MenuSlotConfig homeMenu;
+  std::vector<std::pair<std::string, std::string>> environment;  // in file order
+  std::string basicInterpreter = "bwbasic";
+  std::string sound = "alsa";  // "alsa", "none" or "wav:FILE"
+
+  // The host directory of drive n (1 = A), resolved against the home.
+  std::filesystem::path DriveDirectory(int drive) const;
+};
+
+// Reads and checks a machine.toml; throws ConfigError.
+MachineConfig LoadMachineConfig(const std::filesystem::path& file);
+
+}  // namespace pc

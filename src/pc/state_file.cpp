@@ -1,0 +1,82 @@
+#include "pc/state_file.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pc {
+namespace {
+
+const char kHowToCreate[] =
+    "create a machine home with 'kipa init --default DIR' and point DARO_HOME at it";
+
+}  // namespace
+
+StateFile StateFile::Open(const std::filesystem::path& path, std::size_t size) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    throw MachineHomeError(path.string() + ": " + std::strerror(errno) + "; " + kHowToCreate);
+  }
+  return Map(path, fd, size);
+}
+
+StateFile StateFile::OpenOrCreate(const std::filesystem::path& path, std::size_t size) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+      int error = errno;
+      ::close(fd);
+      ::unlink(path.c_str());
+      throw MachineHomeError(path.string() + ": " + std::strerror(error));
+    }
+    return Map(path, fd, size);
+  }
+  if (errno != EEXIST) {
+    throw MachineHomeError(path.string() + ": " + std::strerror(errno) + "; " + kHowToCreate);
+  }
+  return Open(path, size);
+}
+
+StateFile StateFile::Map(const std::filesystem::path& path, int fd, std::size_t size) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || static_cast<std::size_t>(info.st_size) != size) {
+    ::close(fd);
+    throw MachineHomeError(path.string() + " is " + std::to_string(info.st_size) +
+                           " bytes, not " + std::to_string(size) +
+                           ": it is not a state file of this version; run 'kipa init' to "
+                           "make it afresh");
+  }
+  void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  int error = errno;
+  ::close(fd);  // the mapping keeps the file
+  if (data == MAP_FAILED) throw MachineHomeError(path.string() + ": " + std::strerror(error));
+  return StateFile(path, static_cast<std::uint8_t*>(data), size);
+}
+
+StateFile::StateFile(StateFile&& other) noexcept
+    : path_(std::move(other.path_)), data_(other.data_), size_(other.size_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+}
+
+StateFile& StateFile::operator=(StateFile&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) ::munmap(data_, size_);
+    path_ = std::move(other.path_);
+    data_ = other.data_;
+    size_ = other.size_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+StateFile::~StateFile() {
+  if (data_ != nullptr) ::munmap(data_, size_);
+}
+
+}  // namespace pc
