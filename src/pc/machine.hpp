@@ -1,0 +1,43 @@
+#pragma once
+// One emulated PC as a program sees it: video memory and what shows it, the keyboard, the
+// clock, the speaker, the loader's blocks, the DOS state and drives, and the environment.
+// The real machine maps the files of a machine home and talks to the terminal; the test
+// machine uses buffers, a scripted keyboard and a virtual clock.
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pc/clock.hpp"
+#include "pc/display.hpp"
+#include "pc/dos_state.hpp"
+#include "pc/drives.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/machine_config.hpp"
+#include "pc/speaker.hpp"
+#include "pc/video_memory.hpp"
+
+namespace pc {
+
+struct Machine {
+  VideoMemory& video;
+  Display& display;
+  Keyboard& keyboard;
+  Clock& clock;
+  Speaker& speaker;
+  std::span<std::uint8_t> resident;  // resident.bin: main block, then message block
+  DosState& dos;
+  Drives& drives;
+  const MachineConfig& config;
+  std::vector<std::string> environment;  // NAME=value strings, in order
+
+  // Shows the screen as it now stands, then waits for a key at most `timeout`.
+  std::optional<KeyPress> WaitKey(std::optional<std::chrono::milliseconds> timeout) {
+    display.Show(video);
+    return keyboard.ReadKey(timeout);
+  }
+};
+
+}  // namespace pc

@@ -1,0 +1,168 @@
+#include "support/test_machine.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "pc/resident_layout.hpp"
+
+namespace testing_machine {
+
+namespace chrono = std::chrono;
+
+VirtualClock::VirtualClock(pc::DateTime start) { Set(start); }
+
+void VirtualClock::Set(pc::DateTime start) {
+  chrono::year_month_day date{chrono::year(start.year), chrono::month(start.month),
+                              chrono::day(start.day)};
+  start_ = chrono::sys_days(date) + chrono::hours(start.hour) + chrono::minutes(start.minute) +
+           chrono::seconds(start.second);
+  elapsed_ = Duration(0);
+}
+
+pc::DateTime VirtualClock::Now() const {
+  auto now = start_ + chrono::duration_cast<chrono::seconds>(elapsed_);
+  auto days = chrono::floor<chrono::days>(now);
+  chrono::year_month_day date(days);
+  chrono::hh_mm_ss time(now - days);
+  auto hundredths = chrono::duration_cast<chrono::milliseconds>(elapsed_).count() % 1000 / 10;
+  return pc::DateTime{static_cast<int>(date.year()),
+                      static_cast<int>(static_cast<unsigned>(date.month())),
+                      static_cast<int>(static_cast<unsigned>(date.day())),
+                      static_cast<int>(chrono::weekday(days).c_encoding()),
+                      static_cast<int>(time.hours().count()),
+                      static_cast<int>(time.minutes().count()),
+                      static_cast<int>(time.seconds().count()),
+                      static_cast<int>(hundredths)};
+}
+
+namespace {
+
+// Scan codes of the main keyboard block, by character.
+std::uint8_t ScanCodeOf(char c) {
+  static const std::string rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
+                                     "zxcvbnm,./"};
+  static const std::uint8_t starts[] = {2, 16, 30, 44};
+  char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (int r = 0; r < 4; ++r) {
+    auto at = rows[r].find(lower);
+    if (at != std::string::npos) return static_cast<std::uint8_t>(starts[r] + at);
+  }
+  switch (c) {
+    case '\r': return 28;
+    case ' ': return 57;
+    case '\t': return 15;
+    case '\b': return 14;
+    case 27: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void ScriptedKeyboard::Type(const std::string& text) {
+  for (char c : text) Press({static_cast<std::uint8_t>(c), ScanCodeOf(c)});
+}
+
+std::optional<pc::KeyPress> ScriptedKeyboard::ReadKey(std::optional<milliseconds> timeout) {
+  while (!script_.empty()) {
+    if (auto* key = std::get_if<pc::KeyPress>(&script_.front())) {
+      pc::KeyPress pressed = *key;
+      script_.pop_front();
+      idle_ = milliseconds(0);
+      return pressed;
+    }
+    milliseconds& pause = std::get<milliseconds>(script_.front());
+    if (timeout && *timeout < pause) {
+      clock_.Advance(*timeout);
+      pause -= *timeout;
+      return std::nullopt;
+    }
+    clock_.Advance(pause);
+    if (timeout) *timeout -= pause;
+    script_.pop_front();
+  }
+  if (!timeout) throw ScriptExhausted();
+  idle_ += *timeout;
+  if (idle_ > patience_) throw ScriptExhausted();
+  clock_.Advance(*timeout);
+  return std::nullopt;
+}
+
+bool ScriptedKeyboard::KeyWaiting() {
+  return !script_.empty() && std::holds_alternative<pc::KeyPress>(script_.front());
+}
+
+void RecordingSpeaker::Beep(double frequencyHz, milliseconds length) {
+  tones_.push_back({frequencyHz, length, clock_.Monotonic()});
+  soundingUntil_ = std::max(soundingUntil_, clock_.Monotonic()) + length;
+}
+
+TestMachine::TestMachine()
+    : root_([] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "daro-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        return std::filesystem::path(pattern);
+      }()),
+      videoBytes_(pc::VideoMemory::kFileSize),
+      residentBytes_(pc::resident::kFileSize),
+      dosBytes_(pc::DosState::kFileSize),
+      video_(videoBytes_),
+      dos_(dosBytes_),
+      keyboard_(clock_),
+      speaker_(clock_),
+      resident_(residentBytes_) {
+  video_.ColdStart();
+  config_.home = root_;
+  struct Layout {
+    int drive;
+    const char* directory;
+    std::uint8_t tableByte;
+    const char* label;
+    bool removable;
+  };
+  const Layout layouts[] = {{1, "drive-a", 0xE4, "PAYDISK", true},
+                            {2, "drive-b", 0xE1, "", true},
+                            {3, "drive-c", 0xF0, "HARDDISK", false}};
+  for (const Layout& layout : layouts) {
+    std::filesystem::create_directories(root_ / layout.directory);
+    config_.drives[static_cast<std::size_t>(layout.drive - 1)] =
+        pc::DriveConfig{layout.directory, layout.tableByte, layout.label, layout.removable};
+    dos_.SetMedium(layout.drive, pc::Medium{root_ / layout.directory, layout.label});
+    resident_[pc::resident::kDriveTable - 1 + static_cast<std::size_t>(layout.drive)] =
+        layout.tableByte;
+  }
+  dos_.SetCurrentDrive(3);
+  drives_ = std::make_unique<pc::Drives>(config_, dos_);
+  machine_ = std::unique_ptr<pc::Machine>(new pc::Machine{
+      video_, display_, keyboard_, clock_, speaker_, resident_, dos_, *drives_, config_,
+      {"COMSPEC=C:\\COMMAND.COM"}});
+}
+
+TestMachine::~TestMachine() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string TestMachine::Row(int page, int row) const {
+  std::string text;
+  for (int column = 0; column < pc::kColumns; ++column) {
+    text.push_back(static_cast<char>(video_.Read(page, row - 1, column).character));
+  }
+  return text;
+}
+
+pc::Cell TestMachine::CellAt(int page, int row, int column) const {
+  return video_.Read(page, row - 1, column - 1);
+}
+
+void TestMachine::Put(int page, int row, int column, const std::string& text,
+                      std::uint8_t attribute) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    video_.Write(page, row - 1, column - 1 + static_cast<int>(i),
+                 {static_cast<std::uint8_t>(text[i]), attribute});
+  }
+}
+
+}  // namespace testing_machine

@@ -1,0 +1,126 @@
+#pragma once
+// The test machine: an emulated PC made of buffers, with a scripted keyboard, a virtual clock
+// that moves only while the program waits, a speaker that records what it was asked to sound,
+// and drives in a temporary directory.
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "pc/machine.hpp"
+
+namespace testing_machine {
+
+using std::chrono::milliseconds;
+
+class VirtualClock final : public pc::Clock {
+ public:
+  explicit VirtualClock(pc::DateTime start = {2026, 12, 22, 2, 9, 30, 0, 0});
+  pc::DateTime Now() const override;
+  Duration Monotonic() const override { return elapsed_; }
+  void Advance(Duration by) { elapsed_ += by; }
+  void Set(pc::DateTime start);
+
+ private:
+  std::chrono::sys_seconds start_;
+  Duration elapsed_{0};
+};
+
+// Thrown when the program waits for a key that the script does not have, so a test that
+// forgets a key fails instead of hanging.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("the keyboard script has no more keys") {}
+};
+
+class ScriptedKeyboard final : public pc::Keyboard {
+ public:
+  explicit ScriptedKeyboard(VirtualClock& clock) : clock_(clock) {}
+  void Press(pc::KeyPress key) { script_.push_back(key); }
+  void Type(const std::string& text);      // character keys with their usual scan codes
+  void Extended(std::uint8_t scan) { Press({0, scan}); }
+  void Pause(milliseconds length) { script_.push_back(length); }
+  bool Empty() const { return script_.empty(); }
+  // How long the program may wait with nothing scripted before the test is stopped.
+  void SetPatience(milliseconds patience) { patience_ = patience; }
+
+  std::optional<pc::KeyPress> ReadKey(std::optional<milliseconds> timeout) override;
+  bool KeyWaiting() override;
+  pc::LockStates Locks() const override { return locks_; }
+  void SetLocks(pc::LockStates locks) override { locks_ = locks; }
+
+ private:
+  VirtualClock& clock_;
+  std::deque<std::variant<pc::KeyPress, milliseconds>> script_;
+  pc::LockStates locks_;
+  milliseconds patience_{std::chrono::hours(24)};
+  milliseconds idle_{0};
+};
+
+struct RecordedTone {
+  double frequencyHz;
+  milliseconds length;
+  pc::Clock::Duration at;
+};
+
+class RecordingSpeaker final : public pc::Speaker {
+ public:
+  explicit RecordingSpeaker(const VirtualClock& clock) : clock_(clock) {}
+  void Beep(double frequencyHz, milliseconds length) override;
+  bool IsSounding() const override { return clock_.Monotonic() < soundingUntil_; }
+  const std::vector<RecordedTone>& tones() const { return tones_; }
+
+ private:
+  const VirtualClock& clock_;
+  std::vector<RecordedTone> tones_;
+  pc::Clock::Duration soundingUntil_{0};
+};
+
+class TestMachine {
+ public:
+  // Drives A: (removable, volume checked), B: (removable) and C: (hard disk) in a fresh
+  // temporary directory; the environment holds COMSPEC=C:\COMMAND.COM.
+  TestMachine();
+  ~TestMachine();
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
+
+  pc::Machine& machine() { return *machine_; }
+  pc::VideoMemory& video() { return video_; }
+  ScriptedKeyboard& keyboard() { return keyboard_; }
+  VirtualClock& clock() { return clock_; }
+  RecordingSpeaker& speaker() { return speaker_; }
+  std::span<std::uint8_t> resident() { return resident_; }
+  pc::DosState& dos() { return dos_; }
+  pc::MachineConfig& config() { return config_; }
+  const std::filesystem::path& root() const { return root_; }
+  // The host directory of drive n (1 = A).
+  std::filesystem::path DriveDirectory(int drive) const { return config_.DriveDirectory(drive); }
+
+  // Row r (1..25) of a page as text, and one cell (row, column 1-based).
+  std::string Row(int page, int row) const;
+  pc::Cell CellAt(int page, int row, int column) const;
+  // Writes text at row, column (1-based) of a page in an attribute.
+  void Put(int page, int row, int column, const std::string& text, std::uint8_t attribute = 7);
+
+ private:
+  std::filesystem::path root_;
+  std::vector<std::uint8_t> videoBytes_, residentBytes_, dosBytes_;
+  pc::VideoMemory video_;
+  pc::DosState dos_;
+  pc::MachineConfig config_;
+  VirtualClock clock_;
+  ScriptedKeyboard keyboard_;
+  RecordingSpeaker speaker_;
+  pc::NoDisplay display_;
+  std::span<std::uint8_t> resident_;
+  std::unique_ptr<pc::Drives> drives_;
+  std::unique_ptr<pc::Machine> machine_;
+};
+
+}  // namespace testing_machine
