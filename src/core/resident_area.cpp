@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "dos/run_error.hpp"
+
 #include "pc/resident_layout.hpp"
 
 namespace core {
@@ -18,7 +20,7 @@ void ResidentArea::AttachResidentArea(ResidentBlockProvider& provider) {
 }
 
 std::uint8_t& ResidentArea::MainByte(std::size_t offset) const {
-  if (offset >= blocks_.main.size()) throw std::out_of_range("resident area offset");
+  if (offset >= blocks_.main.size()) throw dos::RunError(dos::kIllegalFunctionCall, "resident area offset");
   return blocks_.main[offset];
 }
 
@@ -46,7 +48,7 @@ void ResidentArea::WriteAreaString(std::size_t offset, const std::string& text) 
 }
 
 UserRecord ResidentArea::ReadUserRecord(int k) const {
-  if (k < 1 || k > layout::kUserCount) throw std::out_of_range("user number");
+  if (k < 1 || k > layout::kUserCount) throw dos::RunError(dos::kIllegalFunctionCall, "user number");
   return {ReadAreaString(layout::UserCodeOffset(k), layout::kCodeLength),
           ReadAreaByte(layout::UserLevelOffset(k))};
 }
@@ -77,7 +79,7 @@ bool ResidentArea::ReturnToHomeMenu(const std::string& shownTitle) {
 }
 
 MessageRecord ResidentArea::ReadMessageRecord(int k) const {
-  if (k < 0 || k >= kMessageRecords) throw std::out_of_range("message record");
+  if (k < 0 || k >= kMessageRecords) throw dos::RunError(dos::kIllegalFunctionCall, "message record");
   auto record = blocks_.message.subspan(static_cast<std::size_t>(k) * layout::kMessageRecordSize,
                                         layout::kMessageRecordSize);
   return {record[0], record[1], std::string(record.begin() + 2, record.begin() + 12),
@@ -85,7 +87,7 @@ MessageRecord ResidentArea::ReadMessageRecord(int k) const {
 }
 
 void ResidentArea::SetSignedOnUser(int k) {
-  if (k < 0 || k > layout::kUserCount) throw std::out_of_range("user number");
+  if (k < 0 || k > layout::kUserCount) throw dos::RunError(dos::kIllegalFunctionCall, "user number");
   WriteAreaByte(layout::kSignedOnUser, static_cast<std::uint8_t>(k));
 }
 

@@ -1,0 +1,58 @@
+#include "core/screens.hpp"
+
+#include "core/not_yet_available.hpp"
+#include "ui/error_trap.hpp"
+#include "ui/screen_frame.hpp"
+
+namespace core {
+namespace {
+
+// The screens that later parts of the shell provide.
+ScreenId NotYetBuilt(const char* what) { throw NotYetAvailable(what); }
+
+ScreenId RunScreen(Shell&, ScreenId screen) {
+  switch (screen) {
+    case ScreenId::kSignOff: return NotYetBuilt("the sign-off screen");
+    case ScreenId::kShowMenu:
+    case ScreenId::kOpenMenu:
+    case ScreenId::kPrompt: return NotYetBuilt("the main menu");
+    case ScreenId::kMenuEditor: return NotYetBuilt("the menu editor");
+    case ScreenId::kMessageQueue: return NotYetBuilt("the message queue screen");
+    case ScreenId::kJobQueue: return NotYetBuilt("the job queue screen");
+    case ScreenId::kDispatch: return NotYetBuilt("the job dispatch");
+    case ScreenId::kEnd: break;
+  }
+  return ScreenId::kEnd;
+}
+
+}  // namespace
+
+// Ends the run on the DOS screen with a line that says what this build cannot do yet.
+int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing) {
+  shell.state.activePage = 0;
+  shell.state.visiblePage = 0;
+  shell.video.SetActivePage(0);
+  shell.video.SetVisiblePage(0);
+  shell.state.frame.messageText = std::string("DARO: ") + missing.what() + " is not yet available.";
+  ui::ShowMessageLine(shell);
+  shell.video.ConsoleWrite(0, "\n", 0x07, 24);
+  return 1;
+}
+
+int RunScreens(Shell& shell, ScreenId first) {
+  ScreenId next = first;
+  try {
+    while (next != ScreenId::kEnd) {
+      try {
+        next = RunScreen(shell, next);
+      } catch (const ui::AbortRun&) {
+        next = ScreenId::kDispatch;
+      }
+    }
+  } catch (const NotYetAvailable& missing) {
+    return EndNotYetAvailable(shell, missing);
+  }
+  return shell.exitCode;
+}
+
+}  // namespace core

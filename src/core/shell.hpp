@@ -1,0 +1,31 @@
+#pragma once
+// Everything one run of the shell works with, handed to every screen and operation.
+
+#include "checks/spec_parts.hpp"
+#include "core/resident_area.hpp"
+#include "core/shell_state.hpp"
+#include "dos/bios_video.hpp"
+#include "menus/menu_record.hpp"
+
+namespace dos {
+class DosServices;
+}
+namespace ui {
+class ErrorTrap;
+}
+
+namespace core {
+
+struct Shell {
+  dos::DosServices& dos;
+  dos::BiosVideo& video;
+  ResidentArea& area;
+  ui::ErrorTrap& trap;
+  ShellState state;
+  FixedTexts texts;
+  checks::SpecParts specParts;  // of the last check
+  menus::MenuRecord workingEntry;  // every entry shown, selected, edited or opened
+  int exitCode = 0;             // of the process, once the run ends
+};
+
+}  // namespace core

@@ -1,0 +1,76 @@
+#pragma once
+// The shell's state for one run: one instance, shared by every screen.
+
+#include <cstdint>
+#include <string>
+
+namespace core {
+
+// Bits of screenFlags: what page 1 holds, and what the main menu is to do next.
+constexpr unsigned kFrameOnPage1 = 1;
+constexpr unsigned kMenuListOnPage1 = 2;
+constexpr unsigned kMenuFileOpen = 4;
+constexpr unsigned kEnterMenuEditor = 8;
+
+// The settings every field input reads; reset to their defaults after each field.
+struct FieldSettings {
+  int row = 1;
+  int column = 1;
+  int length = 0;
+  std::uint16_t options = 0x4000;
+  int colour = 7;      // text colour after the field has ended (16 and more: blinking)
+  int background = 0;  // background while editing and after
+  int editColour = 15;  // text colour while editing
+  int noticeLimit = 0;  // seconds, 0 = none
+  int idleLimit = 0;    // seconds, 0 = none
+};
+
+// The texts and positions the screen frame draws.
+struct FrameTexts {
+  std::string headerTitle;
+  std::string promptText;
+  std::string messageText;
+  int consoleRow = 1;  // on page 0, the row after which the next console line goes
+  int firstClearRow = 1;
+  int lastClearRow = 25;
+};
+
+struct ShellState {
+  // Settings and run fields, filled by start-up.
+  int signedOnUser = 0;
+  int userLevel = 0;
+  int foreColour = 7;
+  int backColour = 0;
+  int borderColour = 0;
+  int highlightColour = 15;
+  std::uint16_t inputOptions = 0;
+  int idleMinutes = 0;
+  int colourBurst = 1;
+  int defaultDrive = 3;
+  std::string defaultDriveText = "C:";
+  int shellDrive = 0;
+  std::string shellDriveText;
+  std::string shellPath;
+  std::string shellVolume;
+  unsigned screenFlags = 0;
+  int activePage = 0;
+  int visiblePage = 0;
+  // The attribute of an entry number in the menu list: backColour on foreColour.
+  std::uint8_t entryNumberAttribute = 0x70;
+
+  FrameTexts frame;
+  FieldSettings field;
+  // The current output colour, as the last drawing operation left it.
+  int outputColour = 7;
+  int outputBackground = 0;
+};
+
+// Texts fixed at start-up and shared by several screens.
+struct FixedTexts {
+  std::string menuKeyLabel;   // "  F9 Menu"
+  std::string endKeyLabel;    // "  F10 End"
+  std::string confirmSuffix;  // " - Are you sure ?"
+  std::string separatorLine;  // a blank and 78 single rules
+};
+
+}  // namespace core

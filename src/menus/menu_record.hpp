@@ -1,0 +1,16 @@
+#pragma once
+// One entry of a menu: its title, the volume label of its medium, its file specification and
+// its security level.
+
+#include <string>
+
+namespace menus {
+
+struct MenuRecord {
+  std::string title;     // at most 30 characters
+  std::string volumeId;  // at most 11
+  std::string fileSpec;  // at most 128
+  int securityLevel = 0;
+};
+
+}  // namespace menus

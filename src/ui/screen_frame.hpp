@@ -1,0 +1,26 @@
+#pragma once
+// The frame every full screen shares: the title bar on row 1, double rules on rows 2 and 23,
+// the prompt line on row 24 and the message line on row 25; the choice of display pages; the
+// blanking of rows; and the defaults of the field settings. On page 0, the DOS screen, the
+// prompt and message become console lines below the DOS output instead.
+//
+// The drawing operations chain: each goes on with the next smaller one, and the last of the
+// chain resets the field settings.
+
+#include "core/shell.hpp"
+
+namespace ui {
+
+// 80 x 25 text with the colour switch, then the active and the visible page as set in the
+// state. Pages outside 0..3 are run-time failure 5.
+void ApplyPages(core::Shell& shell);
+// Blanks the clear rows of the active page in the normal colours; the cursor goes to column 1
+// of the first clear row.
+void ClearRows(core::Shell& shell);
+void DrawScreenFrame(core::Shell& shell);
+void DrawHeader(core::Shell& shell);
+void ShowPromptLine(core::Shell& shell);
+void ShowMessageLine(core::Shell& shell);
+void ResetFieldSettings(core::Shell& shell);
+
+}  // namespace ui
