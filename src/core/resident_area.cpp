@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "dos/run_error.hpp"
-
 #include "pc/resident_layout.hpp"
 
 namespace core {
@@ -20,11 +19,14 @@ void ResidentArea::AttachResidentArea(ResidentBlockProvider& provider) {
 }
 
 std::uint8_t& ResidentArea::MainByte(std::size_t offset) const {
-  if (offset >= blocks_.main.size()) throw dos::RunError(dos::kIllegalFunctionCall, "resident area offset");
+  if (offset >= blocks_.main.size())
+    throw dos::RunError(dos::kIllegalFunctionCall, "resident area offset");
   return blocks_.main[offset];
 }
 
-std::uint8_t ResidentArea::ReadAreaByte(std::size_t offset) const { return MainByte(offset); }
+std::uint8_t ResidentArea::ReadAreaByte(std::size_t offset) const {
+  return MainByte(offset);
+}
 
 void ResidentArea::WriteAreaByte(std::size_t offset, std::uint8_t value) {
   MainByte(offset) = value;
@@ -48,7 +50,8 @@ void ResidentArea::WriteAreaString(std::size_t offset, const std::string& text) 
 }
 
 UserRecord ResidentArea::ReadUserRecord(int k) const {
-  if (k < 1 || k > layout::kUserCount) throw dos::RunError(dos::kIllegalFunctionCall, "user number");
+  if (k < 1 || k > layout::kUserCount)
+    throw dos::RunError(dos::kIllegalFunctionCall, "user number");
   return {ReadAreaString(layout::UserCodeOffset(k), layout::kCodeLength),
           ReadAreaByte(layout::UserLevelOffset(k))};
 }
@@ -72,14 +75,16 @@ void ResidentArea::StoreCurrentMenu(const std::string& title, const std::string&
 bool ResidentArea::ReturnToHomeMenu(const std::string& shownTitle) {
   std::string homeTitle = ReadAreaString(layout::kHomeMenuSlot, layout::kTitleWidth - 1);
   if (homeTitle == shownTitle) return false;
-  for (std::size_t p = layout::kCurrentMenuSlot + layout::kMenuSlotSize; p-- > layout::kCurrentMenuSlot;) {
+  for (std::size_t p = layout::kCurrentMenuSlot + layout::kMenuSlotSize;
+       p-- > layout::kCurrentMenuSlot;) {
     WriteAreaByte(p, ReadAreaByte(p + layout::kMenuSlotSize));
   }
   return true;
 }
 
 MessageRecord ResidentArea::ReadMessageRecord(int k) const {
-  if (k < 0 || k >= kMessageRecords) throw dos::RunError(dos::kIllegalFunctionCall, "message record");
+  if (k < 0 || k >= kMessageRecords)
+    throw dos::RunError(dos::kIllegalFunctionCall, "message record");
   auto record = blocks_.message.subspan(static_cast<std::size_t>(k) * layout::kMessageRecordSize,
                                         layout::kMessageRecordSize);
   return {record[0], record[1], std::string(record.begin() + 2, record.begin() + 12),
@@ -87,7 +92,8 @@ MessageRecord ResidentArea::ReadMessageRecord(int k) const {
 }
 
 void ResidentArea::SetSignedOnUser(int k) {
-  if (k < 0 || k > layout::kUserCount) throw dos::RunError(dos::kIllegalFunctionCall, "user number");
+  if (k < 0 || k > layout::kUserCount)
+    throw dos::RunError(dos::kIllegalFunctionCall, "user number");
   WriteAreaByte(layout::kSignedOnUser, static_cast<std::uint8_t>(k));
 }
 

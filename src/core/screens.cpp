@@ -8,19 +8,28 @@ namespace core {
 namespace {
 
 // The screens that later parts of the shell provide.
-ScreenId NotYetBuilt(const char* what) { throw NotYetAvailable(what); }
+ScreenId NotYetBuilt(const char* what) {
+  throw NotYetAvailable(what);
+}
 
 ScreenId RunScreen(Shell&, ScreenId screen) {
   switch (screen) {
-    case ScreenId::kSignOff: return NotYetBuilt("the sign-off screen");
+    case ScreenId::kSignOff:
+      return NotYetBuilt("the sign-off screen");
     case ScreenId::kShowMenu:
     case ScreenId::kOpenMenu:
-    case ScreenId::kPrompt: return NotYetBuilt("the main menu");
-    case ScreenId::kMenuEditor: return NotYetBuilt("the menu editor");
-    case ScreenId::kMessageQueue: return NotYetBuilt("the message queue screen");
-    case ScreenId::kJobQueue: return NotYetBuilt("the job queue screen");
-    case ScreenId::kDispatch: return NotYetBuilt("the job dispatch");
-    case ScreenId::kEnd: break;
+    case ScreenId::kPrompt:
+      return NotYetBuilt("the main menu");
+    case ScreenId::kMenuEditor:
+      return NotYetBuilt("the menu editor");
+    case ScreenId::kMessageQueue:
+      return NotYetBuilt("the message queue screen");
+    case ScreenId::kJobQueue:
+      return NotYetBuilt("the job queue screen");
+    case ScreenId::kDispatch:
+      return NotYetBuilt("the job dispatch");
+    case ScreenId::kEnd:
+      break;
   }
   return ScreenId::kEnd;
 }

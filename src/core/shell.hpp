@@ -23,9 +23,9 @@ struct Shell {
   ui::ErrorTrap& trap;
   ShellState state;
   FixedTexts texts;
-  checks::SpecParts specParts;  // of the last check
+  checks::SpecParts specParts;     // of the last check
   menus::MenuRecord workingEntry;  // every entry shown, selected, edited or opened
-  int exitCode = 0;             // of the process, once the run ends
+  int exitCode = 0;                // of the process, once the run ends
 };
 
 }  // namespace core

@@ -18,8 +18,8 @@ struct FieldSettings {
   int column = 1;
   int length = 0;
   std::uint16_t options = 0x4000;
-  int colour = 7;      // text colour after the field has ended (16 and more: blinking)
-  int background = 0;  // background while editing and after
+  int colour = 7;       // text colour after the field has ended (16 and more: blinking)
+  int background = 0;   // background while editing and after
   int editColour = 15;  // text colour while editing
   int noticeLimit = 0;  // seconds, 0 = none
   int idleLimit = 0;    // seconds, 0 = none

@@ -19,7 +19,9 @@ auto Checked(Operation operation) {
 
 }  // namespace
 
-void BiosVideo::SetMode(pc::VideoMode mode) { machine_.video.SetMode(mode); }
+void BiosVideo::SetMode(pc::VideoMode mode) {
+  machine_.video.SetMode(mode);
+}
 
 void BiosVideo::SetActivePage(int page) {
   Checked([&] { machine_.video.SetActivePage(page); });
@@ -59,8 +61,7 @@ void BiosVideo::SetCursorShape(int page, std::uint8_t startLine, std::uint8_t en
   Checked([&] { machine_.video.SetCursorShape(page, {startLine, endLine}); });
 }
 
-void BiosVideo::ConsoleWrite(int page, std::string_view text, std::uint8_t attribute,
-                             int lastRow) {
+void BiosVideo::ConsoleWrite(int page, std::string_view text, std::uint8_t attribute, int lastRow) {
   pc::VideoMemory& video = machine_.video;
   Checked([&] {
     int row = video.CursorRow(page);
@@ -92,9 +93,14 @@ void BiosVideo::ConsoleWrite(int page, std::string_view text, std::uint8_t attri
 
 void BiosVideo::WritePort(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case 0x3D8: machine_.video.SetModeControl(value); break;
-    case 0x3D9: machine_.video.SetBorder(value & 0x0F); break;
-    default: break;  // no other device is emulated
+    case 0x3D8:
+      machine_.video.SetModeControl(value);
+      break;
+    case 0x3D9:
+      machine_.video.SetBorder(value & 0x0F);
+      break;
+    default:
+      break;  // no other device is emulated
   }
 }
 

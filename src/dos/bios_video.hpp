@@ -24,8 +24,8 @@ class BiosVideo {
   pc::Cell ReadCell(int page, int row, int column) const;
   void WriteCell(int page, int row, int column, std::uint8_t character, std::uint8_t attribute);
   // `count` copies from (row, column), running on into the next rows.
-  void WriteRepeated(int page, int row, int column, std::uint8_t character,
-                     std::uint8_t attribute, int count);
+  void WriteRepeated(int page, int row, int column, std::uint8_t character, std::uint8_t attribute,
+                     int count);
   void SetCursor(int page, int row, int column);
   int CursorRow(int page) const;
   int CursorColumn(int page) const;

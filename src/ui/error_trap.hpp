@@ -27,9 +27,12 @@ class ErrorTrap {
         return;
       } catch (const dos::RunError& error) {
         switch (Report(error, statementNumber)) {
-          case Recovery::kIgnore: return;
-          case Recovery::kRetry: continue;
-          case Recovery::kAbort: throw AbortRun{};
+          case Recovery::kIgnore:
+            return;
+          case Recovery::kRetry:
+            continue;
+          case Recovery::kAbort:
+            throw AbortRun{};
         }
       }
     }

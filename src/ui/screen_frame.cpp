@@ -9,10 +9,10 @@
 namespace ui {
 namespace {
 
-constexpr std::uint8_t kShade = 0xB1;        // ▒
-constexpr std::uint8_t kDoubleBar = 0xBA;    // ║
-constexpr std::uint8_t kDoubleRule = 0xCD;   // ═
-constexpr std::uint8_t kRuleTopLeft = 0xD4;  // ╘
+constexpr std::uint8_t kShade = 0xB1;            // ▒
+constexpr std::uint8_t kDoubleBar = 0xBA;        // ║
+constexpr std::uint8_t kDoubleRule = 0xCD;       // ═
+constexpr std::uint8_t kRuleTopLeft = 0xD4;      // ╘
 constexpr std::uint8_t kRuleTopRight = 0xBE;     // ╛
 constexpr std::uint8_t kRuleBottomLeft = 0xD5;   // ╒
 constexpr std::uint8_t kRuleBottomRight = 0xB8;  // ╕
@@ -52,7 +52,9 @@ std::uint8_t ReverseAttribute(const core::ShellState& state) {
 
 // Where a text of `length` characters starts so that it is centred: (80 - length) / 2, halves
 // rounded up.
-int CentredColumn(int length) { return (80 - length + 1) / 2; }
+int CentredColumn(int length) {
+  return (80 - length + 1) / 2;
+}
 
 void DrawRule(core::Shell& shell, int row, std::uint8_t left, std::uint8_t right) {
   std::uint8_t normal = NormalAttribute(shell.state);
