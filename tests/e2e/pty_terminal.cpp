@@ -1,0 +1,223 @@
+#include "e2e/pty_terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+std::string Utf8(std::uint32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+int SettingProperty(VTermProp property, VTermValue* value, void* user) {
+  if (property == VTERM_PROP_ALTSCREEN) *static_cast<bool*>(user) = value->boolean != 0;
+  return 1;
+}
+
+int ColourIndex(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return -1;
+  }
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -2;  // an RGB colour
+}
+
+}  // namespace
+
+PtyTerminal::PtyTerminal(int rows, int columns) : rows_(rows), columns_(columns) {
+  vterm_ = vterm_new(rows, columns);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &PtyTerminal::Reply, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  static VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = &SettingProperty;
+  vterm_screen_set_callbacks(screen_, &callbacks, &altScreen_);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (pid_ > 0 && !status_) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  vterm_free(vterm_);
+}
+
+void PtyTerminal::Start(const std::vector<std::string>& argv,
+                        const std::vector<std::string>& environment) {
+  winsize size{static_cast<unsigned short>(rows_), static_cast<unsigned short>(columns_), 0, 0};
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::unsetenv("LC_ALL");
+    for (const std::string& entry : environment) ::putenv(::strdup(entry.c_str()));
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+}
+
+void PtyTerminal::Send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtyTerminal::Reply(const char* bytes, std::size_t length, void* self) {
+  static_cast<PtyTerminal*>(self)->Send(std::string(bytes, length));
+}
+
+void PtyTerminal::Feed(const char* bytes, std::size_t length) {
+  vterm_input_write(vterm_, bytes, length);
+}
+
+void PtyTerminal::Pump(std::chrono::milliseconds duration) {
+  auto end = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) {  // the program closed the terminal; nothing more will come
+      ::usleep(10000);
+      if (std::chrono::steady_clock::now() >= end) return;
+      continue;
+    }
+    Feed(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool PtyTerminal::WaitFor(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Pump(20ms);
+  }
+  return true;
+}
+
+bool PtyTerminal::WaitForText(const std::string& text, std::chrono::milliseconds timeout) {
+  return WaitFor([&] { return Screen().find(text) != std::string::npos; }, timeout);
+}
+
+std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (!status_) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      Pump(50ms);  // what it wrote last
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    Pump(20ms);
+  }
+  return status_;
+}
+
+void PtyTerminal::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+ScreenCell PtyTerminal::Cell(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  ScreenCell result;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    result.text += Utf8(cell.chars[i]);
+  }
+  if (result.text.empty()) result.text = " ";
+  result.foreground = ColourIndex(cell.fg, true);
+  result.background = ColourIndex(cell.bg, false);
+  result.bold = cell.attrs.bold != 0;
+  result.blink = cell.attrs.blink != 0;
+  result.reverse = cell.attrs.reverse != 0;
+  return result;
+}
+
+std::string PtyTerminal::Row(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) text += Cell(row, column).text;
+  return text;
+}
+
+std::string PtyTerminal::Screen() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row) text += Row(row) + "\n";
+  return text;
+}
+
+int PtyTerminal::CursorRow() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.row + 1;
+}
+
+int PtyTerminal::CursorColumn() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.col + 1;
+}
+
+std::string Binary(const std::string& name) {
+  return std::string(DARO_BIN_DIR) + "/" + name;
+}
+
+TemporaryHome::TemporaryHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "daro-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  path_ = pattern + "/home";
+}
+
+TemporaryHome::~TemporaryHome() {
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(path_).parent_path(), ignored);
+}
+
+}  // namespace e2e

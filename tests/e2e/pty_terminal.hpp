@@ -1,0 +1,80 @@
+#pragma once
+// A real program in a pseudo-terminal, its screen read through a terminal emulator (libvterm),
+// as a person at the terminal would see it.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct ScreenCell {
+  std::string text;     // UTF-8, a blank for an empty cell
+  int foreground = -1;  // palette index, -1 = the terminal's default
+  int background = -1;
+  bool bold = false, blink = false, reverse = false;
+};
+
+class PtyTerminal {
+ public:
+  PtyTerminal(int rows = 25, int columns = 80);
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Starts a program; `environment` entries NAME=value are added to this process's own.
+  void Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+  void Send(const std::string& bytes);
+  // Reads what the program wrote for about `duration`.
+  void Pump(std::chrono::milliseconds duration);
+  // Reads until the screen holds `text` (true) or the time runs out (false).
+  bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = 10s);
+  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+  // Waits for the program to end and returns its exit status (128 + n for signal n), or
+  // nothing when it is still running after `timeout`.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s);
+  void Resize(int rows, int columns);
+
+  std::string Row(int row) const;              // 1-based, UTF-8, trailing blanks kept
+  std::string Screen() const;                  // all rows, joined by '\n'
+  ScreenCell Cell(int row, int column) const;  // 1-based
+  int CursorRow() const;
+  int CursorColumn() const;
+  bool AltScreen() const { return altScreen_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  void Feed(const char* bytes, std::size_t length);
+  static void Reply(const char* bytes, std::size_t length, void* self);
+
+  int rows_, columns_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  bool altScreen_ = false;
+};
+
+// Paths of the programs under test and a fresh machine home in a temporary directory.
+std::string Binary(const std::string& name);
+class TemporaryHome {
+ public:
+  TemporaryHome();
+  ~TemporaryHome();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace e2e
