@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,9 +59,9 @@ struct ShellSettings {
 };
 
 struct MachineConfig {
-  std::filesystem::path home;      // the machine home the file lies in
+  std::filesystem::path home;                        // the machine home the file lies in
   std::array<std::optional<DriveConfig>, 8> drives;  // A..H
-  std::vector<UserConfig> users;   // user k is users[k - 1], at most 24
+  std::vector<UserConfig> users;                     // user k is users[k - 1], at most 24
   ShellSettings settings;
   MenuSlotConfig firstMenu;
   MenuSlotConfig homeMenu;
@@ -72,7 +73,14 @@ struct MachineConfig {
   std::filesystem::path DriveDirectory(int drive) const;
 };
 
-// Reads and checks a machine.toml; throws ConfigError.
+constexpr std::size_t kMaxUsers = 24;
+constexpr std::size_t kSignOnCodeLength = 5;
+
+// A sign-on code is exactly five printable ASCII characters, none of them a blank.
+bool IsValidSignOnCode(std::string_view code);
+
+// Reads and checks a machine.toml; throws ConfigError. `home` becomes the file's directory.
+// Every value is checked, so a config that loads can be written into the state files as it is.
 MachineConfig LoadMachineConfig(const std::filesystem::path& file);
 
 }  // namespace pc

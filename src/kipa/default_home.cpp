@@ -1,0 +1,149 @@
+#include "kipa/default_home.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "kipa/default_machine_toml.hpp"
+#include "kipa/kipa_init.hpp"
+#include "kipa/sign_on_code.hpp"
+#include "pc/machine_config.hpp"
+#include "pc/machine_home.hpp"
+#include "pc/resident_layout.hpp"
+
+namespace kipa {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMenuRecords = 41;  // 40 entries and the parent entry
+
+// The drive C: program files and the installed program each one starts.
+struct Launcher {
+  std::string_view onDrive;
+  std::string_view program;
+};
+constexpr Launcher kLaunchers[] = {
+    {"DARO/DARO.EXE", "daro"},
+    {"COMMAND.COM", "daro-command"},
+    {"QUEUE/KIPA.EXE", "kipa"},
+    {"UTIL/TELO.EXE", "telo"},
+};
+
+// Writes a whole file with exactly `mode`, whatever the umask.
+void WriteFile(const fs::path& file, std::string_view content, mode_t mode, bool exclusive) {
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+  int fd = ::open(file.c_str(), flags, mode);
+  if (fd < 0) throw fs::filesystem_error("cannot create", file, {errno, std::generic_category()});
+  bool written = ::fchmod(fd, mode) == 0;
+  for (std::size_t done = 0; written && done < content.size();) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<std::size_t>(n);
+  }
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) throw fs::filesystem_error("cannot write", file, {error, std::generic_category()});
+}
+
+// A one-line shell script: the command processor starts it like any host program, and
+// nothing on the drive points outside it, as a symlink would.
+std::string LauncherScript(const fs::path& target) {
+  std::string quoted;
+  for (char c : target.string()) {
+    if (c == '"' || c == '\\' || c == '$' || c == '`') quoted += '\\';
+    quoted += c;
+  }
+  return "#!/bin/sh\nexec \"" + quoted + "\" \"$@\"\n";
+}
+
+// The job batch file as the shell writes it with no jobs queued, so that the command
+// processor reads on at the same byte offset after the shell rewrites it.
+std::string InstallationJobBatch() {
+  constexpr std::string_view kLines[] = {
+      "ECHO OFF",
+      ":JOB00",
+      "ECHO \nLoading DARO",
+      "CD C:\\QUEUE",
+      "C:KIPA 2,C:,,\\DARO\\,DARO.EXE",
+      "IF ERRORLEVEL 3 GOTO JOB00",
+      "IF ERRORLEVEL 2 GOTO JOB01",
+      "IF ERRORLEVEL 1 GOTO JOB00",
+      "C:DARO.EXE",
+      ":JOB01",
+      "GOTO JOB00",
+      ":END",
+      "ECHO \nDARO Terminated",
+  };
+  std::string text;
+  for (std::string_view line : kLines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+// A new menu file: 41 records, each text field an empty string filled with blanks, level 0.
+std::string EmptyMenuFile() {
+  std::string record;
+  for (std::size_t width :
+       {pc::resident::kTitleWidth, pc::resident::kVolumeWidth, pc::resident::kFileSpecWidth}) {
+    record += '\0' + std::string(width - 1, ' ');
+  }
+  record += '\0';
+  std::string file;
+  for (std::size_t i = 0; i < kMenuRecords; ++i) file += record;
+  return file;
+}
+
+}  // namespace
+
+std::optional<std::string> CreateDefaultHome(const fs::path& dir,
+                                             const std::optional<std::string>& code,
+                                             const fs::path& binDir) {
+  if (code && !pc::IsValidSignOnCode(*code)) {
+    throw std::invalid_argument(
+        "--code: a sign-on code is exactly 5 printable characters, none of them a blank");
+  }
+  pc::MachineHome home(dir);
+  std::error_code error;
+  if (fs::exists(home.ConfigFile(), error)) {
+    throw pc::MachineHomeError(home.dir().string() +
+                               " already holds a machine.toml; choose another directory, or "
+                               "remove that machine home first");
+  }
+  // A new home holds the codes: only its owner may look into it.
+  if (fs::create_directories(home.dir())) fs::permissions(home.dir(), fs::perms::owner_all);
+  fs::path drives = home.dir() / "drives";
+  for (const char* drive : {"A", "B", "C"}) fs::create_directories(drives / drive);
+  fs::path driveC = drives / "C";
+  for (const char* folder : {"DARO", "QUEUE", "UTIL", "MENUS"}) {
+    fs::create_directories(driveC / folder);
+  }
+  for (const Launcher& launcher : kLaunchers) {
+    WriteFile(driveC / launcher.onDrive, LauncherScript(binDir / launcher.program), 0755, false);
+  }
+  WriteFile(driveC / "QUEUE/JOBQ.BAT", InstallationJobBatch(), 0644, false);
+  fs::path mainMenu = driveC / "MENUS/MAIN.MNU";
+  if (!fs::exists(mainMenu, error)) WriteFile(mainMenu, EmptyMenuFile(), 0644, true);
+
+  // machine.toml comes last: until it exists, the same command can simply be run again.
+  std::optional<std::string> generated;
+  if (!code) generated = GenerateSignOnCode();
+  WriteFile(home.ConfigFile(), DefaultMachineToml(code ? *code : *generated), 0600, true);
+  InitHome(home.dir());
+  return generated;
+}
+
+fs::path InstalledBinaryDirectory() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+}  // namespace kipa

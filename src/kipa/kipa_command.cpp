@@ -1,0 +1,86 @@
+#include "kipa/kipa_command.hpp"
+
+#include <sys/stat.h>
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "kipa/default_home.hpp"
+#include "kipa/kipa_init.hpp"
+#include "pc/machine_home.hpp"
+
+namespace kipa {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kipa init                            fill the machine's state from machine.toml\n"
+    "       kipa init --default DIR [--code XXXXX]\n"
+    "                                            make a new machine home in DIR\n"
+    "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
+
+struct UsageError {
+  std::string why;
+};
+
+// machine.toml holds the codes in the clear; say so when others could read it.
+void WarnIfReadableByOthers(const std::filesystem::path& file, std::ostream& err) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    err << "kipa: warning: " << file.string()
+        << " holds sign-on codes and other users can read it; run 'chmod 600' on it\n";
+  }
+}
+
+void ShowGeneratedCode(const std::string& code, const std::filesystem::path& dir,
+                       std::ostream& out) {
+  out << "The sign-on code of user 1 (level 0) is: " << code << "\n"
+      << "Note it now: it is not shown again. It is kept only in " << dir.string()
+      << "/machine.toml, which no other user can read.\n";
+}
+
+int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::filesystem::path> defaultDir;
+  std::optional<std::string> code;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    bool hasValue = i + 1 < args.size();
+    if (args[i] == "--default" && hasValue && !defaultDir) {
+      defaultDir = args[++i];
+    } else if (args[i] == "--code" && hasValue && !code) {
+      code = args[++i];
+    } else {
+      throw UsageError{"init: unexpected argument"};
+    }
+  }
+  if (code && !defaultDir) throw UsageError{"init: --code goes with --default DIR"};
+  if (!defaultDir) {
+    pc::MachineHome home = pc::MachineHome::FromEnvironment();
+    InitHome(home.dir());
+    WarnIfReadableByOthers(home.ConfigFile(), err);
+    return 0;
+  }
+  pc::MachineHome home(*defaultDir);
+  auto generated = CreateDefaultHome(home.dir(), code, InstalledBinaryDirectory());
+  out << "A new machine home is ready in " << home.dir().string() << ".\n";
+  if (generated) ShowGeneratedCode(*generated, home.dir(), out);
+  return 0;
+}
+
+}  // namespace
+
+int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (!args.empty() && args[0] == "init") return Init(args, out, err);
+    throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
+  } catch (const UsageError& usage) {
+    err << "kipa: " << usage.why << "\n" << kUsage;
+    return kExitUsage;
+  } catch (const std::exception& refusal) {
+    err << "kipa: " << refusal.what() << "\n";
+    return kExitRefused;
+  }
+}
+
+}  // namespace kipa

@@ -1,0 +1,80 @@
+#include "kipa/kipa_init.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "kipa/resident_fill.hpp"
+#include "pc/dos_state.hpp"
+#include "pc/machine_home.hpp"
+#include "pc/resident_layout.hpp"
+#include "pc/state_file.hpp"
+#include "pc/video_memory.hpp"
+
+namespace kipa {
+namespace {
+
+constexpr int kDriveC = 3;
+
+// Refuses a state file of the wrong size before anything is created or written, so that a
+// refusal leaves the whole home as it was.
+void CheckSizeIfPresent(const std::filesystem::path& file, std::size_t size) {
+  std::error_code error;
+  auto actual = std::filesystem::file_size(file, error);
+  if (!error && actual != size) {
+    throw pc::MachineHomeError(file.string() + " is " + std::to_string(actual) + " bytes, not " +
+                               std::to_string(size) +
+                               ": it is not a state file of this version; move it away and run "
+                               "'kipa init' again");
+  }
+}
+
+void FillDosState(const pc::MachineConfig& config, pc::DosState& dos) {
+  int firstConfigured = 0;
+  for (int drive = pc::kDriveCount; drive >= 1; --drive) {
+    const auto& entry = config.drives[static_cast<std::size_t>(drive - 1)];
+    dos.SetCurrentDirectory(drive, "");
+    if (!entry) {
+      dos.SetMedium(drive, std::nullopt);
+      continue;
+    }
+    firstConfigured = drive;
+    dos.SetMedium(
+        drive,
+        pc::Medium{std::filesystem::absolute(config.DriveDirectory(drive)).lexically_normal(),
+                   entry->volumeLabel});
+  }
+  bool hasC = config.drives[kDriveC - 1].has_value();
+  dos.SetCurrentDrive(hasC ? kDriveC : std::max(firstConfigured, 1));
+}
+
+}  // namespace
+
+void InitMachine(const pc::MachineConfig& config, const std::filesystem::path& home) {
+  pc::MachineHome machine(home);
+  CheckSizeIfPresent(machine.ResidentFile(), pc::resident::kFileSize);
+  CheckSizeIfPresent(machine.VideoFile(), pc::VideoMemory::kFileSize);
+  CheckSizeIfPresent(machine.DosFile(), pc::DosState::kFileSize);
+
+  auto resident = pc::StateFile::OpenOrCreate(machine.ResidentFile(), pc::resident::kFileSize);
+  auto video = pc::StateFile::OpenOrCreate(machine.VideoFile(), pc::VideoMemory::kFileSize);
+  auto dos = pc::StateFile::OpenOrCreate(machine.DosFile(), pc::DosState::kFileSize);
+  // resident.bin holds the sign-on codes: an older file keeps no wider mode.
+  std::filesystem::permissions(machine.ResidentFile(), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write);
+
+  FillResident(config, resident.bytes());
+  auto videoBytes = video.bytes();
+  std::fill(videoBytes.begin(), videoBytes.end(), 0);
+  pc::VideoMemory(videoBytes).ColdStart();
+  auto dosBytes = dos.bytes();
+  std::fill(dosBytes.begin(), dosBytes.end(), 0);
+  pc::DosState dosState(dosBytes);
+  FillDosState(config, dosState);
+}
+
+void InitHome(const std::filesystem::path& home) {
+  pc::MachineHome machine(home);
+  InitMachine(machine.LoadConfig(), machine.dir());
+}
+
+}  // namespace kipa

@@ -1,0 +1,238 @@
+#include "kipa/default_home.hpp"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "kipa/kipa_command.hpp"
+#include "kipa/sign_on_code.hpp"
+#include "pc/machine_config.hpp"
+#include "pc/machine_home.hpp"
+#include "pc/resident_layout.hpp"
+
+namespace kipa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned Mode(const fs::path& file) {
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+class DefaultHomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "daro-default-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    home_ = root_ / "new home";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path DriveC() const { return home_ / "drives/C"; }
+
+  fs::path root_;
+  fs::path home_;
+};
+
+TEST_F(DefaultHomeTest, MakesACompleteHome) {
+  EXPECT_EQ(CreateDefaultHome(home_, "K1p@z", "/opt/daro/bin"), std::nullopt);
+
+  const std::pair<const char*, const char*> launchers[] = {
+      {"DARO/DARO.EXE", "daro"},
+      {"COMMAND.COM", "daro-command"},
+      {"QUEUE/KIPA.EXE", "kipa"},
+      {"UTIL/TELO.EXE", "telo"},
+  };
+  for (const auto& [onDrive, program] : launchers) {
+    fs::path file = DriveC() / onDrive;
+    EXPECT_FALSE(fs::is_symlink(file)) << file;
+    EXPECT_EQ(ReadText(file),
+              "#!/bin/sh\nexec \"/opt/daro/bin/" + std::string(program) + "\" \"$@\"\n");
+    EXPECT_EQ(Mode(file), 0755u) << file;
+  }
+  EXPECT_EQ(ReadText(DriveC() / "QUEUE/JOBQ.BAT"),
+            "ECHO OFF\r\n"
+            ":JOB00\r\n"
+            "ECHO \nLoading DARO\r\n"
+            "CD C:\\QUEUE\r\n"
+            "C:KIPA 2,C:,,\\DARO\\,DARO.EXE\r\n"
+            "IF ERRORLEVEL 3 GOTO JOB00\r\n"
+            "IF ERRORLEVEL 2 GOTO JOB01\r\n"
+            "IF ERRORLEVEL 1 GOTO JOB00\r\n"
+            "C:DARO.EXE\r\n"
+            ":JOB01\r\n"
+            "GOTO JOB00\r\n"
+            ":END\r\n"
+            "ECHO \nDARO Terminated\r\n");
+  std::string menu = ReadText(DriveC() / "MENUS/MAIN.MNU");
+  ASSERT_EQ(menu.size(), 41u * 173u);
+  EXPECT_EQ(menu.substr(0, 173), '\0' + std::string(30, ' ') + '\0' + std::string(11, ' ') + '\0' +
+                                     std::string(128, ' ') + '\0');
+  EXPECT_TRUE(fs::is_directory(home_ / "drives/A"));
+  EXPECT_TRUE(fs::is_directory(home_ / "drives/B"));
+  EXPECT_EQ(Mode(home_) & 077, 0u);
+
+  pc::MachineHome home(home_);
+  EXPECT_EQ(Mode(home.ConfigFile()), 0600u);
+  pc::MachineConfig config = pc::LoadMachineConfig(home.ConfigFile());
+  ASSERT_EQ(config.users.size(), 1u);
+  EXPECT_EQ(config.users[0].code, "K1p@z");
+  EXPECT_EQ(config.users[0].level, 0);
+  ASSERT_TRUE(config.drives[0] && config.drives[1] && config.drives[2]);
+  EXPECT_EQ(config.drives[0]->tableByte & pc::resident::kDriveVolumeChecked,
+            pc::resident::kDriveVolumeChecked);
+  EXPECT_TRUE(config.drives[1]->removable);
+  EXPECT_EQ(config.drives[2]->tableByte, 0xF0);
+  EXPECT_EQ(config.DriveDirectory(3), DriveC());
+  EXPECT_EQ(config.firstMenu.fileSpec, "C:\\MENUS\\MAIN.MNU");
+  EXPECT_EQ(config.homeMenu.title, config.firstMenu.title);
+  using Pair = std::pair<std::string, std::string>;
+  EXPECT_EQ(config.environment, (std::vector<Pair>{{"COMSPEC", "C:\\COMMAND.COM"},
+                                                   {"JSPEC", "C:\\QUEUE\\"},
+                                                   {"DSPEC", "C:\\DARO\\"},
+                                                   {"MSPEC", "C:\\UTIL\\"},
+                                                   {"PATH", "C:\\;C:\\UTIL"}}));
+
+  // The state files are filled, the user in stored form.
+  pc::OpenedMachine opened = home.Open();
+  auto resident = opened.resident.bytes();
+  EXPECT_EQ(std::string(resident.begin() + 361, resident.begin() + 366), StoredSignOnCode("K1p@z"));
+}
+
+TEST_F(DefaultHomeTest, GeneratesACodeWhenNoneIsGiven) {
+  auto code = CreateDefaultHome(home_, std::nullopt, "/opt/daro/bin");
+  ASSERT_TRUE(code);
+  ASSERT_EQ(code->size(), 5u);
+  for (char c : *code) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << *code;
+  EXPECT_EQ(pc::LoadMachineConfig(home_ / "machine.toml").users.at(0).code, *code);
+}
+
+TEST_F(DefaultHomeTest, RefusesAHomeThatExists) {
+  ASSERT_EQ(CreateDefaultHome(home_, "AAAAA", "/bin"), std::nullopt);
+  std::string before = ReadText(home_ / "machine.toml");
+  EXPECT_THROW(CreateDefaultHome(home_, "BBBBB", "/bin"), pc::MachineHomeError);
+  EXPECT_EQ(ReadText(home_ / "machine.toml"), before);
+}
+
+TEST_F(DefaultHomeTest, RefusesABadCodeBeforeWritingAnything) {
+  for (const char* code : {"ABCD", "AB CD", "ABCDEF"}) {
+    try {
+      CreateDefaultHome(home_, code, "/bin");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()).find(code), std::string::npos);
+    }
+  }
+  EXPECT_FALSE(fs::exists(home_));
+}
+
+TEST_F(DefaultHomeTest, LaunchersRunTheInstalledProgramWithTheirArguments) {
+  // A directory name that a careless shell quoting would break.
+  fs::path binDir = root_ / "bin \"$HOME\" `x` \\";
+  fs::create_directories(binDir);
+  { std::ofstream(binDir / "telo") << "#!/bin/sh\necho \"telo:$1:$2\"\n"; }
+  fs::permissions(binDir / "telo", fs::perms::owner_all);
+  CreateDefaultHome(home_, "AAAAA", binDir);
+
+  std::string command = "'" + (DriveC() / "UTIL/TELO.EXE").string() + "' 9 'a b'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[256] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_EQ(std::string(line), "telo:9:a b\n");
+}
+
+struct KipaRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+KipaRun RunWith(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int status = RunKipa(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST_F(DefaultHomeTest, CommandLineUsageErrorsExitWithStatus2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"init", "--bogus"},
+      {"init", "--default"},
+      {"init", "--code", "ABCDE"},
+      {"init", "--default", home_.string(), "--default", home_.string()},
+  };
+  for (const auto& args : cases) {
+    KipaRun run = RunWith(args);
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_NE(run.err.find("usage: kipa init"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(home_));
+}
+
+TEST_F(DefaultHomeTest, CommandLineRefusalsAreOneLineAndExit1) {
+  KipaRun badCode = RunWith({"init", "--default", home_.string(), "--code", "A CDE"});
+  EXPECT_EQ(badCode.status, kExitRefused);
+  EXPECT_TRUE(badCode.err.starts_with("kipa: --code: "));
+  EXPECT_EQ(std::count(badCode.err.begin(), badCode.err.end(), '\n'), 1);
+  EXPECT_EQ(badCode.err.find("A CDE"), std::string::npos);
+
+  ASSERT_EQ(RunWith({"init", "--default", home_.string(), "--code", "ABCDE"}).status, 0);
+  KipaRun again = RunWith({"init", "--default", home_.string()});
+  EXPECT_EQ(again.status, kExitRefused);
+  EXPECT_NE(again.err.find("already holds a machine.toml"), std::string::npos);
+}
+
+TEST_F(DefaultHomeTest, CommandLineShowsAGeneratedCodeOnce) {
+  KipaRun run = RunWith({"init", "--default", home_.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::string code = pc::LoadMachineConfig(home_ / "machine.toml").users.at(0).code;
+  EXPECT_NE(run.out.find("is: " + code + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("not shown again"), std::string::npos);
+
+  // A given code is the caller's own: it is not echoed.
+  fs::path other = root_ / "other";
+  KipaRun given = RunWith({"init", "--default", other.string(), "--code", "QWERT"});
+  ASSERT_EQ(given.status, 0);
+  EXPECT_EQ(given.out.find("QWERT"), std::string::npos);
+}
+
+TEST_F(DefaultHomeTest, PlainInitUsesDaroHome) {
+  ASSERT_EQ(CreateDefaultHome(home_, "AAAAA", "/bin"), std::nullopt);
+  {
+    pc::StateFile resident = pc::MachineHome(home_).OpenResident();
+    resident.bytes()[1] = 1;  // somebody signed on
+  }
+  const char* old = std::getenv("DARO_HOME");
+  std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  ::setenv("DARO_HOME", home_.c_str(), 1);
+  KipaRun run = RunWith({"init"});
+  ::setenv("DARO_HOME", (root_ / "missing").c_str(), 1);
+  KipaRun missing = RunWith({"init"});
+  saved ? ::setenv("DARO_HOME", saved->c_str(), 1) : ::unsetenv("DARO_HOME");
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(pc::MachineHome(home_).OpenResident().bytes()[1], 0);  // a cold start
+  EXPECT_EQ(missing.status, kExitRefused);
+  EXPECT_NE(missing.err.find("kipa init --default"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace kipa
