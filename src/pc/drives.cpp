@@ -61,9 +61,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }
 
 bool IsWithin(const fs::path& root, const fs::path& path) {
-  auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-  (void)pathAt;
-  return rootEnd == root.end();
+  return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
 
 // One visible entry of a host directory.
