@@ -29,30 +29,12 @@ const KeyPress kEscape = Character(27, 1);
 
 // The keys that have extended codes for Shift, Ctrl and Alt. The BIOS gives the code of the
 // strongest modifier held: Alt, then Ctrl, then Shift.
+// clang-format off
 enum class Special {
-  kF1,
-  kF2,
-  kF3,
-  kF4,
-  kF5,
-  kF6,
-  kF7,
-  kF8,
-  kF9,
-  kF10,
-  kF11,
-  kF12,
-  kHome,
-  kUp,
-  kPgUp,
-  kLeft,
-  kRight,
-  kEnd,
-  kDown,
-  kPgDn,
-  kIns,
-  kDel,
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel
 };
+// clang-format on
 
 KeyPress SpecialKey(Special key, int modifiers) {
   int index = static_cast<int>(key);
@@ -77,128 +59,73 @@ int ModifierBits(int parameter) {
   return (bits & (kShift | kAlt | kCtrl)) | ((bits & kMeta) ? kAlt : 0);
 }
 
-// The number of VT220-style sequences `CSI n ~`, with the Shift that the Linux console and
-// rxvt imply for 25..34 (they send Shift+F3..F10 as F13..F20). 23 and 24 are both F11/F12
-// and Shift+F1/F2 there, so they are taken as F11 and F12.
+// The sequences `CSI n ~` of VT220 terminals, with the Shift that the Linux console and rxvt
+// imply for 25..34 (they send Shift+F3..F10 as F13..F20). 23 and 24 are both F11/F12 and
+// Shift+F1/F2 there, so they are taken as F11 and F12.
 struct NumberedKey {
+  int number;
   Special key;
   int modifiers;
 };
+constexpr NumberedKey kNumberedKeys[] = {
+    {1, Special::kHome, 0},     {2, Special::kIns, 0},      {3, Special::kDel, 0},
+    {4, Special::kEnd, 0},      {5, Special::kPgUp, 0},     {6, Special::kPgDn, 0},
+    {7, Special::kHome, 0},     {8, Special::kEnd, 0},      {11, Special::kF1, 0},
+    {12, Special::kF2, 0},      {13, Special::kF3, 0},      {14, Special::kF4, 0},
+    {15, Special::kF5, 0},      {17, Special::kF6, 0},      {18, Special::kF7, 0},
+    {19, Special::kF8, 0},      {20, Special::kF9, 0},      {21, Special::kF10, 0},
+    {23, Special::kF11, 0},     {24, Special::kF12, 0},     {25, Special::kF3, kShift},
+    {26, Special::kF4, kShift}, {28, Special::kF5, kShift}, {29, Special::kF6, kShift},
+    {31, Special::kF7, kShift}, {32, Special::kF8, kShift}, {33, Special::kF9, kShift},
+    {34, Special::kF10, kShift}};
+
 std::optional<NumberedKey> TildeKey(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return NumberedKey{Special::kHome, 0};
-    case 2:
-      return NumberedKey{Special::kIns, 0};
-    case 3:
-      return NumberedKey{Special::kDel, 0};
-    case 4:
-    case 8:
-      return NumberedKey{Special::kEnd, 0};
-    case 5:
-      return NumberedKey{Special::kPgUp, 0};
-    case 6:
-      return NumberedKey{Special::kPgDn, 0};
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return NumberedKey{FunctionKey(number - 10), 0};
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return NumberedKey{FunctionKey(number - 11), 0};
-    case 23:
-      return NumberedKey{Special::kF11, 0};
-    case 24:
-      return NumberedKey{Special::kF12, 0};
-    case 25:
-    case 26:
-      return NumberedKey{FunctionKey(number - 22), kShift};
-    case 28:
-    case 29:
-      return NumberedKey{FunctionKey(number - 23), kShift};
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-      return NumberedKey{FunctionKey(number - 24), kShift};
-    default:
-      return std::nullopt;
+  for (const NumberedKey& key : kNumberedKeys) {
+    if (key.number == number) return key;
   }
+  return std::nullopt;
 }
 
-// The final letters shared by CSI and SS3 forms.
-std::optional<Special> LetterKey(std::uint8_t final) {
-  switch (final) {
-    case 'A':
-      return Special::kUp;
-    case 'B':
-      return Special::kDown;
-    case 'C':
-      return Special::kRight;
-    case 'D':
-      return Special::kLeft;
-    case 'H':
-      return Special::kHome;
-    case 'F':
-      return Special::kEnd;
-    case 'P':
-      return Special::kF1;
-    case 'Q':
-      return Special::kF2;
-    case 'R':
-      return Special::kF3;
-    case 'S':
-      return Special::kF4;
-    default:
-      return std::nullopt;
-  }
-}
-
+// The keys named by a final letter.
+struct LetterKey {
+  char letter;
+  Special key;
+};
+// Shared by the CSI and SS3 forms.
+constexpr LetterKey kLetterKeys[] = {
+    {'A', Special::kUp},   {'B', Special::kDown}, {'C', Special::kRight}, {'D', Special::kLeft},
+    {'H', Special::kHome}, {'F', Special::kEnd},  {'P', Special::kF1},    {'Q', Special::kF2},
+    {'R', Special::kF3},   {'S', Special::kF4}};
 // rxvt's arrows with Shift (CSI a..d) and with Ctrl (SS3 a..d).
-std::optional<Special> LowerArrowKey(std::uint8_t final) {
-  switch (final) {
-    case 'a':
-      return Special::kUp;
-    case 'b':
-      return Special::kDown;
-    case 'c':
-      return Special::kRight;
-    case 'd':
-      return Special::kLeft;
-    default:
-      return std::nullopt;
+constexpr LetterKey kLowerArrowKeys[] = {
+    {'a', Special::kUp}, {'b', Special::kDown}, {'c', Special::kRight}, {'d', Special::kLeft}};
+
+template <std::size_t n>
+std::optional<Special> FindLetter(const LetterKey (&table)[n], std::uint8_t final) {
+  for (const LetterKey& key : table) {
+    if (key.letter == final) return key.key;
   }
+  return std::nullopt;
 }
 
-// The keypad in application mode: SS3 and a letter.
-std::optional<KeyPress> KeypadKey(std::uint8_t final) {
-  if (final >= 'p' && final <= 'y')
+// The keypad in application mode: SS3 and a letter; p..y are the digits. l stands where a
+// VT100 keypad has its comma, and some terminals send it for the keypad's +.
+struct KeypadKey {
+  char letter;
+  KeyPress key;
+};
+constexpr KeypadKey kKeypadKeys[] = {{'M', {13, 28}},  {'j', {'*', 55}}, {'k', {'+', 78}},
+                                     {'l', {'+', 78}}, {'m', {'-', 74}}, {'n', {'.', 83}},
+                                     {'o', {'/', 53}}, {'X', {'=', 13}}};
+
+std::optional<KeyPress> FindKeypadKey(std::uint8_t final) {
+  if (final >= 'p' && final <= 'y') {
     return Character('0' + final - 'p', kKeypadDigitScans[final - 'p']);
-  switch (final) {
-    case 'M':
-      return Character(13, 28);
-    case 'j':
-      return Character('*', 55);
-    case 'k':
-    case 'l':
-      return Character('+', 78);  // l: where the keypad's comma key would be
-    case 'm':
-      return Character('-', 74);
-    case 'n':
-      return Character('.', 83);
-    case 'o':
-      return Character('/', 53);
-    case 'X':
-      return Character('=', 13);
-    default:
-      return std::nullopt;
   }
+  for (const KeypadKey& key : kKeypadKeys) {
+    if (key.letter == final) return key.key;
+  }
+  return std::nullopt;
 }
 
 // The numbers of a parameter string "n;m": nothing when it holds anything else (the private
@@ -229,8 +156,8 @@ std::vector<KeyPress> DecodeCsi(std::string_view parameters, std::uint8_t final,
     int suffix = final == '$' ? kShift : final == '^' ? kCtrl : final == '@' ? kCtrl | kShift : 0;
     return {SpecialKey(key->key, modifiers | key->modifiers | suffix)};
   }
-  if (auto key = LetterKey(final)) return {SpecialKey(*key, modifiers)};
-  if (auto key = LowerArrowKey(final)) return {SpecialKey(*key, modifiers | kShift)};
+  if (auto key = FindLetter(kLetterKeys, final)) return {SpecialKey(*key, modifiers)};
+  if (auto key = FindLetter(kLowerArrowKeys, final)) return {SpecialKey(*key, modifiers | kShift)};
   if (final == 'Z') return {Extended(15)};
   return {};
 }
@@ -240,9 +167,9 @@ std::vector<KeyPress> DecodeSs3(std::string_view parameters, std::uint8_t final,
   if (!numbers || numbers->size() > 2) return {};
   // Older xterms put the modifier alone, "SS3 2 P"; newer ones "SS3 1 ; 2 P".
   if (!parameters.empty()) modifiers |= ModifierBits(numbers->back());
-  if (auto key = LetterKey(final)) return {SpecialKey(*key, modifiers)};
-  if (auto key = LowerArrowKey(final)) return {SpecialKey(*key, modifiers | kCtrl)};
-  if (auto key = KeypadKey(final)) return {*key};
+  if (auto key = FindLetter(kLetterKeys, final)) return {SpecialKey(*key, modifiers)};
+  if (auto key = FindLetter(kLowerArrowKeys, final)) return {SpecialKey(*key, modifiers | kCtrl)};
+  if (auto key = FindKeypadKey(final)) return {*key};
   return {};
 }
 
@@ -259,31 +186,38 @@ bool IsDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// A byte that is a key by itself.
-KeyPress PlainKey(std::uint8_t b) {
-  switch (b) {
-    case 0x00:
-      return Extended(3);  // Ctrl+2, Ctrl+Space
-    case 0x03:
-      return Extended(0);  // Ctrl+C stands for Ctrl+Break
-    case 0x08:
-    case 0x7F:
-      return Character(8, 14);
-    case 0x09:
-      return Character(9, 15);
-    case 0x0D:
-      return Character(13, 28);
-    case 0x1C:
-      return Character(28, 43);
-    case 0x1D:
-      return Character(29, 27);
-    case 0x1E:
-      return Character(30, 7);
-    case 0x1F:
-      return Character(31, 12);
-    default:
-      break;
+// The control bytes that are not Ctrl and a letter's code, and DEL.
+struct ByteKey {
+  std::uint8_t byte;
+  KeyPress key;
+};
+constexpr ByteKey kControlKeys[] = {
+    {0x00, {0, 3}},    // Ctrl+2, Ctrl+Space
+    {0x03, {0, 0}},    // Ctrl+C stands for Ctrl+Break
+    {0x08, {8, 14}},   // Backspace
+    {0x7F, {8, 14}},   // Backspace
+    {0x09, {9, 15}},   // Tab
+    {0x0D, {13, 28}},  // Enter
+    {0x1C, {28, 43}},  // Ctrl+backslash
+    {0x1D, {29, 27}},  // Ctrl+]
+    {0x1E, {30, 7}},   // Ctrl+6
+    {0x1F, {31, 12}},  // Ctrl+-
+};
+// The same keys after an Escape, with Alt.
+constexpr ByteKey kAltControlKeys[] = {
+    {0x0D, {0, 28}}, {0x08, {0, 14}}, {0x7F, {0, 14}}, {0x09, {0, 165}}};
+
+template <std::size_t n>
+std::optional<KeyPress> FindByte(const ByteKey (&table)[n], std::uint8_t byte) {
+  for (const ByteKey& key : table) {
+    if (key.byte == byte) return key.key;
   }
+  return std::nullopt;
+}
+
+// A byte below 0x80 that is a key by itself.
+KeyPress PlainKey(std::uint8_t b) {
+  if (auto key = FindByte(kControlKeys, b)) return *key;
   if (b < 0x20) return Character(b, CharacterScanCode('a' + b - 1));  // Ctrl+letter
   return Character(b, CharacterScanCode(b));
 }
@@ -344,17 +278,8 @@ class SequenceParser {
       return Take(2, {kEscape});
     }
     if (second >= 0x20 && second < 0x7F) return Take(2, {AltKey(second)});
-    switch (second) {
-      case 0x0D:
-        return Take(2, {Extended(28)});
-      case 0x08:
-      case 0x7F:
-        return Take(2, {Extended(14)});
-      case 0x09:
-        return Take(2, {Extended(165)});
-      default:
-        return Take(1, {kEscape});  // Escape, then the byte as a key of its own
-    }
+    if (auto key = FindByte(kAltControlKeys, second)) return Take(2, {*key});
+    return Take(1, {kEscape});  // Escape, then the byte as a key of its own
   }
 
   // A sequence whose '[' or 'O' stands at `at`, after one Escape (or two, for Alt).

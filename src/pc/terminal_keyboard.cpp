@@ -94,7 +94,12 @@ void TerminalKeyboard::Pump(std::optional<Clock::Duration> wait) {
 void TerminalKeyboard::ReadTerminal() {
   std::uint8_t buffer[256];
   ssize_t length = ::read(fd_, buffer, sizeof buffer);
-  if (length == 0) throw TerminalGone("the terminal has closed");
+  if (length == 0) {
+    // The bytes that came last are complete; they are read before the end is reported.
+    if (auto deadline = decoder_.Deadline()) Queue(decoder_.Expire(*deadline));
+    if (keys_.empty()) throw TerminalGone("the terminal has closed");
+    return;
+  }
   if (length < 0) {
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
     throw TerminalGone(std::string("the terminal cannot be read: ") + std::strerror(errno));

@@ -173,7 +173,7 @@ TEST(KeyDecoder, AltAsEscapePrefix) {
        {{0, 120}, {0, 128}, {0, 129}}},
       {"Alt+- and Alt+=", "\x1b-\x1b=", {{0, 130}, {0, 131}}},
       {"Alt with a shifted digit", "\x1b!", {{0, 120}}},
-      {"Alt+punctuation", "\x1b[x", {}},  // CSI x is a sequence, not Alt+[
+      {"ESC [ x is a sequence, not Alt+[", "\x1b[x", {}},
       {"Alt+;", "\x1b;", {{0, 39}}},
       {"Alt+Enter, Alt+Backspace", "\x1b\r\x1b\x7f", {{0, 28}, {0, 14}}},
       {"ESC ESC is Escape", "\x1b\x1b", {{27, 1}}},

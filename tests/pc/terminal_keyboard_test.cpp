@@ -97,9 +97,10 @@ TEST_F(TerminalKeyboardTest, WakeRunsItsCallbackAndTheWaitGoesOn) {
 
 TEST_F(TerminalKeyboardTest, EndOfInputIsReported) {
   pc::TerminalKeyboard keyboard(TerminalFd());
-  Type("q");
+  Type("q\x1b");
   HangUp();
   EXPECT_EQ(keyboard.ReadKey(1s), (pc::KeyPress{'q', 16}));
+  EXPECT_EQ(keyboard.ReadKey(1s), (pc::KeyPress{27, 1})) << "the last key sent is not lost";
   EXPECT_THROW(keyboard.ReadKey(std::nullopt), pc::TerminalGone);
   EXPECT_THROW(keyboard.KeyWaiting(), pc::TerminalGone);
 }
