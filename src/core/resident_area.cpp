@@ -13,7 +13,7 @@ void ResidentArea::AttachResidentArea(ResidentBlockProvider& provider) {
   ResidentBlocks blocks = provider.Attach();
   if (blocks.main.size() < layout::kMainBlockSize ||
       blocks.message.size() < layout::kMessageBlockSize) {
-    throw std::length_error("resident blocks are smaller than their layout");
+    throw dos::RunError(dos::kIllegalFunctionCall, "no resident loader: its blocks are missing");
   }
   blocks_ = blocks;
 }

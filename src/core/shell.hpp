@@ -5,11 +5,9 @@
 #include "core/resident_area.hpp"
 #include "core/shell_state.hpp"
 #include "dos/bios_video.hpp"
+#include "dos/dos_services.hpp"
 #include "menus/menu_record.hpp"
 
-namespace dos {
-class DosServices;
-}
 namespace ui {
 class ErrorTrap;
 }

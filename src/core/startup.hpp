@@ -10,5 +10,7 @@ namespace core {
 
 // Runs start-up and names the first screen. The error trap in `shell` is installed already.
 ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks);
+// The sign-off screen when nobody is signed on, else the main menu with the user's level.
+ScreenId ChooseFirstScreen(Shell& shell);
 
 }  // namespace core

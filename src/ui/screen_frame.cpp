@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dos/dos_services.hpp"
 #include "dos/run_error.hpp"
 #include "ui/colours.hpp"
 
@@ -109,12 +110,8 @@ void ApplyPages(core::Shell& shell) {
 
 void ClearRows(core::Shell& shell) {
   const core::ShellState& state = shell.state;
-  // TODO(integration): the DOS ClearRows service
-  int first = state.frame.firstClearRow;
-  int last = state.frame.lastClearRow;
-  shell.video.SetCursor(state.activePage, first, 1);
-  shell.video.WriteRepeated(state.activePage, first, 1, ' ',
-                            Attribute(state.foreColour, state.backColour), (last - first + 1) * 80);
+  shell.dos.ClearRows(state.activePage, state.frame.firstClearRow, state.frame.lastClearRow,
+                      state.foreColour, state.backColour);
 }
 
 void DrawScreenFrame(core::Shell& shell) {

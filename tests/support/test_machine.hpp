@@ -42,7 +42,7 @@ class ScriptedKeyboard final : public pc::Keyboard {
  public:
   explicit ScriptedKeyboard(VirtualClock& clock) : clock_(clock) {}
   void Press(pc::KeyPress key) { script_.push_back(key); }
-  void Type(const std::string& text);      // character keys with their usual scan codes
+  void Type(const std::string& text);  // character keys with their usual scan codes
   void Extended(std::uint8_t scan) { Press({0, scan}); }
   void Pause(milliseconds length) { script_.push_back(length); }
   bool Empty() const { return script_.empty(); }

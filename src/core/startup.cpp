@@ -28,8 +28,9 @@ void ReadSettings(Shell& shell) {
   state.backColour = area.ReadAreaByte(layout::kBackColour);
   state.borderColour = area.ReadAreaByte(layout::kBorderColour);
   state.highlightColour = area.ReadAreaByte(layout::kHighlightColour);
-  state.inputOptions = static_cast<std::uint16_t>(area.ReadAreaByte(layout::kInputOptionsLow) +
-                                                  256 * area.ReadAreaByte(layout::kInputOptionsHigh));
+  state.inputOptions =
+      static_cast<std::uint16_t>(area.ReadAreaByte(layout::kInputOptionsLow) +
+                                 256 * area.ReadAreaByte(layout::kInputOptionsHigh));
   state.idleMinutes = area.ReadAreaByte(layout::kIdleMinutes);
   state.colourBurst = area.ReadAreaByte(layout::kColourSwitch);
   state.entryNumberAttribute =
@@ -77,8 +78,14 @@ ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
                             ? kFrameOnPage1 | kMenuListOnPage1
                             : 0;
   });
+  return ChooseFirstScreen(shell);
+}
+
+ScreenId ChooseFirstScreen(Shell& shell) {
+  ShellState& state = shell.state;
   if (state.signedOnUser == 0) return ScreenId::kSignOff;
-  trap.Step(130, [&] { state.userLevel = shell.area.ReadUserRecord(state.signedOnUser).level; });
+  shell.trap.Step(130,
+                  [&] { state.userLevel = shell.area.ReadUserRecord(state.signedOnUser).level; });
   return ScreenId::kShowMenu;
 }
 

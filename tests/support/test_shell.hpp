@@ -1,0 +1,56 @@
+#pragma once
+// A shell on the test machine: the DOS services, the resident area over the machine's
+// buffer, and an error trap that records each report and answers as the test says.
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "core/dos_resident_blocks.hpp"
+#include "core/shell.hpp"
+#include "support/test_machine.hpp"
+#include "ui/error_trap.hpp"
+
+namespace testing_machine {
+
+class RecordingErrorTrap final : public ui::ErrorTrap {
+ public:
+  struct Failure {
+    int errorNumber;
+    int statementNumber;
+  };
+  ui::Recovery Report(const dos::RunError& error, int statementNumber) override {
+    reports.push_back({error.errorNumber(), statementNumber});
+    if (answers.empty()) return ui::Recovery::kAbort;
+    ui::Recovery answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::vector<Failure> reports;
+  std::deque<ui::Recovery> answers;
+};
+
+class TestShell {
+ public:
+  TestShell()
+      : video(test.machine()), dos(test.machine()), blocks(dos), shell{dos, video, area, trap, {},
+                                                                       {},  {},    {},   0} {}
+
+  // Attaches the resident area and copies the colours from it, as start-up does.
+  void AttachArea() { area.AttachResidentArea(blocks); }
+  void SetColours(int fore, int back, int highlight) {
+    shell.state.foreColour = fore;
+    shell.state.backColour = back;
+    shell.state.highlightColour = highlight;
+  }
+
+  TestMachine test;
+  dos::BiosVideo video;
+  dos::DosServices dos;
+  core::DosResidentBlocks blocks;
+  core::ResidentArea area;
+  RecordingErrorTrap trap;
+  core::Shell shell;
+};
+
+}  // namespace testing_machine
