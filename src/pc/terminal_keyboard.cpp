@@ -50,11 +50,12 @@ std::optional<KeyPress> TerminalKeyboard::ReadKey(
     std::optional<std::chrono::milliseconds> timeout) {
   std::optional<Instant> end;
   if (timeout) end = Now() + *timeout;
-  while (keys_.empty()) {
+  // The terminal is looked at at least once, so that a timeout of 0 takes a key that came.
+  for (bool looked = false; keys_.empty(); looked = true) {
     Instant now = Now();
     Queue(decoder_.Expire(now));
     if (!keys_.empty()) break;
-    if (end && now >= *end) return std::nullopt;
+    if (end && now >= *end && looked) return std::nullopt;
     std::optional<Clock::Duration> wait;
     if (end) wait = *end - now;
     if (auto deadline = decoder_.Deadline())

@@ -42,6 +42,8 @@ TEST_F(TerminalKeyboardTest, TypedKeyArrives) {
   EXPECT_TRUE(keyboard.KeyWaiting());
   EXPECT_EQ(keyboard.ReadKey(1s), (pc::KeyPress{'a', 30}));
   EXPECT_EQ(keyboard.ReadKey(1s), (pc::KeyPress{0, 84}));
+  Type("b");
+  EXPECT_EQ(keyboard.ReadKey(0ms), (pc::KeyPress{'b', 48})) << "a timeout of 0 still reads";
 }
 
 TEST_F(TerminalKeyboardTest, TimeoutReturnsNothingAfterAboutTheTimeAsked) {
