@@ -1,0 +1,31 @@
+#pragma once
+// Code page 437, the character set of the PC's text screen, and its way to a Unicode terminal.
+// Video memory and DARO's files hold code page 437 bytes; they are converted only here, on the
+// way to the terminal and back from the keyboard.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// The glyph the PC shows for a byte. Bytes 0x00..0x1F and 0x7F are the PC's pictures (☺ ♥ ⌂
+// ...), not control characters; 0x00 and 0xFF show as a blank.
+char32_t Cp437ToUnicode(std::uint8_t byte);
+
+// The byte whose glyph is `character`; plain ASCII (0x00..0x7F) maps to itself, a no-break
+// space to 0xFF. Nothing for characters that code page 437 lacks.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t character);
+
+// A plain ASCII stand-in for a byte's glyph, for terminals that cannot show the glyph in one
+// cell: + - | = for the lines and corners, # for the blocks, the base letter for an accented one.
+char Cp437ToAscii(std::uint8_t byte);
+
+// Appends the UTF-8 form of `character`.
+void AppendUtf8(std::string& out, char32_t character);
+
+// Code page 437 text as UTF-8 glyphs.
+std::string Cp437ToUtf8(std::string_view text);
+
+}  // namespace pc

@@ -1,0 +1,45 @@
+#pragma once
+// How a PC text attribute looks on a terminal. The attribute byte holds the text colour in
+// bits 0..3, the background in bits 4..6 and, in bit 7, either blinking or a bright background,
+// as the adapter's mode-control register chooses. The PC numbers its colours blue 1, green 2,
+// cyan 3, red 4, magenta 5, brown 6, light grey 7, then the bright ones 8..15; ANSI terminals
+// number them red 1, green 2, yellow 3, blue 4, magenta 5, cyan 6, white 7, bright 8..15.
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// What the terminal can show, from its terminfo entry.
+enum class TerminalPalette : std::uint8_t {
+  kMonochrome,  // no colours: bold, reverse and blink only
+  kEight,       // ANSI 0..7; bright text is shown bold
+  kSixteen,     // ANSI 0..15
+};
+
+TerminalPalette PaletteForColours(int colours);
+
+struct TerminalStyle {
+  int foreground = 7;  // ANSI colour 0..15 (not used with kMonochrome)
+  int background = 0;  // ANSI colour 0..15
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const TerminalStyle&) const = default;
+};
+
+struct AttributeContext {
+  bool blinkEnabled = true;  // mode-control bit 0x20: bit 7 blinks, else brightens the background
+  bool blackWhite = false;   // colour burst off: grey shades instead of colours
+  TerminalPalette palette = TerminalPalette::kSixteen;
+};
+
+// The ANSI number of a PC colour 0..15.
+int AnsiColour(int pcColour);
+
+TerminalStyle StyleForAttribute(std::uint8_t attribute, AttributeContext context);
+
+// The SGR sequence that sets `style` from any previous state (it begins with a reset).
+std::string SgrForStyle(const TerminalStyle& style, TerminalPalette palette);
+
+}  // namespace pc

@@ -1,0 +1,370 @@
+#include "pc/terminal_display.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstdlib>
+
+#include "pc/cp437.hpp"
+#include "pc/key_decoder.hpp"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+// term.h names every capability as a macro; these two would shadow ordinary words below.
+#undef columns
+#undef lines
+
+namespace pc {
+namespace {
+
+// Out of curses: plain colours and a visible cursor, as the shell expects them.
+constexpr std::string_view kPlainRestore = "\x1b[0m\x1b[?25h";
+
+// The ways DECSCUSR shows a cursor; the PC's cursor always blinks.
+constexpr int kBlinkingBlock = 1;
+constexpr int kBlinkingUnderline = 3;
+
+std::string CursorPosition(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
+
+// A terminfo string capability, or empty where the terminal has none.
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+attr_t CursesAttributes(const TerminalStyle& style) {
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(TerminalSession& session, const VideoMemory& video)
+    : session_(session), video_(video), pageZeroShownVersion_(video.PageVersion(0)) {
+  session_.SetRestoreSequence(kPlainRestore);
+  session_.SetScreenOwner([this] { LeaveForChild(); }, [this] { ResumeFromChild(); });
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  session_.SetScreenOwner({}, {});
+  LeaveCurses();
+  if (screen_ != nullptr) {
+    delscreen(screen_);
+    std::fclose(output_);
+    std::fclose(input_);
+  }
+  if (pageZeroCursorVisible_ == false) session_.Write("\x1b[?25h");
+}
+
+void TerminalDisplay::Show(const VideoMemory& video) {
+  int page = video.VisiblePage();
+  if (page == 0) {
+    ShowPageZero(video);
+  } else {
+    ShowOnCurses(video, page);
+  }
+}
+
+void TerminalDisplay::ConsoleWrite(std::string_view text) {
+  if (inCurses_) {
+    // Page 0 became visible without a Show: showing it now brings the text with it.
+    ShowPageZero(video_);
+    return;
+  }
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') {
+      out += '\r';
+      consoleColumn_ = 0;
+    } else if (c == '\n') {
+      out += "\r\n";
+      consoleColumn_ = 0;
+    } else {
+      // The line runs on to the next row after column 80, as in video memory, whatever the
+      // terminal's own width.
+      if (consoleColumn_ >= kColumns) {
+        out += "\r\n";
+        consoleColumn_ = 0;
+      }
+      AppendGlyph(out, static_cast<std::uint8_t>(c));
+      ++consoleColumn_;
+    }
+  }
+  session_.Write(out);
+  pageZeroShownVersion_ = video_.PageVersion(0);
+}
+
+void TerminalDisplay::Redraw() {
+  redrawDue_ = true;
+}
+
+void TerminalDisplay::HandleTerminalEvents() {
+  TerminalEvents events = session_.TakeEvents();
+  if (events.continued) {
+    // The stop restored the terminal behind curses' back; enter its screen again.
+    if (inCurses_) LeaveCurses();
+    pageZeroCursorVisible_.reset();
+  }
+  if (!events.resized && !events.continued) return;
+  redrawDue_ = true;
+  Show(video_);
+}
+
+void TerminalDisplay::ShowPageZero(const VideoMemory& video) {
+  LeaveCurses();
+  if (video.PageVersion(0) != pageZeroShownVersion_) RepaintPageZero(video);
+  SetPageZeroCursor(video.Cursor(0).startLine < 8);
+}
+
+void TerminalDisplay::RepaintPageZero(const VideoMemory& video) {
+  TerminalPalette palette = PageZeroPalette();
+  AttributeContext context = Context(video, palette);
+  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  std::optional<TerminalStyle> current;
+  for (int row = 0; row < kRows; ++row) {
+    out += CursorPosition(row, 0);
+    for (int column = 0; column < kColumns; ++column) {
+      Cell cell = video.Read(0, row, column);
+      TerminalStyle style = StyleForAttribute(cell.attribute, context);
+      if (style != current) out += SgrForStyle(style, palette);
+      current = style;
+      AppendGlyph(out, cell.character);
+    }
+  }
+  out += "\x1b[0m";
+  out += CursorPosition(video.CursorRow(0), video.CursorColumn(0));
+  session_.Write(out);
+  pageZeroShownVersion_ = video.PageVersion(0);
+  consoleColumn_ = video.CursorColumn(0);
+}
+
+void TerminalDisplay::SetPageZeroCursor(bool visible) {
+  if (pageZeroCursorVisible_ == visible) return;
+  session_.Write(visible ? "\x1b[?25h" : "\x1b[?25l");
+  pageZeroCursorVisible_ = visible;
+}
+
+void TerminalDisplay::ShowOnCurses(const VideoMemory& video, int page) {
+  EnterCurses();
+  if (redrawDue_) SyncSize();
+  ShownState now{page,
+                 video.PageVersion(page),
+                 static_cast<std::uint8_t>(video.Mode()),
+                 video.ModeControl(),
+                 video.CursorRow(page),
+                 video.CursorColumn(page),
+                 video.Cursor(page).startLine,
+                 video.Cursor(page).endLine,
+                 LINES,
+                 COLS};
+  if (!redrawDue_ && now == shown_) return;
+  bool sizeChanged = now.rows != shown_.rows || now.columns != shown_.columns;
+  if (redrawDue_) clearok(curscr, TRUE);
+  if (redrawDue_ || sizeChanged) werase(stdscr);
+  redrawDue_ = false;
+
+  CursorLook before = cursorLook_;
+  if (LINES < kRows || COLS < kColumns) {
+    DrawSizeNotice(LINES, COLS);
+  } else {
+    DrawPage(video, page);
+    PlaceCursor(video, page);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  // After curses' own output, which may have reset the cursor's style with its visibility.
+  if (cursorLook_ != before && !setCursorStyle_.empty() && cursorLook_ != CursorLook::kHidden) {
+    int style = cursorLook_ == CursorLook::kBlock ? kBlinkingBlock : kBlinkingUnderline;
+    session_.Write(tiparm(setCursorStyle_.c_str(), style));
+  }
+  shown_ = now;
+}
+
+void TerminalDisplay::DrawPage(const VideoMemory& video, int page) {
+  AttributeContext context = Context(video, cursesPalette_);
+  // Attribute -> (curses attributes, colour pair), worked out for the attributes in use only,
+  // so that no colour pair is allocated for nothing.
+  std::array<std::optional<std::pair<attr_t, int>>, 256> looks;
+  for (int row = 0; row < kRows; ++row) {
+    std::array<cchar_t, kColumns> line{};
+    for (int column = 0; column < kColumns; ++column) {
+      Cell cell = video.Read(page, row, column);
+      auto& look = looks[cell.attribute];
+      if (!look) {
+        TerminalStyle style = StyleForAttribute(cell.attribute, context);
+        int pair = 0;
+        if (cursesPalette_ != TerminalPalette::kMonochrome) {
+          pair = std::max(alloc_pair(style.foreground, style.background), 0);
+        }
+        look = std::make_pair(CursesAttributes(style), pair);
+      }
+      wchar_t text[2] = {asciiGlyphs_ ? static_cast<wchar_t>(Cp437ToAscii(cell.character))
+                                      : static_cast<wchar_t>(Cp437ToUnicode(cell.character)),
+                         L'\0'};
+      setcchar(&line[column], text, look->first, 0, &look->second);
+    }
+    mvwadd_wchnstr(stdscr, row, 0, line.data(), kColumns);
+  }
+}
+
+void TerminalDisplay::DrawSizeNotice(int rows, int columns) {
+  std::string notice = "DARO needs 80 x 25; this terminal is " + std::to_string(columns) + " x " +
+                       std::to_string(rows) + ". Please enlarge it.";
+  int width = std::max(columns, 1);
+  for (int row = 0; row < rows && static_cast<std::size_t>(row * width) < notice.size(); ++row) {
+    mvwaddnstr(stdscr, row, 0, notice.c_str() + row * width, width);
+  }
+  if (cursorLook_ != CursorLook::kHidden) curs_set(0);
+  cursorLook_ = CursorLook::kHidden;
+}
+
+void TerminalDisplay::PlaceCursor(const VideoMemory& video, int page) {
+  CursorShape shape = video.Cursor(page);
+  CursorLook look = shape.startLine >= 8   ? CursorLook::kHidden
+                    : shape.startLine <= 4 ? CursorLook::kBlock
+                                           : CursorLook::kUnderline;
+  wmove(stdscr, std::clamp(video.CursorRow(page), 0, kRows - 1),
+        std::clamp(video.CursorColumn(page), 0, kColumns - 1));
+  if (look == cursorLook_) return;
+  if (look == CursorLook::kHidden) {
+    curs_set(0);
+  } else if (look == CursorLook::kUnderline || curs_set(2) == ERR) {
+    curs_set(1);
+  }
+  cursorLook_ = look;
+}
+
+void TerminalDisplay::EnterCurses() {
+  if (inCurses_) return;
+  bool first = screen_ == nullptr;
+  if (first) StartCurses();
+  SyncSize();
+  session_.SetRestoreSequence(CursesRestoreSequence());
+  clearok(curscr, TRUE);
+  if (first && !asciiGlyphs_) {
+    // Enter the alternate screen, then ask there, where the probe's glyph is wiped at once.
+    wrefresh(stdscr);
+    asciiGlyphs_ = !session_.AmbiguousWidthIsNarrow();
+    clearok(curscr, TRUE);
+  }
+  session_.Write(kKeypadApplicationMode);
+  inCurses_ = true;
+  shown_ = {};
+  cursorLook_ = CursorLook::kUnknown;
+}
+
+void TerminalDisplay::StartCurses() {
+  asciiGlyphs_ = !UnicodeUsable();
+  int outputFd = ::fcntl(session_.fd(), F_DUPFD_CLOEXEC, 0);
+  int inputFd = ::fcntl(session_.fd(), F_DUPFD_CLOEXEC, 0);
+  output_ = outputFd < 0 ? nullptr : ::fdopen(outputFd, "w");
+  input_ = inputFd < 0 ? nullptr : ::fdopen(inputFd, "r");
+  if (output_ != nullptr && input_ != nullptr) screen_ = newterm(nullptr, output_, input_);
+  if (screen_ == nullptr) {
+    if (output_ != nullptr) std::fclose(output_);
+    if (input_ != nullptr) std::fclose(input_);
+    output_ = input_ = nullptr;
+    const char* type = std::getenv("TERM");
+    throw NoTerminal("DARO cannot use this terminal type (TERM=" +
+                     std::string(type == nullptr ? "" : type) + ")");
+  }
+  // newterm leaves cbreak mode, where Ctrl+C is a signal; the keyboard wants every byte.
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);  // draw the whole screen even while keys are coming
+  if (has_colors()) {
+    start_color();
+    cursesPalette_ = PaletteForColours(COLORS);
+  }
+  setCursorStyle_ = Capability("Ss");
+  resetCursorStyle_ = Capability("Se");
+}
+
+void TerminalDisplay::SyncSize() {
+  TerminalSize size = session_.Size();
+  if (size.rows != LINES || size.columns != COLS) resizeterm(size.rows, size.columns);
+}
+
+void TerminalDisplay::LeaveCurses() {
+  if (!inCurses_) return;
+  std::string out(kKeypadNumericMode);
+  if (!setCursorStyle_.empty()) out += resetCursorStyle_;
+  session_.Write(out);
+  endwin();
+  inCurses_ = false;
+  session_.SetRestoreSequence(kPlainRestore);
+  pageZeroCursorVisible_.reset();  // endwin shows the cursor
+}
+
+void TerminalDisplay::LeaveForChild() {
+  LeaveCurses();
+}
+
+void TerminalDisplay::ResumeFromChild() {
+  redrawDue_ = true;
+  pageZeroCursorVisible_.reset();
+}
+
+bool TerminalDisplay::UnicodeUsable() {
+  if (!unicode_) {
+    auto utf8 = [] { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; };
+    if (!utf8()) {
+      std::string before = std::setlocale(LC_CTYPE, nullptr);
+      if (std::setlocale(LC_CTYPE, "") == nullptr || !utf8()) {
+        if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !utf8()) {
+          std::setlocale(LC_CTYPE, before.c_str());
+        }
+      }
+    }
+    unicode_ = utf8();
+  }
+  return *unicode_;
+}
+
+TerminalPalette TerminalDisplay::PageZeroPalette() {
+  if (screen_ != nullptr) return cursesPalette_;
+  if (!pageZeroPalette_) {
+    // Read the terminfo entry only, without starting curses.
+    int error = 0;
+    pageZeroPalette_ = TerminalPalette::kEight;
+    if (setupterm(nullptr, session_.fd(), &error) == OK) {
+      pageZeroPalette_ = PaletteForColours(tigetnum("colors"));
+      del_curterm(cur_term);
+    }
+  }
+  return *pageZeroPalette_;
+}
+
+void TerminalDisplay::AppendGlyph(std::string& out, std::uint8_t byte) {
+  if (asciiGlyphs_ || !UnicodeUsable()) {
+    out += Cp437ToAscii(byte);
+  } else {
+    AppendUtf8(out, Cp437ToUnicode(byte));
+  }
+}
+
+AttributeContext TerminalDisplay::Context(const VideoMemory& video, TerminalPalette palette) const {
+  return {video.BlinkEnabled(), video.Mode() == VideoMode::kText80BlackWhite, palette};
+}
+
+std::string TerminalDisplay::CursesRestoreSequence() const {
+  std::string out(kKeypadNumericMode);
+  out += resetCursorStyle_;
+  out += Capability("sgr0");
+  out += Capability("cnorm");
+  out += Capability("rmcup");
+  return out;
+}
+
+}  // namespace pc

@@ -1,0 +1,86 @@
+#pragma once
+// The terminal that DARO runs in, for the life of a program: opened once, put into raw mode,
+// and always given back as it was found, however the program ends (return, exit, a signal
+// that ends it, a crash) and while a child program borrows it. SIGWINCH and SIGCONT are
+// turned into bytes on a pipe, so that the keyboard's wait can wake up for them.
+//
+// One session per process: signal handlers are process-wide.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// There is no terminal to run in (no controlling terminal, or /dev/tty is not one).
+class NoTerminal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TerminalEvents {
+  bool resized = false;    // SIGWINCH: the window changed size
+  bool continued = false;  // SIGCONT: back from a stop; the screen must be drawn again
+};
+
+struct TerminalSize {
+  int rows = 25;
+  int columns = 80;
+};
+
+class TerminalSession {
+ public:
+  // Opens /dev/tty and sets raw mode. Throws NoTerminal "DARO needs a terminal".
+  TerminalSession();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  int fd() const { return fd_; }
+  // Readable when TakeEvents has something to report.
+  int WakeFd() const { return wakeRead_; }
+  // Empties the wake pipe and says what happened since the last call.
+  TerminalEvents TakeEvents();
+  TerminalSize Size() const;
+
+  // Hands the terminal to a child program: the screen's owner leaves its screen, then the
+  // terminal is put back as it was found (cooked mode, normal screen). Resume takes it back.
+  void Suspend();
+  void Resume();
+  bool Suspended() const { return suspended_; }
+
+  // The bytes that bring the screen back to normal (leave the alternate screen, show the
+  // cursor, reset colours). They are written before the saved mode is restored on every way
+  // out, also from signal handlers, so they are kept ready-made here.
+  void SetRestoreSequence(std::string_view bytes);
+  // `leave` runs at Suspend before the terminal is restored, `resumed` at Resume after raw
+  // mode is back. Empty functions remove them.
+  void SetScreenOwner(std::function<void()> leave, std::function<void()> resumed);
+
+  // Whether a character of East-Asian ambiguous width (▒) takes one cell. Found out once by
+  // printing one at the start of the current line and asking for the cursor position; the line
+  // is cleared again, and the answer is kept. Without an answer one cell is assumed.
+  bool AmbiguousWidthIsNarrow();
+
+  // Writes all of `bytes` to the terminal.
+  void Write(std::string_view bytes);
+
+ private:
+  std::optional<int> ReadCursorColumn(std::chrono::milliseconds timeout);
+  void DrainLateReply(std::chrono::milliseconds timeout);
+  void Restore();
+
+  int fd_ = -1;
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+  bool suspended_ = false;
+  std::optional<bool> ambiguousNarrow_;
+  bool lateReplyDue_ = false;  // a cursor position report was asked for and not yet read
+  std::function<void()> leave_;
+  std::function<void()> resumed_;
+};
+
+}  // namespace pc
