@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pc/cp437.hpp"
 #include "pc/key_names.hpp"
 
 namespace pc {
@@ -230,11 +231,6 @@ KeyPress AltKey(std::uint8_t c) {
   return Extended(scan);
 }
 
-// TODO: map to code page 437 once its table is in the tree; until then such input is dropped.
-std::optional<std::uint8_t> Cp437Of(char32_t) {
-  return std::nullopt;
-}
-
 // The outcome of parsing the front of the held bytes.
 struct Step {
   bool complete = false;  // false: more bytes are needed
@@ -349,8 +345,9 @@ class SequenceParser {
     bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
     bool surrogate = code >= 0xD800 && code <= 0xDFFF;
     if (overlong || surrogate || code > 0x10FFFF) return Take(length);
-    auto byte = Cp437Of(code);
-    if (!byte || *byte == 0) return Take(length);
+    // Scan code 0, as for a character typed with Alt and the keypad's digits.
+    auto byte = UnicodeToCp437(code);
+    if (!byte) return Take(length);
     return Take(length, {Character(*byte, 0)});
   }
 

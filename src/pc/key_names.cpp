@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "pc/cp437.hpp"
+
 namespace pc {
 
 namespace {
@@ -69,7 +71,11 @@ std::optional<std::string> ExtendedName(int scan) {
 }
 
 std::optional<std::string> CharacterName(int character, int scan) {
-  if (scan == 0) return "Character " + std::to_string(character);
+  if (scan == 0) {
+    std::string glyph;
+    AppendUtf8(glyph, Cp437ToUnicode(static_cast<std::uint8_t>(character)));
+    return "Character " + std::to_string(character) + " (" + glyph + ")";
+  }
   if (character >= '0' && character <= '9' && kKeypadDigitScans[character - '0'] == scan) {
     return "Keypad " + std::string(1, static_cast<char>(character));
   }

@@ -12,6 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Codes = std::vector<std::pair<int, int>>;  // (character, scan): readable in failures
+const std::string kEsc = "\x1b";
 
 Codes CodesOf(const std::vector<pc::KeyPress>& keys) {
   Codes codes;
@@ -162,15 +163,19 @@ TEST(KeyDecoder, LinuxConsoleForms) {
   });
 }
 
+TEST(KeyDecoder, Utf8CharactersComeAsTheirCodePageByte) {
+  ExpectDecodes({
+      {"accented letters", "\xc3\xa9\xc3\x84", {{0x82, 0}, {0x8E, 0}}},
+      {"box drawing", "\xe2\x95\x90", {{0xCD, 0}}},
+      {"no-break space", "\xc2\xa0", {{0xFF, 0}}},
+  });
+  EXPECT_EQ(pc::KeyName({0x82, 0}), "Character 130 (\xc3\xa9)");
+}
+
 TEST(KeyDecoder, AltAsEscapePrefix) {
   ExpectDecodes({
       {"Alt+letter, either case", "\x1bx\x1bX", {{0, 45}, {0, 45}}},
-      {"Alt+digits",
-       "\x1b"
-       "1\x1b"
-       "9\x1b"
-       "0",
-       {{0, 120}, {0, 128}, {0, 129}}},
+      {"Alt+digits", kEsc + "1" + kEsc + "9" + kEsc + "0", {{0, 120}, {0, 128}, {0, 129}}},
       {"Alt+- and Alt+=", "\x1b-\x1b=", {{0, 130}, {0, 131}}},
       {"Alt with a shifted digit", "\x1b!", {{0, 120}}},
       {"ESC [ x is a sequence, not Alt+[", "\x1b[x", {}},
@@ -192,18 +197,10 @@ TEST(KeyDecoder, BrokenSequencesAreDroppedAndTheNextKeysKept) {
       {"bad console form", "\x1b[[Zq", {{'q', 16}}},
       {"intermediate bytes", "\x1b[1 qw", {{'w', 17}}},
       {"cut off by the quiet time", "\x1b[1;", {}},
-      {"stray UTF-8 bytes",
-       "\xff\x80"
-       "a",
-       {{'a', 30}}},
-      {"UTF-8 cut off",
-       "\xc3"
-       "a",
-       {{'a', 30}}},
-      {"overlong UTF-8",
-       "\xe0\x80\xaf"
-       "a",
-       {{'a', 30}}},
+      {"stray UTF-8 bytes", "\xff\x80q", {{'q', 16}}},
+      {"UTF-8 cut off", "\xc3q", {{'q', 16}}},
+      {"overlong UTF-8", "\xe0\x80\xafq", {{'q', 16}}},
+      {"UTF-8 that code page 437 lacks", "\xe2\x82\xacq", {{'q', 16}}},
   });
 }
 
@@ -243,9 +240,7 @@ TEST(KeyDecoder, IntroducerAloneIsAltWithItsKey) {
 TEST(KeyDecoder, EveryDecodedKeyHasAName) {
   std::string all;
   for (int c = 0; c < 0x7F; ++c) all += static_cast<char>(c == 0x1B ? 'q' : c);
-  all +=
-      "\x1b[1;2P\x1b[24;3~\x1b[6;5~\x1b[3;3~\x1bOk\x1b"
-      "5\x1b\t";
+  all += "\x1b[1;2P\x1b[24;3~\x1b[6;5~\x1b[3;3~\x1bOk\x1b!\x1b\t";
   pc::KeyDecoder decoder;
   for (char c : all) {
     for (pc::KeyPress key : decoder.Feed(static_cast<std::uint8_t>(c), 0ms)) {
