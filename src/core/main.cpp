@@ -1,3 +1,61 @@
-int main() {
-  return 0;
+// daro: the shell. `daro --keys` shows what the terminal sends for each key.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/dos_resident_blocks.hpp"
+#include "core/not_yet_available.hpp"
+#include "core/screens.hpp"
+#include "core/startup.hpp"
+#include "pc/key_viewer.hpp"
+#include "pc/real_machine.hpp"
+#include "ui/console_error_trap.hpp"
+
+namespace {
+
+int Usage() {
+  std::fputs(
+      "usage: daro          start the shell on the machine home DARO_HOME\n"
+      "       daro --keys   show the PC key code of each key the terminal sends\n",
+      stderr);
+  return 2;
+}
+
+int RunShell(pc::Machine& machine) {
+  dos::BiosVideo video(machine);
+  dos::DosServices dos(machine);
+  core::ResidentArea area;
+  ui::ConsoleErrorTrap trap;
+  core::Shell shell{dos, video, area, trap, {}, {}, {}, {}, 0};
+  trap.Attach(shell);
+  core::DosResidentBlocks blocks(dos);
+  core::ScreenId first;
+  try {
+    first = core::StartUp(shell, blocks);
+  } catch (const core::NotYetAvailable& missing) {
+    return core::EndNotYetAvailable(shell, missing);
+  } catch (const ui::AbortRun&) {
+    first = core::ScreenId::kDispatch;
+  }
+  return core::RunScreens(shell, first);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.size() == 1 && args[0] == "--keys") {
+      pc::TerminalSession session;
+      return pc::RunKeyViewer(session.fd(), session.fd());
+    }
+    if (!args.empty()) return Usage();
+    pc::RealMachine real(pc::MachineHome::FromEnvironment());
+    return RunShell(real.machine());
+  } catch (const std::exception& error) {
+    // A machine home or terminal that cannot be used; the terminal is restored by now.
+    std::fprintf(stderr, "daro: %s\n", error.what());
+    return 1;
+  }
 }

@@ -36,7 +36,6 @@ ScreenId RunScreen(Shell&, ScreenId screen) {
 
 }  // namespace
 
-// Ends the run on the DOS screen with a line that says what this build cannot do yet.
 int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing) {
   shell.state.activePage = 0;
   shell.state.visiblePage = 0;

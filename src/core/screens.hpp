@@ -22,4 +22,8 @@ enum class ScreenId {
 // error trap's Abort goes on at the job dispatch.
 int RunScreens(Shell& shell, ScreenId first);
 
+class NotYetAvailable;
+// Ends the run on the DOS screen with a console line saying what this build cannot do yet.
+int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing);
+
 }  // namespace core

@@ -10,6 +10,7 @@
 
 #include "kipa/default_home.hpp"
 #include "kipa/kipa_init.hpp"
+#include "kipa/show_page.hpp"
 #include "pc/machine_home.hpp"
 
 namespace kipa {
@@ -19,6 +20,7 @@ constexpr std::string_view kUsage =
     "usage: kipa init                            fill the machine's state from machine.toml\n"
     "       kipa init --default DIR [--code XXXXX]\n"
     "                                            make a new machine home in DIR\n"
+    "       kipa show PAGE                       show video page 0..3 until a key is pressed\n"
     "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
 
 struct UsageError {
@@ -68,11 +70,19 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return 0;
 }
 
+int Show(const std::vector<std::string>& args) {
+  if (args.size() != 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '3') {
+    throw UsageError{"show: a page number 0..3 is needed"};
+  }
+  return ShowPage(pc::MachineHome::FromEnvironment(), args[1][0] - '0');
+}
+
 }  // namespace
 
 int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     if (!args.empty() && args[0] == "init") return Init(args, out, err);
+    if (!args.empty() && args[0] == "show") return Show(args);
     throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
   } catch (const UsageError& usage) {
     err << "kipa: " << usage.why << "\n" << kUsage;

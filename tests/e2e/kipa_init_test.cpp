@@ -16,7 +16,9 @@ TEST(KipaInit, DefaultHomeShowsAGeneratedCodeOnceAndKeepsItPrivate) {
   ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   std::smatch code;
   std::string screen = terminal.Screen();
-  ASSERT_TRUE(std::regex_search(screen, code, std::regex("code of user 1 \\(level 0\\) is: ([A-Z0-9]{5})"))) << screen;
+  ASSERT_TRUE(
+      std::regex_search(screen, code, std::regex("code of user 1 \\(level 0\\) is: ([A-Z0-9]{5})")))
+      << screen;
   struct stat info {};
   ASSERT_EQ(::stat((home.path() + "/machine.toml").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);

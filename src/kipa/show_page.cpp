@@ -1,0 +1,36 @@
+#include "kipa/show_page.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "pc/terminal_display.hpp"
+#include "pc/terminal_keyboard.hpp"
+#include "pc/terminal_session.hpp"
+#include "pc/video_memory.hpp"
+
+namespace kipa {
+
+int ShowPage(const pc::MachineHome& home, int page) {
+  pc::StateFile live = home.OpenVideo();
+  // The page is shown from a copy, so the machine's own visible page stays as it is.
+  std::vector<std::uint8_t> copy(live.bytes().begin(), live.bytes().end());
+  pc::VideoMemory video(copy);
+  pc::TerminalSession session;
+  pc::TerminalDisplay display(session, video);
+  pc::TerminalKeyboard keyboard(session.fd());
+  keyboard.SetWake(session.WakeFd(), [&] { display.HandleTerminalEvents(); });
+  constexpr std::chrono::milliseconds kFollow(250);
+  for (;;) {
+    std::copy(live.bytes().begin(), live.bytes().end(), copy.begin());
+    video.SetVisiblePage(page);
+    display.Redraw();
+    display.Show(video);
+    if (keyboard.ReadKey(kFollow)) break;
+  }
+  video.SetVisiblePage(0);
+  display.Show(video);
+  return 0;
+}
+
+}  // namespace kipa

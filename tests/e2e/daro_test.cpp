@@ -1,0 +1,117 @@
+// daro as a user meets it: started in a terminal on a machine home.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "e2e/pty_terminal.hpp"
+
+namespace e2e {
+namespace {
+
+class DaroTest : public ::testing::Test {
+ protected:
+  void MakeHome() {
+    PtyTerminal init;
+    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
+    ASSERT_EQ(init.WaitForExit(), 0);
+  }
+  // Runs daro from a shell that records the terminal's settings before and after, in a
+  // terminal wide enough that no line wraps.
+  void RunFromShell(PtyTerminal& terminal) {
+    terminal.Start({"/bin/sh", "-c", "stty -g; " + Binary("daro") + "; echo rc=$?; stty -g"},
+                   {"DARO_HOME=" + home.path()});
+  }
+  static std::vector<std::string> SettingsLines(const std::string& screen) {
+    std::vector<std::string> lines;
+    std::regex settings("[0-9a-f]+(:[0-9a-f]+){10,}");
+    for (auto it = std::sregex_iterator(screen.begin(), screen.end(), settings);
+         it != std::sregex_iterator(); ++it) {
+      lines.push_back(it->str());
+    }
+    return lines;
+  }
+  TemporaryHome home;
+};
+
+TEST_F(DaroTest, StartUpRunsOnTheDosScreenAndLeavesTheTerminalAsItWas) {
+  MakeHome();
+  PtyTerminal terminal(25, 250);
+  RunFromShell(terminal);
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  std::string screen = terminal.Screen();
+  EXPECT_NE(screen.find("is not yet available."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("rc=1"), std::string::npos) << screen;
+  EXPECT_FALSE(terminal.AltScreen());
+  std::vector<std::string> settings = SettingsLines(screen);
+  ASSERT_EQ(settings.size(), 2u) << screen;
+  EXPECT_EQ(settings[0], settings[1]);
+}
+
+TEST_F(DaroTest, AMissingMachineHomeIsRefusedWithHowToMakeOne) {
+  PtyTerminal terminal(25, 250);
+  RunFromShell(terminal);
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+  std::string screen = terminal.Screen();
+  EXPECT_NE(screen.find("daro: "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("no machine home"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("kipa init"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("rc=1"), std::string::npos) << screen;
+}
+
+TEST_F(DaroTest, AStateFileOfTheWrongSizeIsRefusedAndLeftAsItIs) {
+  MakeHome();
+  std::filesystem::resize_file(home.path() + "/video.bin", 100);
+  PtyTerminal terminal(25, 250);
+  RunFromShell(terminal);
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+  std::string screen = terminal.Screen();
+  EXPECT_NE(screen.find("video.bin"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("rc=1"), std::string::npos) << screen;
+  EXPECT_EQ(std::filesystem::file_size(home.path() + "/video.bin"), 100u);
+}
+
+struct KeyCase {
+  const char* terminal;
+  const char* bytes;
+  const char* expected;  // in the key viewer's line
+};
+
+class DaroKeysTest : public ::testing::TestWithParam<std::vector<KeyCase>> {};
+
+TEST_P(DaroKeysTest, ShowsThePcKeyCodeOfEachKey) {
+  PtyTerminal terminal;
+  terminal.Start({Binary("daro"), "--keys"}, {});
+  ASSERT_TRUE(terminal.WaitForText("Ctrl+D")) << terminal.Screen();
+  for (const KeyCase& key : GetParam()) {
+    terminal.Send(key.bytes);
+    EXPECT_TRUE(terminal.WaitForText(key.expected, 3s))
+        << key.terminal << ": " << key.expected << "\n"
+        << terminal.Screen();
+  }
+  terminal.Send("\x04");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DaroKeysTest,
+                         ::testing::Values(std::vector<KeyCase>{{"xterm", "\x1bOP", "scan 59 "},
+                                                                {"xterm", "\x1b[1;2P", "scan 84 "},
+                                                                {"xterm", "\x1b[15;5~", "scan 98 "},
+                                                                {"xterm", "\x1b[1;3Q", "scan 105"},
+                                                                {"xterm", "\x1b[20;2~", "scan 92 "},
+                                                                {"xterm", "\x1b[A", "scan 72 "},
+                                                                {"xterm", "\x1b[6~", "scan 81 "},
+                                                                {"xterm", "\x1b[Z", "scan 15 "},
+                                                                {"xterm", "\x1b[1;5D", "scan 115"}},
+                                           std::vector<KeyCase>{
+                                               {"linux", "\x1b[[A", "scan 59 "},
+                                               {"linux", "\x1b[[E", "scan 63 "},
+                                               {"linux", "\x1b[17~", "scan 64 "},
+                                               {"linux", "\x1b[31~", "scan 90 "},
+                                               {"linux", "\x1b[1~", "scan 71 "},
+                                               {"linux", "\x1b[4~", "scan 79 "},
+                                               {"linux", "\x03", "character 0     scan 0 "}}),
+                         [](const auto& info) { return std::string(info.param[0].terminal); });
+
+}  // namespace
+}  // namespace e2e

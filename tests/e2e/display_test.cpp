@@ -1,0 +1,85 @@
+// Video pages on a real terminal: `kipa show PAGE` draws a page of video memory through the
+// terminal display.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "e2e/pty_terminal.hpp"
+#include "pc/state_file.hpp"
+#include "pc/video_memory.hpp"
+
+namespace e2e {
+namespace {
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PtyTerminal init;
+    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
+    ASSERT_EQ(init.WaitForExit(), 0);
+  }
+  // Writes text into a page of the machine's video memory.
+  void Put(int page, int row, int column, const std::string& text, std::uint8_t attribute,
+           std::optional<pc::VideoMode> mode = std::nullopt) {
+    pc::StateFile file =
+        pc::StateFile::Open(home.path() + "/video.bin", pc::VideoMemory::kFileSize);
+    pc::VideoMemory video(file.bytes());
+    if (mode) video.SetMode(*mode);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      video.Write(page, row - 1, column - 1 + static_cast<int>(i),
+                  {static_cast<std::uint8_t>(text[i]), attribute});
+    }
+  }
+  void Show(PtyTerminal& terminal, int page) {
+    terminal.Start({Binary("kipa"), "show", std::to_string(page)}, {"DARO_HOME=" + home.path()});
+  }
+  TemporaryHome home;
+};
+
+TEST_F(DisplayTest, APageIsShownOnTheAlternateScreenInItsColours) {
+  Put(1, 1, 1, "\xB1\xBA\xCD\xC4\xDB\x01", 0x17);
+  Put(1, 2, 10, "YELLOW", 0x1E);
+  Put(1, 3, 20, "BLINK", 0x9F);
+  PtyTerminal terminal;
+  Show(terminal, 1);
+  ASSERT_TRUE(terminal.WaitForText("YELLOW")) << terminal.Screen();
+  EXPECT_TRUE(terminal.AltScreen());
+  EXPECT_EQ(terminal.Row(1).substr(0, 18), "▒║═─█☺");
+  ScreenCell grey = terminal.Cell(1, 1);
+  EXPECT_EQ(grey.foreground, 7);
+  EXPECT_EQ(grey.background, 4);  // the PC's blue is the terminal's colour 4
+  ScreenCell yellow = terminal.Cell(2, 10);
+  EXPECT_TRUE(yellow.foreground == 11 || (yellow.foreground == 3 && yellow.bold))
+      << yellow.foreground;
+  EXPECT_TRUE(terminal.Cell(3, 20).blink);
+  terminal.Send("q");
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_FALSE(terminal.AltScreen());
+}
+
+TEST_F(DisplayTest, ASmallTerminalGetsANoticeUntilItIsResized) {
+  Put(2, 1, 1, "PAGE TWO", 0x07);
+  PtyTerminal terminal(20, 70);
+  Show(terminal, 2);
+  ASSERT_TRUE(terminal.WaitForText("80")) << terminal.Screen();
+  EXPECT_EQ(terminal.Screen().find("PAGE TWO"), std::string::npos);
+  terminal.Resize(25, 80);
+  ::kill(terminal.pid(), SIGWINCH);
+  ASSERT_TRUE(terminal.WaitForText("PAGE TWO")) << terminal.Screen();
+  terminal.Send("q");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+TEST_F(DisplayTest, BlackAndWhiteModeShowsNoColours) {
+  Put(3, 5, 5, "GREY", 0x1E, pc::VideoMode::kText80BlackWhite);
+  PtyTerminal terminal;
+  Show(terminal, 3);
+  ASSERT_TRUE(terminal.WaitForText("GREY")) << terminal.Screen();
+  ScreenCell cell = terminal.Cell(5, 5);
+  for (int colour : {cell.foreground, cell.background}) {
+    EXPECT_TRUE(colour == -1 || colour == 0 || colour == 7 || colour == 8 || colour == 15)
+        << colour;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
