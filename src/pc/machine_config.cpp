@@ -311,6 +311,36 @@ std::filesystem::path MachineConfig::DriveDirectory(int drive) const {
   return entry->hostDirectory.is_absolute() ? entry->hostDirectory : home / entry->hostDirectory;
 }
 
+namespace {
+
+// The parser may quote a character near the fault; on a line that holds a sign-on code that
+// character is part of a secret, so quotations are left out there.
+std::string SyntaxErrorText(const std::string& text, const toml::parse_error& error) {
+  std::string description(error.description());
+  std::size_t line = error.source().begin.line;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < line && start != std::string::npos; ++i) {
+    start = text.find('\n', start);
+    if (start != std::string::npos) ++start;
+  }
+  std::string lineText =
+      start == std::string::npos ? "" : text.substr(start, text.find('\n', start) - start);
+  if (lineText.find("code") == std::string::npos) return description;
+  std::string hidden;
+  bool quoted = false;
+  for (char c : description) {
+    if (c == '\'') {
+      hidden += quoted ? "'" : "'...";
+      quoted = !quoted;
+    } else if (!quoted) {
+      hidden += c;
+    }
+  }
+  return hidden;
+}
+
+}  // namespace
+
 MachineConfig LoadMachineConfig(const std::filesystem::path& file) {
   std::string text = ReadWholeFile(file);
   toml::table root;
@@ -319,7 +349,7 @@ MachineConfig LoadMachineConfig(const std::filesystem::path& file) {
   } catch (const toml::parse_error& error) {
     const auto& where = error.source().begin;
     throw ConfigError(file.string() + ":" + std::to_string(where.line) + ":" +
-                      std::to_string(where.column) + ": " + std::string(error.description()));
+                      std::to_string(where.column) + ": " + SyntaxErrorText(text, error));
   }
   MachineConfig config;
   config.home = std::filesystem::absolute(file).lexically_normal().parent_path();

@@ -281,6 +281,18 @@ TEST_F(MachineConfigTest, SyntaxErrorsNameLineAndColumn) {
   }
 }
 
+TEST_F(MachineConfigTest, ASyntaxErrorInACodeQuotesNoneOfIt) {
+  fs::path file = Write("[[users]]\ncode = \"AB\\qDE\"\nlevel = 0\n");
+  try {
+    LoadMachineConfig(file);
+    ADD_FAILURE() << "accepted";
+  } catch (const ConfigError& error) {
+    std::string message = error.what();
+    EXPECT_TRUE(message.starts_with(file.string() + ":2:")) << message;
+    EXPECT_EQ(message.find("\\q"), std::string::npos) << message;
+  }
+}
+
 TEST_F(MachineConfigTest, MissingFileIsRefused) {
   EXPECT_THROW(LoadMachineConfig(dir_ / "none.toml"), ConfigError);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "pc/key_names.hpp"
 #include "pc/resident_layout.hpp"
 
 namespace testing_machine {
@@ -38,23 +39,14 @@ pc::DateTime VirtualClock::Now() const {
 
 namespace {
 
-// Scan codes of the main keyboard block, by character.
+// The scan code a PC keyboard gives with a character: control keys, then the main block.
 std::uint8_t ScanCodeOf(char c) {
-  static const std::string rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
-                                     "zxcvbnm,./"};
-  static const std::uint8_t starts[] = {2, 16, 30, 44};
-  char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (int r = 0; r < 4; ++r) {
-    auto at = rows[r].find(lower);
-    if (at != std::string::npos) return static_cast<std::uint8_t>(starts[r] + at);
-  }
   switch (c) {
     case '\r': return 28;
-    case ' ': return 57;
     case '\t': return 15;
     case '\b': return 14;
     case 27: return 1;
-    default: return 0;
+    default: return pc::CharacterScanCode(static_cast<std::uint8_t>(c));
   }
 }
 
