@@ -72,21 +72,26 @@ TEST_F(DaroTest, AStateFileOfTheWrongSizeIsRefusedAndLeftAsItIs) {
 }
 
 struct KeyCase {
-  const char* terminal;
   const char* bytes;
   const char* expected;  // in the key viewer's line
 };
 
-class DaroKeysTest : public ::testing::TestWithParam<std::vector<KeyCase>> {};
+struct KeyTable {
+  const char* terminal;
+  std::vector<KeyCase> keys;
+  friend void PrintTo(const KeyTable& table, std::ostream* out) { *out << table.terminal; }
+};
+
+class DaroKeysTest : public ::testing::TestWithParam<KeyTable> {};
 
 TEST_P(DaroKeysTest, ShowsThePcKeyCodeOfEachKey) {
   PtyTerminal terminal;
   terminal.Start({Binary("daro"), "--keys"}, {});
   ASSERT_TRUE(terminal.WaitForText("Ctrl+D")) << terminal.Screen();
-  for (const KeyCase& key : GetParam()) {
+  for (const KeyCase& key : GetParam().keys) {
     terminal.Send(key.bytes);
     EXPECT_TRUE(terminal.WaitForText(key.expected, 3s))
-        << key.terminal << ": " << key.expected << "\n"
+        << GetParam().terminal << ": " << key.expected << "\n"
         << terminal.Screen();
   }
   terminal.Send("\x04");
@@ -94,24 +99,25 @@ TEST_P(DaroKeysTest, ShowsThePcKeyCodeOfEachKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, DaroKeysTest,
-                         ::testing::Values(std::vector<KeyCase>{{"xterm", "\x1bOP", "scan 59 "},
-                                                                {"xterm", "\x1b[1;2P", "scan 84 "},
-                                                                {"xterm", "\x1b[15;5~", "scan 98 "},
-                                                                {"xterm", "\x1b[1;3Q", "scan 105"},
-                                                                {"xterm", "\x1b[20;2~", "scan 92 "},
-                                                                {"xterm", "\x1b[A", "scan 72 "},
-                                                                {"xterm", "\x1b[6~", "scan 81 "},
-                                                                {"xterm", "\x1b[Z", "scan 15 "},
-                                                                {"xterm", "\x1b[1;5D", "scan 115"}},
-                                           std::vector<KeyCase>{
-                                               {"linux", "\x1b[[A", "scan 59 "},
-                                               {"linux", "\x1b[[E", "scan 63 "},
-                                               {"linux", "\x1b[17~", "scan 64 "},
-                                               {"linux", "\x1b[31~", "scan 90 "},
-                                               {"linux", "\x1b[1~", "scan 71 "},
-                                               {"linux", "\x1b[4~", "scan 79 "},
-                                               {"linux", "\x03", "character 0     scan 0 "}}),
-                         [](const auto& info) { return std::string(info.param[0].terminal); });
+                         ::testing::Values(KeyTable{"xterm",
+                                                    {{"\x1bOP", "scan 59 "},
+                                                     {"\x1b[1;2P", "scan 84 "},
+                                                     {"\x1b[15;5~", "scan 98 "},
+                                                     {"\x1b[1;3Q", "scan 105"},
+                                                     {"\x1b[20;2~", "scan 92 "},
+                                                     {"\x1b[A", "scan 72 "},
+                                                     {"\x1b[6~", "scan 81 "},
+                                                     {"\x1b[Z", "scan 15 "},
+                                                     {"\x1b[1;5D", "scan 115"}}},
+                                           KeyTable{"linux",
+                                                    {{"\x1b[[A", "scan 59 "},
+                                                     {"\x1b[[E", "scan 63 "},
+                                                     {"\x1b[17~", "scan 64 "},
+                                                     {"\x1b[31~", "scan 90 "},
+                                                     {"\x1b[1~", "scan 71 "},
+                                                     {"\x1b[4~", "scan 79 "},
+                                                     {"\x03", "character 0     scan 0 "}}}),
+                         [](const auto& info) { return std::string(info.param.terminal); });
 
 }  // namespace
 }  // namespace e2e

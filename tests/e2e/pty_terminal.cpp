@@ -209,15 +209,4 @@ std::string Binary(const std::string& name) {
   return std::string(DARO_BIN_DIR) + "/" + name;
 }
 
-TemporaryHome::TemporaryHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "daro-e2e-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern + "/home";
-}
-
-TemporaryHome::~TemporaryHome() {
-  std::error_code ignored;
-  std::filesystem::remove_all(std::filesystem::path(path_).parent_path(), ignored);
-}
-
 }  // namespace e2e

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_directory.hpp"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -65,16 +67,16 @@ class PtyTerminal {
   bool altScreen_ = false;
 };
 
-// Paths of the programs under test and a fresh machine home in a temporary directory.
+// The path of a program under test.
 std::string Binary(const std::string& name);
+// A machine home that does not exist yet, in a fresh temporary directory.
 class TemporaryHome {
  public:
-  TemporaryHome();
-  ~TemporaryHome();
   const std::string& path() const { return path_; }
 
  private:
-  std::string path_;
+  testing_machine::TemporaryDirectory directory_;
+  std::string path_ = (directory_.path() / "home").string();
 };
 
 }  // namespace e2e

@@ -15,6 +15,7 @@
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
+#include "support/temporary_directory.hpp"
 
 namespace kipa {
 namespace {
@@ -26,25 +27,15 @@ std::string ReadText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-unsigned Mode(const fs::path& file) {
-  struct stat info {};
-  ::stat(file.c_str(), &info);
-  return info.st_mode & 07777;
-}
+using testing_machine::FileMode;
 
 class DefaultHomeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "daro-default-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    home_ = root_ / "new home";
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { home_ = root_.path() / "new home"; }
 
   fs::path DriveC() const { return home_ / "drives/C"; }
 
-  fs::path root_;
+  testing_machine::TemporaryDirectory root_;
   fs::path home_;
 };
 
@@ -62,7 +53,7 @@ TEST_F(DefaultHomeTest, MakesACompleteHome) {
     EXPECT_FALSE(fs::is_symlink(file)) << file;
     EXPECT_EQ(ReadText(file),
               "#!/bin/sh\nexec \"/opt/daro/bin/" + std::string(program) + "\" \"$@\"\n");
-    EXPECT_EQ(Mode(file), 0755u) << file;
+    EXPECT_EQ(FileMode(file), 0755u) << file;
   }
   EXPECT_EQ(ReadText(DriveC() / "QUEUE/JOBQ.BAT"),
             "ECHO OFF\r\n"
@@ -84,10 +75,10 @@ TEST_F(DefaultHomeTest, MakesACompleteHome) {
                                      std::string(128, ' ') + '\0');
   EXPECT_TRUE(fs::is_directory(home_ / "drives/A"));
   EXPECT_TRUE(fs::is_directory(home_ / "drives/B"));
-  EXPECT_EQ(Mode(home_) & 077, 0u);
+  EXPECT_EQ(FileMode(home_) & 077, 0u);
 
   pc::MachineHome home(home_);
-  EXPECT_EQ(Mode(home.ConfigFile()), 0600u);
+  EXPECT_EQ(FileMode(home.ConfigFile()), 0600u);
   pc::MachineConfig config = pc::LoadMachineConfig(home.ConfigFile());
   ASSERT_EQ(config.users.size(), 1u);
   EXPECT_EQ(config.users[0].code, "K1p@z");
@@ -142,7 +133,7 @@ TEST_F(DefaultHomeTest, RefusesABadCodeBeforeWritingAnything) {
 
 TEST_F(DefaultHomeTest, LaunchersRunTheInstalledProgramWithTheirArguments) {
   // A directory name that a careless shell quoting would break.
-  fs::path binDir = root_ / "bin \"$HOME\" `x` \\";
+  fs::path binDir = root_.path() / "bin \"$HOME\" `x` \\";
   fs::create_directories(binDir);
   { std::ofstream(binDir / "telo") << "#!/bin/sh\necho \"telo:$1:$2\"\n"; }
   fs::permissions(binDir / "telo", fs::perms::owner_all);
@@ -208,7 +199,7 @@ TEST_F(DefaultHomeTest, CommandLineShowsAGeneratedCodeOnce) {
   EXPECT_NE(run.out.find("not shown again"), std::string::npos);
 
   // A given code is the caller's own: it is not echoed.
-  fs::path other = root_ / "other";
+  fs::path other = root_.path() / "other";
   KipaRun given = RunWith({"init", "--default", other.string(), "--code", "QWERT"});
   ASSERT_EQ(given.status, 0);
   EXPECT_EQ(given.out.find("QWERT"), std::string::npos);
@@ -224,7 +215,7 @@ TEST_F(DefaultHomeTest, PlainInitUsesDaroHome) {
   std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
   ::setenv("DARO_HOME", home_.c_str(), 1);
   KipaRun run = RunWith({"init"});
-  ::setenv("DARO_HOME", (root_ / "missing").c_str(), 1);
+  ::setenv("DARO_HOME", (root_.path() / "missing").c_str(), 1);
   KipaRun missing = RunWith({"init"});
   saved ? ::setenv("DARO_HOME", saved->c_str(), 1) : ::unsetenv("DARO_HOME");
 

@@ -13,6 +13,7 @@
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/video_memory.hpp"
+#include "support/temporary_directory.hpp"
 
 namespace kipa {
 namespace {
@@ -36,21 +37,10 @@ std::string Text(const Bytes& bytes, std::size_t offset, std::size_t width) {
                      bytes.begin() + static_cast<std::ptrdiff_t>(offset + width));
 }
 
-unsigned Mode(const fs::path& file) {
-  struct stat info {};
-  ::stat(file.c_str(), &info);
-  return info.st_mode & 07777;
-}
+using testing_machine::FileMode;
 
 class KipaInitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "daro-init-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(home_); }
-
   // Every byte of the layout set to a value of its own, so a byte at a wrong offset shows.
   pc::MachineConfig FullConfig() const {
     pc::MachineConfig config;
@@ -74,7 +64,8 @@ class KipaInitTest : public ::testing::Test {
 
   pc::MachineHome Home() const { return pc::MachineHome(home_); }
 
-  fs::path home_;
+  testing_machine::TemporaryDirectory temporary_;
+  fs::path home_ = temporary_.path();
 };
 
 TEST_F(KipaInitTest, WritesEveryResidentByteAtItsOffset) {
@@ -126,7 +117,7 @@ TEST_F(KipaInitTest, RefillClearsWhatAnEarlierSessionLeft) {
   EXPECT_EQ(bytes[2], 0);
   EXPECT_EQ(bytes[854], 0);
   EXPECT_EQ(bytes[1024 + 15], 0);
-  EXPECT_EQ(Mode(Home().ResidentFile()), 0600u);  // it holds the codes
+  EXPECT_EQ(FileMode(Home().ResidentFile()), 0600u);  // it holds the codes
 
   Bytes video = ReadBytes(Home().VideoFile());
   Bytes coldStart(pc::VideoMemory::kFileSize, 0);
@@ -162,7 +153,7 @@ TEST_F(KipaInitTest, WithoutDriveCTheFirstDriveIsCurrent) {
 TEST_F(KipaInitTest, NewStateFilesAreForTheOwnerOnly) {
   InitMachine(FullConfig(), home_);
   for (const fs::path& file : {Home().ResidentFile(), Home().VideoFile(), Home().DosFile()}) {
-    EXPECT_EQ(Mode(file) & 077, 0u) << file;
+    EXPECT_EQ(FileMode(file) & 077, 0u) << file;
   }
   EXPECT_EQ(Home().OpenResident().bytes().size(), pc::resident::kFileSize);
   EXPECT_EQ(Home().OpenVideo().bytes().size(), pc::VideoMemory::kFileSize);

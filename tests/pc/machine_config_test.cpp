@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_directory.hpp"
+
 namespace pc {
 namespace {
 
@@ -14,20 +16,14 @@ namespace fs = std::filesystem;
 
 class MachineConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "daro-config-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& text) {
     fs::path file = dir_ / "machine.toml";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     return file;
   }
 
-  fs::path dir_;
+  testing_machine::TemporaryDirectory temporary_;
+  fs::path dir_ = temporary_.path();
 };
 
 TEST_F(MachineConfigTest, ReadsEveryKey) {

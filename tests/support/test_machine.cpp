@@ -1,9 +1,5 @@
 #include "support/test_machine.hpp"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "pc/key_names.hpp"
 #include "pc/resident_layout.hpp"
 
@@ -11,7 +7,9 @@ namespace testing_machine {
 
 namespace chrono = std::chrono;
 
-VirtualClock::VirtualClock(pc::DateTime start) { Set(start); }
+VirtualClock::VirtualClock(pc::DateTime start) {
+  Set(start);
+}
 
 void VirtualClock::Set(pc::DateTime start) {
   chrono::year_month_day date{chrono::year(start.year), chrono::month(start.month),
@@ -42,11 +40,16 @@ namespace {
 // The scan code a PC keyboard gives with a character: control keys, then the main block.
 std::uint8_t ScanCodeOf(char c) {
   switch (c) {
-    case '\r': return 28;
-    case '\t': return 15;
-    case '\b': return 14;
-    case 27: return 1;
-    default: return pc::CharacterScanCode(static_cast<std::uint8_t>(c));
+    case '\r':
+      return 28;
+    case '\t':
+      return 15;
+    case '\b':
+      return 14;
+    case 27:
+      return 1;
+    default:
+      return pc::CharacterScanCode(static_cast<std::uint8_t>(c));
   }
 }
 
@@ -91,12 +94,7 @@ void RecordingSpeaker::Beep(double frequencyHz, milliseconds length) {
 }
 
 TestMachine::TestMachine()
-    : root_([] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "daro-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        return std::filesystem::path(pattern);
-      }()),
+    : root_(temporary_.path()),
       videoBytes_(pc::VideoMemory::kFileSize),
       residentBytes_(pc::resident::kFileSize),
       dosBytes_(pc::DosState::kFileSize),
@@ -127,14 +125,16 @@ TestMachine::TestMachine()
   }
   dos_.SetCurrentDrive(3);
   drives_ = std::make_unique<pc::Drives>(config_, dos_);
-  machine_ = std::unique_ptr<pc::Machine>(new pc::Machine{
-      video_, display_, keyboard_, clock_, speaker_, resident_, dos_, *drives_, config_,
-      {"COMSPEC=C:\\COMMAND.COM"}});
-}
-
-TestMachine::~TestMachine() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
+  machine_ = std::unique_ptr<pc::Machine>(new pc::Machine{video_,
+                                                          display_,
+                                                          keyboard_,
+                                                          clock_,
+                                                          speaker_,
+                                                          resident_,
+                                                          dos_,
+                                                          *drives_,
+                                                          config_,
+                                                          {"COMSPEC=C:\\COMMAND.COM"}});
 }
 
 std::string TestMachine::Row(int page, int row) const {

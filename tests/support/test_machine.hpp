@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/machine.hpp"
+#include "support/temporary_directory.hpp"
 
 namespace testing_machine {
 
@@ -86,7 +87,6 @@ class TestMachine {
   // Drives A: (removable, volume checked), B: (removable) and C: (hard disk) in a fresh
   // temporary directory; the environment holds COMSPEC=C:\COMMAND.COM.
   TestMachine();
-  ~TestMachine();
   TestMachine(const TestMachine&) = delete;
   TestMachine& operator=(const TestMachine&) = delete;
 
@@ -109,6 +109,7 @@ class TestMachine {
   void Put(int page, int row, int column, const std::string& text, std::uint8_t attribute = 7);
 
  private:
+  TemporaryDirectory temporary_;
   std::filesystem::path root_;
   std::vector<std::uint8_t> videoBytes_, residentBytes_, dosBytes_;
   pc::VideoMemory video_;
