@@ -51,6 +51,8 @@ TEST_F(DisplayTest, APageIsShownOnTheAlternateScreenInItsColours) {
   EXPECT_TRUE(yellow.foreground == 11 || (yellow.foreground == 3 && yellow.bold))
       << yellow.foreground;
   EXPECT_TRUE(terminal.Cell(3, 20).blink);
+  Put(1, 4, 1, "CHANGED", 0x17);  // another program writes the page
+  EXPECT_TRUE(terminal.WaitForText("CHANGED")) << terminal.Screen();
   terminal.Send("q");
   ASSERT_EQ(terminal.WaitForExit(), 0);
   EXPECT_FALSE(terminal.AltScreen());
