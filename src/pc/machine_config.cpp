@@ -341,8 +341,7 @@ std::string SyntaxErrorText(const std::string& text, const toml::parse_error& er
 
 }  // namespace
 
-MachineConfig LoadMachineConfig(const std::filesystem::path& file) {
-  std::string text = ReadWholeFile(file);
+MachineConfig ParseMachineConfig(const std::string& text, const std::filesystem::path& file) {
   toml::table root;
   try {
     root = toml::parse(text, file.string());
@@ -355,6 +354,10 @@ MachineConfig LoadMachineConfig(const std::filesystem::path& file) {
   config.home = std::filesystem::absolute(file).lexically_normal().parent_path();
   ReadTopLevel(file, root, config);
   return config;
+}
+
+MachineConfig LoadMachineConfig(const std::filesystem::path& file) {
+  return ParseMachineConfig(ReadWholeFile(file), file);
 }
 
 }  // namespace pc

@@ -82,5 +82,7 @@ bool IsValidSignOnCode(std::string_view code);
 // Reads and checks a machine.toml; throws ConfigError. `home` becomes the file's directory.
 // Every value is checked, so a config that loads can be written into the state files as it is.
 MachineConfig LoadMachineConfig(const std::filesystem::path& file);
+// The same for the text of such a file; `file` names it in messages and gives the home.
+MachineConfig ParseMachineConfig(const std::string& text, const std::filesystem::path& file);
 
 }  // namespace pc
