@@ -5,7 +5,7 @@
 namespace checks {
 
 int LocateProgram(core::Shell&, const std::string& key, const std::string&) {
-  throw core::NotYetAvailable("locating a program through " + key + "SPEC=");
+  throw core::NotYetAvailable("locating a program through E" + key + "SPEC= or " + key + "SPEC=");
 }
 
 }  // namespace checks

@@ -21,10 +21,7 @@ void CheckSizeIfPresent(const std::filesystem::path& file, std::size_t size) {
   std::error_code error;
   auto actual = std::filesystem::file_size(file, error);
   if (!error && actual != size) {
-    throw pc::MachineHomeError(file.string() + " is " + std::to_string(actual) + " bytes, not " +
-                               std::to_string(size) +
-                               ": it is not a state file of this version; move it away and run "
-                               "'kipa init' again");
+    throw pc::MachineHomeError(pc::WrongSizeMessage(file, actual, size));
   }
 }
 

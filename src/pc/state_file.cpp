@@ -16,6 +16,13 @@ const char kHowToCreate[] =
 
 }  // namespace
 
+std::string WrongSizeMessage(const std::filesystem::path& path, std::uintmax_t actual,
+                             std::size_t expected) {
+  return path.string() + " is " + std::to_string(actual) + " bytes, not " +
+         std::to_string(expected) +
+         ": it is not a state file of this version; move it away and run 'kipa init' again";
+}
+
 StateFile StateFile::Open(const std::filesystem::path& path, std::size_t size) {
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
@@ -45,10 +52,7 @@ StateFile StateFile::Map(const std::filesystem::path& path, int fd, std::size_t 
   struct stat info {};
   if (::fstat(fd, &info) != 0 || static_cast<std::size_t>(info.st_size) != size) {
     ::close(fd);
-    throw MachineHomeError(path.string() + " is " + std::to_string(info.st_size) +
-                           " bytes, not " + std::to_string(size) +
-                           ": it is not a state file of this version; run 'kipa init' to "
-                           "make it afresh");
+    throw MachineHomeError(WrongSizeMessage(path, static_cast<std::uintmax_t>(info.st_size), size));
   }
   void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   int error = errno;

@@ -17,6 +17,10 @@ class MachineHomeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Why a state file of the wrong size is refused, and what to do about it.
+std::string WrongSizeMessage(const std::filesystem::path& path, std::uintmax_t actual,
+                             std::size_t expected);
+
 class StateFile {
  public:
   // Maps an existing file of exactly `size` bytes; a missing file or one of another size is
