@@ -25,9 +25,12 @@ int Usage() {
 int RunShell(pc::Machine& machine) {
   dos::BiosVideo video(machine);
   dos::DosServices dos(machine);
+  dos::BiosKeyboard keyboard(machine);
+  dos::DosClock clock(machine);
+  dos::Sound sound(machine);
   core::ResidentArea area;
   ui::ConsoleErrorTrap trap;
-  core::Shell shell{dos, video, area, trap, {}, {}, {}, {}, 0};
+  core::Shell shell{dos, video, keyboard, clock, sound, area, trap, {}, {}, {}, {}, 0};
   trap.Attach(shell);
   core::DosResidentBlocks blocks(dos);
   core::ScreenId first;

@@ -2,6 +2,7 @@
 
 #include "core/not_yet_available.hpp"
 #include "ui/error_trap.hpp"
+#include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
 
 namespace core {
@@ -55,6 +56,8 @@ int RunScreens(Shell& shell, ScreenId first) {
         next = RunScreen(shell, next);
       } catch (const ui::AbortRun&) {
         next = ScreenId::kDispatch;
+      } catch (const ui::IdleLimitReached&) {
+        next = ScreenId::kSignOff;
       }
     }
   } catch (const NotYetAvailable& missing) {

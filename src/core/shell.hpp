@@ -4,8 +4,11 @@
 #include "checks/spec_parts.hpp"
 #include "core/resident_area.hpp"
 #include "core/shell_state.hpp"
+#include "dos/bios_keyboard.hpp"
 #include "dos/bios_video.hpp"
+#include "dos/dos_clock.hpp"
 #include "dos/dos_services.hpp"
+#include "dos/sound.hpp"
 #include "menus/menu_record.hpp"
 
 namespace ui {
@@ -17,6 +20,9 @@ namespace core {
 struct Shell {
   dos::DosServices& dos;
   dos::BiosVideo& video;
+  dos::BiosKeyboard& keyboard;
+  dos::DosClock& clock;
+  dos::Sound& sound;
   ResidentArea& area;
   ui::ErrorTrap& trap;
   ShellState state;

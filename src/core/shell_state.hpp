@@ -25,6 +25,14 @@ struct FieldSettings {
   int idleLimit = 0;    // seconds, 0 = none
 };
 
+// What the last field input ended with.
+struct FieldResults {
+  int keyCode = 0;   // 0 Enter, 1 notice limit, 2 idle limit or Ctrl+Break, 9 Tab, 15 Shift+Tab,
+                     // otherwise the extended scan code of the key
+  std::string text;  // at most the field's length
+  int value = 0;     // the text as a number below 32768 when it is digits only, else 0
+};
+
 // The texts and positions the screen frame draws.
 struct FrameTexts {
   std::string headerTitle;
@@ -60,6 +68,7 @@ struct ShellState {
 
   FrameTexts frame;
   FieldSettings field;
+  FieldResults fieldResults;
   // The current output colour, as the last drawing operation left it.
   int outputColour = 7;
   int outputBackground = 0;

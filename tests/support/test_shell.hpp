@@ -33,8 +33,13 @@ class RecordingErrorTrap final : public ui::ErrorTrap {
 class TestShell {
  public:
   TestShell()
-      : video(test.machine()), dos(test.machine()), blocks(dos), shell{dos, video, area, trap, {},
-                                                                       {},  {},    {},   0} {}
+      : video(test.machine()),
+        dos(test.machine()),
+        keyboard(test.machine()),
+        clock(test.machine()),
+        sound(test.machine()),
+        blocks(dos),
+        shell{dos, video, keyboard, clock, sound, area, trap, {}, {}, {}, {}, 0} {}
 
   // Attaches the resident area and copies the colours from it, as start-up does.
   void AttachArea() { area.AttachResidentArea(blocks); }
@@ -47,6 +52,9 @@ class TestShell {
   TestMachine test;
   dos::BiosVideo video;
   dos::DosServices dos;
+  dos::BiosKeyboard keyboard;
+  dos::DosClock clock;
+  dos::Sound sound;
   core::DosResidentBlocks blocks;
   core::ResidentArea area;
   RecordingErrorTrap trap;

@@ -1,0 +1,28 @@
+#pragma once
+// The BIOS keyboard services as the shell uses them: wait for a key (showing the screen as it
+// stands first), test for a key, and the lock states of the keyboard flag byte.
+
+#include <chrono>
+#include <optional>
+
+#include "pc/machine.hpp"
+
+namespace dos {
+
+class BiosKeyboard {
+ public:
+  explicit BiosKeyboard(pc::Machine& machine) : machine_(machine) {}
+
+  // A key, or nothing when `timeout` ran out first; waits without using the processor.
+  std::optional<pc::KeyPress> WaitKey(std::optional<std::chrono::milliseconds> timeout) {
+    return machine_.WaitKey(timeout);
+  }
+  bool KeyWaiting() { return machine_.keyboard.KeyWaiting(); }
+  pc::LockStates Locks() const { return machine_.keyboard.Locks(); }
+  void SetLocks(pc::LockStates locks) { machine_.keyboard.SetLocks(locks); }
+
+ private:
+  pc::Machine& machine_;
+};
+
+}  // namespace dos
