@@ -67,6 +67,12 @@ std::optional<pc::KeyPress> ScriptedKeyboard::ReadKey(std::optional<milliseconds
       idle_ = milliseconds(0);
       return pressed;
     }
+    if (auto* check = std::get_if<std::function<void()>>(&script_.front())) {
+      std::function<void()> run = std::move(*check);
+      script_.pop_front();
+      run();
+      continue;
+    }
     milliseconds& pause = std::get<milliseconds>(script_.front());
     if (timeout && *timeout < pause) {
       clock_.Advance(*timeout);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,8 @@ class ScriptedKeyboard final : public pc::Keyboard {
   void Type(const std::string& text);  // character keys with their usual scan codes
   void Extended(std::uint8_t scan) { Press({0, scan}); }
   void Pause(milliseconds length) { script_.push_back(length); }
+  // Runs `check` when the program next waits for a key here, e.g. to read the screen then.
+  void Then(std::function<void()> check) { script_.push_back(std::move(check)); }
   bool Empty() const { return script_.empty(); }
   // How long the program may wait with nothing scripted before the test is stopped.
   void SetPatience(milliseconds patience) { patience_ = patience; }
@@ -57,7 +60,7 @@ class ScriptedKeyboard final : public pc::Keyboard {
 
  private:
   VirtualClock& clock_;
-  std::deque<std::variant<pc::KeyPress, milliseconds>> script_;
+  std::deque<std::variant<pc::KeyPress, milliseconds, std::function<void()>>> script_;
   pc::LockStates locks_;
   milliseconds patience_{std::chrono::hours(24)};
   milliseconds idle_{0};
