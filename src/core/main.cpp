@@ -10,7 +10,7 @@
 #include "core/startup.hpp"
 #include "pc/key_viewer.hpp"
 #include "pc/real_machine.hpp"
-#include "ui/console_error_trap.hpp"
+#include "ui/operator_error_trap.hpp"
 
 namespace {
 
@@ -29,9 +29,9 @@ int RunShell(pc::Machine& machine) {
   dos::DosClock clock(machine);
   dos::Sound sound(machine);
   core::ResidentArea area;
-  ui::ConsoleErrorTrap trap;
+  ui::OperatorErrorTrap trap;
   core::Shell shell{dos, video, keyboard, clock, sound, area, trap, {}, {}, {}, {}, 0};
-  trap.Attach(shell);
+  trap.Install(shell);
   core::DosResidentBlocks blocks(dos);
   core::ScreenId first;
   try {
@@ -39,6 +39,7 @@ int RunShell(pc::Machine& machine) {
   } catch (const core::NotYetAvailable& missing) {
     return core::EndNotYetAvailable(shell, missing);
   } catch (const ui::AbortRun&) {
+    core::AbandonQueue(shell);
     first = core::ScreenId::kDispatch;
   }
   return core::RunScreens(shell, first);

@@ -37,6 +37,11 @@ ScreenId RunScreen(Shell&, ScreenId screen) {
 
 }  // namespace
 
+void AbandonQueue(Shell& shell) {
+  shell.state.jobQueue[1] = JobEntry{"EXIT", ""};
+  shell.state.jobCount = 1;
+}
+
 int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing) {
   shell.state.activePage = 0;
   shell.state.visiblePage = 0;
@@ -55,6 +60,7 @@ int RunScreens(Shell& shell, ScreenId first) {
       try {
         next = RunScreen(shell, next);
       } catch (const ui::AbortRun&) {
+        AbandonQueue(shell);
         next = ScreenId::kDispatch;
       } catch (const ui::IdleLimitReached&) {
         next = ScreenId::kSignOff;

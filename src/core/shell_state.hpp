@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/job_entry.hpp"
+
 namespace core {
 
 // Bits of screenFlags: what page 1 holds, and what the main menu is to do next.
@@ -23,6 +25,13 @@ struct FieldSettings {
   int editColour = 15;  // text colour while editing
   int noticeLimit = 0;  // seconds, 0 = none
   int idleLimit = 0;    // seconds, 0 = none
+};
+
+// The prompt and message lines, and the page drawn on, as they stood before a system message.
+struct SavedLines {
+  std::string promptText;
+  std::string messageText;
+  int activePage = 0;
 };
 
 // What the last field input ended with.
@@ -69,6 +78,11 @@ struct ShellState {
   FrameTexts frame;
   FieldSettings field;
   FieldResults fieldResults;
+  int messageNumber = 0;  // of the last system message or notice
+  SavedLines savedLines;
+
+  JobQueue jobQueue;
+  int jobCount = 0;
   // The current output colour, as the last drawing operation left it.
   int outputColour = 7;
   int outputBackground = 0;

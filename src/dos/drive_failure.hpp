@@ -1,0 +1,16 @@
+#pragma once
+// The run-time failure that a failed operation on a drive is for the shell: 53 file not found,
+// 61 disk full, 68 device unavailable, 70 disk write-protected, 71 disk not ready, 72 any other
+// device error.
+
+#include "dos/run_error.hpp"
+#include "pc/drive_error.hpp"
+
+namespace dos {
+
+int RunErrorNumber(const pc::DriveError& error);
+inline RunError FailureOf(const pc::DriveError& error) {
+  return RunError(RunErrorNumber(error));
+}
+
+}  // namespace dos
