@@ -109,3 +109,19 @@ TEST_F(StartUpTest, AUserNumberBeyondTheTableIsReportedByTheTrap) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+TEST(StartUpWithoutCommandProcessor, ReportsTheMissingVariableAndOffersOnlyAbort) {
+  testing_machine::TestShell t;
+  t.test.machine().environment = {"COMSPECX=1", "PATH=C:\\"};
+  t.trap.answers = {ui::Recovery::kAbort};
+  EXPECT_THROW(StartUp(t.shell, t.blocks), ui::AbortRun);
+  ASSERT_EQ(t.trap.reports.size(), 1u);
+  EXPECT_EQ(t.trap.reports[0].errorNumber, 200);
+  EXPECT_EQ(t.trap.reports[0].statementNumber, 100);
+}
+
+}  // namespace
+}  // namespace core

@@ -18,9 +18,9 @@ class DaroTest : public ::testing::Test {
   }
   // Runs daro from a shell that records the terminal's settings before and after, in a
   // terminal wide enough that no line wraps.
-  void RunFromShell(PtyTerminal& terminal) {
+  void RunFromShell(PtyTerminal& terminal, const std::string& comspec = "C:\\COMMAND.COM") {
     terminal.Start({"/bin/sh", "-c", "stty -g; " + Binary("daro") + "; echo rc=$?; stty -g"},
-                   {"DARO_HOME=" + home.path()});
+                   {"DARO_HOME=" + home.path(), "ECOMSPEC", "COMSPEC=" + comspec});
   }
   static std::vector<std::string> SettingsLines(const std::string& screen) {
     std::vector<std::string> lines;
@@ -46,6 +46,22 @@ TEST_F(DaroTest, StartUpRunsOnTheDosScreenAndLeavesTheTerminalAsItWas) {
   std::vector<std::string> settings = SettingsLines(screen);
   ASSERT_EQ(settings.size(), 2u) << screen;
   EXPECT_EQ(settings[0], settings[1]);
+}
+
+TEST_F(DaroTest, WithoutTheCommandProcessorsVariableOnlyAbortIsOffered) {
+  MakeHome();
+  PtyTerminal terminal(25, 250);
+  terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "ECOMSPEC", "COMSPEC"});
+  ASSERT_TRUE(terminal.WaitForText("ASM001 - ENVIRONMENT STRING 'COMSPEC=' NOT FOUND"))
+      << terminal.Screen();
+  EXPECT_TRUE(terminal.WaitForText("RECOVERY OPTIONS - 3=Abort")) << terminal.Screen();
+  terminal.Send("12\r");
+  terminal.Pump(200ms);
+  EXPECT_FALSE(terminal.WaitForExit(0ms));
+  terminal.Send("3");
+  EXPECT_EQ(terminal.WaitForExit(), 1);
+  EXPECT_NE(terminal.Screen().find("the job dispatch is not yet available"), std::string::npos)
+      << terminal.Screen();
 }
 
 TEST_F(DaroTest, AMissingMachineHomeIsRefusedWithHowToMakeOne) {

@@ -33,7 +33,8 @@ class PtyTerminal {
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
-  // Starts a program; `environment` entries NAME=value are added to this process's own.
+  // Starts a program with this process's environment, where each entry NAME=value of
+  // `environment` is set and each bare NAME removed.
   void Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
   void Send(const std::string& bytes);
   // Reads what the program wrote for about `duration`.
