@@ -1,0 +1,185 @@
+#include "ui/field_edit_state.hpp"
+
+#include <algorithm>
+
+#include "ui/field_options.hpp"
+
+namespace ui {
+namespace {
+
+// Extended scan codes of the keys that edit a field instead of ending it.
+constexpr std::uint8_t kShiftTabScan = 15;
+constexpr std::uint8_t kLeftScan = 75;
+constexpr std::uint8_t kRightScan = 77;
+constexpr std::uint8_t kInsScan = 82;
+constexpr std::uint8_t kDelScan = 83;
+constexpr std::uint8_t kCtrlLeftScan = 115;
+constexpr std::uint8_t kCtrlRightScan = 116;
+constexpr std::uint8_t kCtrlEndScan = 117;
+constexpr std::uint8_t kKeypadPlusScan = 78;
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEscape = 27;
+
+constexpr KeyOutcome kNothing{};
+constexpr KeyOutcome kChanged{KeyOutcome::Kind::kChanged};
+constexpr KeyOutcome kRefused{KeyOutcome::Kind::kRefused};
+
+constexpr KeyOutcome Ended(int keyCode) {
+  return {KeyOutcome::Kind::kEnded, keyCode};
+}
+
+bool IsDigit(std::uint8_t c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+FieldEditState::FieldEditState(int length, std::uint16_t options, std::string text)
+    : length_(std::max(length, 0)),
+      options_(options),
+      text_(std::move(text)),
+      insertMode_((options & kStartInInsertMode) != 0) {
+  if (TextLength() > length_) CutFrom(length_);
+}
+
+bool FieldEditState::TypingAllowed() const {
+  return (options_ & kNoTyping) != kNoTyping;
+}
+
+std::uint8_t FieldEditState::CursorStartLine() const {
+  return static_cast<std::uint8_t>(options_ & kCursorStartLine);
+}
+
+KeyOutcome FieldEditState::Handle(pc::KeyPress key) {
+  if (key.character != 0) return HandleCharacter(key);
+  // Ctrl+Break gives no scan code and counts as the key with code 2.
+  std::uint8_t scan = key.scan == 0 ? kIdleCode : key.scan;
+  if (length_ == 0) return EndByKey(scan);
+  return HandleExtended(scan);
+}
+
+KeyOutcome FieldEditState::EndByKey(int keyCode) const {
+  return (options_ & kNoExtendedExit) != 0 ? kRefused : Ended(keyCode);
+}
+
+KeyOutcome FieldEditState::HandleExtended(std::uint8_t scan) {
+  std::string before = text_;
+  switch (scan) {
+    case kShiftTabScan:
+      if (cursor_ == 0) return EndByKey(kBackTabCode);
+      cursor_ = 0;
+      return kNothing;
+    case kLeftScan:
+      cursor_ = std::max(cursor_ - 1, 0);
+      return kNothing;
+    case kRightScan:
+      cursor_ = std::min(cursor_ + 1, TextLength());
+      return kNothing;
+    case kInsScan:
+      // The cursor shows the mode: a block and a thin line trade places.
+      insertMode_ = !insertMode_;
+      options_ ^= kCursorStartLine;
+      return kNothing;
+    case kDelScan:
+      if (cursor_ < TextLength()) text_.erase(static_cast<std::size_t>(cursor_), 1);
+      break;
+    case kCtrlLeftScan:
+      WordLeft();
+      return kNothing;
+    case kCtrlRightScan:
+      WordRight();
+      return kNothing;
+    case kCtrlEndScan:
+      CutFrom(cursor_);
+      break;
+    default:
+      return EndByKey(scan);
+  }
+  return text_ == before ? kNothing : kChanged;
+}
+
+KeyOutcome FieldEditState::HandleCharacter(pc::KeyPress key) {
+  if (!TypingAllowed()) return kNothing;
+  std::string before = text_;
+  if (key.character == '+' && key.scan == kKeypadPlusScan) {
+    CutFrom(cursor_);
+    return Ended(kEnterCode);
+  }
+  switch (key.character) {
+    case kEnter:
+      return Ended(kEnterCode);
+    case kTab:
+      if (cursor_ == TextLength()) return EndByKey(kTabCode);
+      cursor_ = TextLength();
+      return kNothing;
+    case kBackspace:
+      if (cursor_ > 0) text_.erase(static_cast<std::size_t>(--cursor_), 1);
+      break;
+    case kEscape:
+      text_.clear();
+      cursor_ = 0;
+      break;
+    default:
+      return TypeCharacter(key.character);
+  }
+  return text_ == before ? kNothing : kChanged;
+}
+
+bool FieldEditState::CharacterAllowed(std::uint8_t character) const {
+  if ((options_ & kNumericOnly) != 0) return character >= 0x2C && character <= 0x3A;
+  if ((options_ & kNoDigits) != 0) return !IsDigit(character);
+  return true;
+}
+
+KeyOutcome FieldEditState::TypeCharacter(std::uint8_t character) {
+  if (cursor_ == length_ || !CharacterAllowed(character)) return kRefused;
+  auto at = static_cast<std::size_t>(cursor_);
+  char c = static_cast<char>(character);
+  if (insertMode_) {
+    text_.insert(at, 1, c);
+    if (TextLength() > length_) text_.pop_back();  // a full field loses its last character
+  } else if (at < text_.size()) {
+    text_[at] = c;
+  } else {
+    text_.push_back(c);
+  }
+  ++cursor_;
+  if (cursor_ == length_ && (options_ & kAutoEnd) != 0) return Ended(kEnterCode);
+  return kChanged;
+}
+
+// To the beginning of the word the cursor stands in, or of the word before when it stands at a
+// beginning or on blanks; a beginning is a non-blank after a blank, and cell 0 when none is left.
+void FieldEditState::WordLeft() {
+  int at = cursor_ - 1;
+  while (at > 0 && !(text_[static_cast<std::size_t>(at)] != ' ' &&
+                     text_[static_cast<std::size_t>(at - 1)] == ' ')) {
+    --at;
+  }
+  cursor_ = std::max(at, 0);
+}
+
+// Past the first blank at or after the cursor and the blanks after it; the end of the text when
+// no word follows.
+void FieldEditState::WordRight() {
+  std::size_t blank = text_.find(' ', static_cast<std::size_t>(cursor_));
+  std::size_t next = blank == std::string::npos ? blank : text_.find_first_not_of(' ', blank);
+  cursor_ = next == std::string::npos ? TextLength() : static_cast<int>(next);
+}
+
+int FieldValue(std::string_view text) {
+  constexpr int kLimit = 32768;
+  if (text.empty()) return 0;
+  int value = 0;
+  for (char c : text) {
+    if (!IsDigit(static_cast<std::uint8_t>(c))) return 0;
+    value = value * 10 + (c - '0');
+    if (value >= kLimit) return 0;
+  }
+  return value;
+}
+
+}  // namespace ui
