@@ -4,15 +4,17 @@
 // reads passes through here.
 
 #include "core/shell.hpp"
+#include "ui/field_options.hpp"
 
 namespace ui {
 
-// Thrown when a field's idle limit runs out: the shell leaves the current screen for the
-// sign-off screen, abandoning the caller's work.
+// Thrown when a field ends with key code 2, its idle limit or Ctrl+Break: the shell leaves the
+// current screen for the sign-off screen, abandoning the caller's work.
 struct IdleLimitReached {};
 
 // Edits the field that the shell's field settings describe, sets the field results and resets
-// the field settings to their defaults. Throws IdleLimitReached when the idle limit ran out.
+// the field settings to their defaults, also when it throws. Throws IdleLimitReached instead of
+// returning key code 2.
 void FieldEditor(core::Shell& shell);
 
 }  // namespace ui

@@ -76,6 +76,18 @@ TEST_F(FieldEditorTest, TheStartingTextIsWhatTheFieldShowsUpToItsLastNonBlank) {
   EXPECT_EQ(AttributeAt(10, 11), 0x07);  // nothing beyond the field
 }
 
+TEST_F(FieldEditorTest, TheFieldIsEditedOnThePageShownWhateverPageIsWrittenTo) {
+  t.shell.state.activePage = 2;
+  ApplyPages(t.shell);
+  t.test.Put(1, 7, 1, "OLD");
+  t.test.Put(2, 7, 1, "NEW");
+  SetField(7, 1, 5);
+  keys().Type("\tS\r");
+  EXPECT_EQ(Edit().text, "OLDS");
+  EXPECT_EQ(Text(7, 1, 5), "OLDS ");
+  EXPECT_EQ(t.test.Row(2, 7).substr(0, 5), "NEW  ");
+}
+
 TEST_F(FieldEditorTest, ARightAlignedFieldReadsAndShowsItsTextAtTheRight) {
   t.test.Put(1, 5, 1, "  12");
   SetField(5, 1, 4, 0x4008);
