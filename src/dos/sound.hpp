@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/machine.hpp"
+#include "pc/music_macro.hpp"
 
 namespace dos {
 
@@ -15,17 +16,22 @@ class Sound {
  public:
   explicit Sound(pc::Machine& machine) : machine_(machine) {}
 
-  // Plays a music macro; in background mode (MB) it returns at once. Each X in the macro plays
-  // the next string of `inserted`.
+  // Plays a music macro. In background mode (MB) it returns at once; in foreground mode (MF)
+  // when the tune has sounded. Each X in the macro plays the next string of `inserted`. The
+  // octave, length, tempo and modes carry over to the next macro. A macro that cannot be
+  // played is RunError 5 (illegal function call), and nothing of it sounds.
   void PlayMusic(std::string_view macro, const std::vector<std::string>& inserted = {});
-  // A tone in the background.
+  // A tone in the background. A negative or non-finite frequency, or a length below 0 or above
+  // an hour, is RunError 5.
   void Tone(double frequencyHz, std::chrono::milliseconds length);
-  // The short low beep of a refused key; nothing when a tune is still sounding.
+  // The short low beep of a refused key; nothing when a tune is still sounding, the terminal
+  // bell where the machine has no sound device.
   void ErrorBeep();
   bool Sounding() const { return machine_.speaker.IsSounding(); }
 
  private:
   pc::Machine& machine_;
+  pc::MusicState music_;
 };
 
 }  // namespace dos

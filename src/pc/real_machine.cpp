@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "pc/speaker_factory.hpp"
+
 extern char** environ;
 
 namespace pc {
@@ -20,9 +22,11 @@ RealMachine::RealMachine(const MachineHome& home)
       dos_(opened_.dos.bytes()),
       drives_(opened_.config, dos_),
       display_(session_, video_),
-      keyboard_(session_.fd()) {
+      keyboard_(session_.fd()),
+      speaker_(MakeSpeaker({opened_.config.sound, SoundFromEnvironment(), opened_.config.home,
+                            clock_, [this] { session_.Write("\a"); }})) {
   keyboard_.SetWake(session_.WakeFd(), [this] { display_.HandleTerminalEvents(); });
-  machine_ = std::unique_ptr<Machine>(new Machine{video_, display_, keyboard_, clock_, speaker_,
+  machine_ = std::unique_ptr<Machine>(new Machine{video_, display_, keyboard_, clock_, *speaker_,
                                                   opened_.resident.bytes(), dos_, drives_,
                                                   opened_.config, ProcessEnvironment()});
 }

@@ -32,7 +32,7 @@ class RealMachine {
   TerminalDisplay display_;
   TerminalKeyboard keyboard_;
   SystemClock clock_;
-  SilentSpeaker speaker_;
+  std::unique_ptr<Speaker> speaker_;  // chosen by the sound setting; opens nothing yet
   std::unique_ptr<Machine> machine_;
 };
 

@@ -94,9 +94,24 @@ bool ScriptedKeyboard::KeyWaiting() {
   return !script_.empty() && std::holds_alternative<pc::KeyPress>(script_.front());
 }
 
-void RecordingSpeaker::Beep(double frequencyHz, milliseconds length) {
-  tones_.push_back({frequencyHz, length, clock_.Monotonic()});
-  soundingUntil_ = std::max(soundingUntil_, clock_.Monotonic()) + length;
+void RecordingSpeaker::Play(std::span<const pc::Tone> tones) {
+  quietAt_ = std::max(quietAt_, clock_.Monotonic());
+  for (const pc::Tone& tone : tones) {
+    tones_.push_back({tone.frequencyHz, tone.duration, quietAt_});
+    quietAt_ += tone.duration;
+  }
+}
+
+void RecordingSpeaker::WaitUntilQuiet() {
+  if (IsSounding()) clock_.Advance(quietAt_ - clock_.Monotonic());
+}
+
+void RecordingSpeaker::Alert(const pc::Tone& tone) {
+  if (hasDevice_) {
+    Play(std::span(&tone, 1));
+  } else {
+    ++bells_;
+  }
 }
 
 TestMachine::TestMachine()

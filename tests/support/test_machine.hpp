@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -67,22 +68,34 @@ class ScriptedKeyboard final : public pc::Keyboard {
 };
 
 struct RecordedTone {
-  double frequencyHz;
-  milliseconds length;
-  pc::Clock::Duration at;
+  double frequencyHz;  // 0 for a rest
+  pc::Clock::Duration length;
+  pc::Clock::Duration at;  // when it starts sounding, on the virtual clock
 };
 
+// Records what it is asked to sound, each tone at the time it would start after those queued
+// before it; sounding and waiting go by the virtual clock.
 class RecordingSpeaker final : public pc::Speaker {
  public:
-  explicit RecordingSpeaker(const VirtualClock& clock) : clock_(clock) {}
-  void Beep(double frequencyHz, milliseconds length) override;
-  bool IsSounding() const override { return clock_.Monotonic() < soundingUntil_; }
+  explicit RecordingSpeaker(VirtualClock& clock) : clock_(clock) {}
+  void Play(std::span<const pc::Tone> tones) override;
+  bool IsSounding() const override { return clock_.Monotonic() < quietAt_; }
+  // Moves the virtual clock on to the end of what is queued, as a real wait would take.
+  void WaitUntilQuiet() override;
+  // Records the tone, or rings the bell when the speaker is set to have no device.
+  void Alert(const pc::Tone& tone) override;
+  bool HasDevice() const override { return hasDevice_; }
+
+  void SetHasDevice(bool hasDevice) { hasDevice_ = hasDevice; }
   const std::vector<RecordedTone>& tones() const { return tones_; }
+  int bells() const { return bells_; }
 
  private:
-  const VirtualClock& clock_;
+  VirtualClock& clock_;
   std::vector<RecordedTone> tones_;
-  pc::Clock::Duration soundingUntil_{0};
+  pc::Clock::Duration quietAt_{0};
+  bool hasDevice_ = true;
+  int bells_ = 0;
 };
 
 class TestMachine {
