@@ -37,8 +37,9 @@ struct MusicState {
   bool operator==(const MusicState&) const = default;
 };
 
-// A macro that cannot be played: an unknown command, a missing or out-of-range number, an X
-// with no string left. The shell reports it as an illegal function call.
+// A macro that cannot be played: an unknown command, a missing or out-of-range number, a
+// sharp or flat beyond the notes of octaves 0..6, a note that its dots make longer than
+// kLongestTone, an X with no string left. The shell reports it as an illegal function call.
 class MusicMacroError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
