@@ -65,6 +65,10 @@ TEST_P(TrapReportTest, ShowsTheReportBlinkingWithItsOptions) {
   EXPECT_EQ(message, GetParam().message);
   EXPECT_EQ(prompt, GetParam().prompt);
   EXPECT_EQ(messageAttribute, 0x80 | 0x71);  // blinking, background on foreground
+  const auto& tones = t.test.speaker().tones();
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_EQ(tones[0].frequencyHz, 800);
+  EXPECT_NEAR(std::chrono::duration<double>(tones[0].length).count(), 0.22, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(

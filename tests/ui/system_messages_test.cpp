@@ -44,6 +44,15 @@ class SystemMessagesTest : public ::testing::Test {
       shownAttribute = t.test.CellAt(1, 25, 40).attribute;
     });
   }
+  // The tones sounded, as (frequency rounded to Hz, length in milliseconds).
+  std::vector<std::pair<int, long>> Tones() {
+    std::vector<std::pair<int, long>> tones;
+    for (const auto& tone : t.test.speaker().tones()) {
+      tones.emplace_back(static_cast<int>(tone.frequencyHz + 0.5),
+                         std::chrono::duration_cast<std::chrono::milliseconds>(tone.length).count());
+    }
+    return tones;
+  }
   double SecondsElapsed() {
     return std::chrono::duration<double>(t.test.clock().Monotonic()).count();
   }
@@ -64,6 +73,7 @@ TEST_F(SystemMessagesTest, AnErrorBlinksForSixSecondsThenTheLinesComeBack) {
   EXPECT_EQ(MessageLine(), "MAIN MENU");
   EXPECT_EQ(t.test.CellAt(1, 25, 40).attribute, 0x71);
   EXPECT_EQ(t.shell.state.field.colour, 7);  // the settings are back at their defaults
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, long>>{{65, 500}}));  // the low quarter note
 }
 
 TEST_F(SystemMessagesTest, AKeyEndsTheWaitAtOnce) {
@@ -80,9 +90,12 @@ TEST_F(SystemMessagesTest, QueueNoticesCutTheFileSpecificationAndWaitThreeSecond
   EXPECT_EQ(shownMessage, std::string(58, 'A') + " Placed in JOBQ");
   EXPECT_EQ(shownAttribute, 0x71);
   EXPECT_NEAR(SecondsElapsed(), 3, 0.01);
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, long>>{{131, 125}}));
   ReadWhileWaiting();
   Show(71);
   EXPECT_EQ(shownMessage, std::string(42, 'A') + " Placed in JOBQ * JOBQ Now Full");
+  // The second tone is a fifth above the first.
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, long>>{{131, 125}, {131, 125}, {196, 125}}));
 }
 
 TEST_F(SystemMessagesTest, APromptWaitsForAKeyWithoutLimit) {
@@ -96,6 +109,7 @@ TEST_F(SystemMessagesTest, APromptWaitsForAKeyWithoutLimit) {
   EXPECT_EQ(shownPrompt, "Press \x11\xC4\xC4\xD9 to Continue...");
   EXPECT_EQ(t.shell.state.fieldResults.keyCode, 0);
   EXPECT_GE(SecondsElapsed(), 5 * 3600);
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, long>>{{262, 500}}));
   EXPECT_EQ(PromptLine(), "Enter a command");
   EXPECT_EQ(MessageLine(), "MAIN MENU");
 }
