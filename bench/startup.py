@@ -20,7 +20,8 @@ def run_once(daro, env):
         os.execve(daro, [daro], env)
     while True:  # drain what it writes so it never blocks on a full terminal
         ready, _, _ = select.select([master], [], [], 5)
-        if not ready:
+        if not ready:  # waiting for a key: this start did not end by itself
+            os.kill(pid, 9)
             break
         try:
             if not os.read(master, 65536):
@@ -44,7 +45,10 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         home = args.home or os.path.join(scratch, "home")
         kipa = os.path.join(args.bin, "kipa")
-        env = dict(os.environ, DARO_HOME=home, TERM=os.environ.get("TERM", "xterm-256color"))
+        # The environment the command processor gives DARO (the machine's [environment]).
+        env = dict(os.environ, DARO_HOME=home, TERM=os.environ.get("TERM", "xterm-256color"),
+                   COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\", DSPEC="C:\\DARO\\",
+                   MSPEC="C:\\UTIL\\")
         if not args.home:
             subprocess.run([kipa, "init", "--default", home, "--code", "BENCH"], env=env,
                            check=True, stdout=subprocess.DEVNULL)
