@@ -1,15 +1,49 @@
 #include "checks/locate_program.hpp"
 
-#include "core/not_yet_available.hpp"
+#include <cstdint>
+#include <optional>
+
+#include "checks/validate_spec.hpp"
 #include "dos/run_error.hpp"
+#include "ui/error_trap.hpp"
+#include "ui/system_messages.hpp"
 
 namespace checks {
+namespace {
 
-int LocateProgram(core::Shell& shell, const std::string& key, const std::string& suffix) {
+constexpr int kLookupStatement = 24010;
+constexpr std::uint8_t kVolumeCheckedDrive = 0x04;
+
+// The value of "E" + key + "SPEC=", else of key + "SPEC="; neither is run-time failure 200,
+// which names the second.
+std::string LocationOf(core::Shell& shell, const std::string& key) {
   std::optional<std::string> value = shell.dos.LookupEnvironment("E" + key + "SPEC=");
   if (!value) value = shell.dos.LookupEnvironment(key + "SPEC=");
   if (!value) throw dos::RunError::EnvironmentStringNotFound(key + "SPEC=");
-  throw core::NotYetAvailable("checking the file specification " + *value + suffix);
+  return *value;
+}
+
+}  // namespace
+
+int LocateProgram(core::Shell& shell, const std::string& key, const std::string& suffix) {
+  // The trap offers only Abort for a missing variable; should it go on all the same, the
+  // lookup is made again rather than going on without a location.
+  std::optional<std::string> location;
+  while (!location) shell.trap.Step(kLookupStatement, [&] { location = LocationOf(shell, key); });
+
+  const SpecParts& parts = ValidateSpec(shell, *location + suffix);
+  if (parts.resultCode != 0) {
+    shell.state.messageNumber = parts.resultCode;
+    ui::ShowSysMessage(shell);
+    return parts.resultCode;
+  }
+  shell.workingEntry.volumeId.clear();
+  if ((parts.driveFlags & kVolumeCheckedDrive) != 0) {
+    // No E form of this name, and a missing label is no failure.
+    if (auto label = shell.dos.LookupEnvironment(key + "VOL="))
+      shell.workingEntry.volumeId = *label;
+  }
+  return 0;
 }
 
 }  // namespace checks
