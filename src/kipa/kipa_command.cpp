@@ -10,6 +10,7 @@
 
 #include "kipa/default_home.hpp"
 #include "kipa/kipa_init.hpp"
+#include "kipa/mount.hpp"
 #include "kipa/show_page.hpp"
 #include "pc/machine_home.hpp"
 
@@ -21,6 +22,7 @@ constexpr std::string_view kUsage =
     "       kipa init --default DIR [--code XXXXX]\n"
     "                                            make a new machine home in DIR\n"
     "       kipa show PAGE                       show video page 0..3 until a key is pressed\n"
+    "       kipa mount [A: [DIR [--label NAME]]] show the media, or change the one in A:\n"
     "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
 
 struct UsageError {
@@ -83,6 +85,8 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   try {
     if (!args.empty() && args[0] == "init") return Init(args, out, err);
     if (!args.empty() && args[0] == "show") return Show(args);
+    if (!args.empty() && args[0] == "mount")
+      return MountCommand(pc::MachineHome::FromEnvironment(), args, out, err);
     throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
   } catch (const UsageError& usage) {
     err << "kipa: " << usage.why << "\n" << kUsage;

@@ -1,0 +1,252 @@
+#include "kipa/mount.hpp"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <stdexcept>
+
+#include "kipa/kipa_command.hpp"
+#include "pc/dos_state.hpp"
+#include "pc/drives.hpp"
+
+namespace kipa {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxLabel = 11;
+// Besides control characters, what DOS refuses in a volume label.
+constexpr std::string_view kNotInLabel = "*?/\\|.,;:+=[]<>\"";
+constexpr std::size_t kMaxLabelFileLine = 64;
+
+constexpr std::string_view kMountUsage =
+    "usage: kipa mount                           show the drives and their media\n"
+    "       kipa mount A: DIR [--label NAME]     put DIR into drive A: (labelled NAME)\n"
+    "       kipa mount A:                        empty drive A:\n";
+
+struct MountUsageError {
+  std::string why;
+};
+
+struct MountArguments {
+  std::optional<int> drive;
+  std::optional<fs::path> directory;
+  std::optional<std::string> label;
+};
+
+std::string DriveText(int drive) {
+  return std::string(1, static_cast<char>('A' + drive - 1)) + ":";
+}
+
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
+
+// "A:", "a:" or "A".
+int ParseDrive(const std::string& text) {
+  bool letter = !text.empty() && std::isalpha(static_cast<unsigned char>(text[0]));
+  bool shape = text.size() == 1 || (text.size() == 2 && text[1] == ':');
+  int drive = letter ? std::toupper(static_cast<unsigned char>(text[0])) - 'A' + 1 : 0;
+  if (!letter || !shape || drive > pc::kDriveCount) {
+    throw MountUsageError{Quoted(text) + " is not a drive; give A: to H:"};
+  }
+  return drive;
+}
+
+MountArguments ParseArguments(const std::vector<std::string>& args) {
+  MountArguments parsed;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--label") {
+      if (i + 1 >= args.size() || parsed.label) throw MountUsageError{"--label takes one NAME"};
+      parsed.label = args[++i];
+    } else if (args[i].starts_with("--")) {
+      throw MountUsageError{"unknown option " + args[i]};
+    } else if (!parsed.drive) {
+      parsed.drive = ParseDrive(args[i]);
+    } else if (!parsed.directory) {
+      parsed.directory = args[i];
+    } else {
+      throw MountUsageError{"unexpected argument " + Quoted(args[i])};
+    }
+  }
+  if (parsed.label && !parsed.directory) throw MountUsageError{"--label goes with a directory"};
+  return parsed;
+}
+
+std::runtime_error Refusal(const std::string& why) {
+  return std::runtime_error("mount: " + why);
+}
+
+// The medium as dos.bin records it: the directory's real path, which must exist and fit.
+fs::path MediumDirectory(const fs::path& given) {
+  std::error_code error;
+  fs::file_status status = fs::status(given, error);
+  if (!fs::exists(status)) throw Refusal("no such directory: " + given.string());
+  if (!fs::is_directory(status)) throw Refusal(given.string() + " is not a directory");
+  fs::path real = fs::canonical(given, error);
+  if (error) throw Refusal("cannot use " + given.string() + ": " + error.message());
+  if (real.string().size() > pc::DosState::kMaxMediumPath) {
+    throw Refusal("the path of " + real.string() + " is longer than " +
+                  std::to_string(pc::DosState::kMaxMediumPath) + " characters");
+  }
+  return real;
+}
+
+bool SameDirectory(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+void CheckMountable(const pc::MachineConfig& config, int drive) {
+  const auto& entry = config.drives[static_cast<std::size_t>(drive - 1)];
+  std::string file = (config.home / "machine.toml").string();
+  if (!entry) throw Refusal("there is no drive " + DriveText(drive) + " in " + file);
+  if (!entry->removable) {
+    throw Refusal("drive " + DriveText(drive) +
+                  " is a fixed disk; only a removable drive takes another medium (see " + file +
+                  ")");
+  }
+}
+
+void Insert(const pc::MachineConfig& config, pc::Drives& drives, int drive,
+            const MountArguments& request, std::ostream& out) {
+  fs::path directory = MediumDirectory(*request.directory);
+  std::string label;
+  if (request.label) {
+    try {
+      label = CheckVolumeLabel(*request.label);
+    } catch (const std::invalid_argument& why) {
+      throw Refusal(why.what());
+    }
+    WriteMediumLabel(directory, label);
+  } else {
+    const auto& entry = config.drives[static_cast<std::size_t>(drive - 1)];
+    bool ownDirectory = SameDirectory(directory, config.DriveDirectory(drive));
+    label = ReadMediumLabel(directory, ownDirectory ? entry->volumeLabel : "");
+  }
+  drives.Mount(drive, pc::Medium{directory, label});
+  out << DriveText(drive) << " now holds " << directory.string() << ", "
+      << (label.empty() ? "with no label" : "labelled " + label) << "\n";
+}
+
+void ListMedia(const pc::MachineConfig& config, const pc::DosState& dos, std::ostream& out) {
+  for (int drive = 1; drive <= pc::kDriveCount; ++drive) {
+    const auto& entry = config.drives[static_cast<std::size_t>(drive - 1)];
+    if (!entry) continue;
+    out << DriveText(drive) << "  " << std::left << std::setw(12)
+        << (entry->removable ? "diskette" : "fixed disk");
+    std::optional<pc::Medium> medium = dos.MediumIn(drive);
+    if (!medium) {
+      out << "(empty)\n";
+      continue;
+    }
+    std::string label = medium->volumeLabel.empty() ? "(no label)" : medium->volumeLabel;
+    out << std::setw(13) << label << medium->hostDirectory.string() << "\n";
+  }
+}
+
+}  // namespace
+
+std::string CheckVolumeLabel(std::string_view label) {
+  if (label.empty()) throw std::invalid_argument("a volume label needs at least one character");
+  if (label.size() > kMaxLabel) {
+    throw std::invalid_argument("a volume label has at most 11 characters: '" + std::string(label) +
+                                "'");
+  }
+  if (label.front() == ' ' || label.back() == ' ') {
+    throw std::invalid_argument("a volume label cannot begin or end with a blank");
+  }
+  std::string upper;
+  for (char c : label) {
+    bool printable = c >= ' ' && c <= '~';
+    if (!printable || kNotInLabel.find(c) != std::string_view::npos) {
+      std::string shown = printable ? std::string("'") + c + "'" : "a control character";
+      throw std::invalid_argument("a volume label cannot hold " + shown);
+    }
+    upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  }
+  return upper;
+}
+
+std::string ReadMediumLabel(const fs::path& directory, const std::string& withoutFile) {
+  fs::path file = directory / kLabelFileName;
+  std::error_code error;
+  if (!fs::exists(file, error)) return withoutFile;
+  std::ifstream in(file);
+  std::string line;
+  if (!in || (!std::getline(in, line) && !in.eof())) {
+    throw Refusal("cannot read the label file " + file.string());
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty()) return "";
+  try {
+    if (line.size() > kMaxLabelFileLine) line.resize(kMaxLabelFileLine);
+    return CheckVolumeLabel(line);
+  } catch (const std::invalid_argument& why) {
+    throw Refusal(file.string() + " holds no valid label (" + why.what() + ")");
+  }
+}
+
+void WriteMediumLabel(const fs::path& directory, const std::string& label) {
+  // A medium is write-protected as the drives see it: no owner write bit, or not writable.
+  std::error_code error;
+  fs::perms perms = fs::status(directory, error).permissions();
+  if (error || (perms & fs::perms::owner_write) == fs::perms::none ||
+      ::access(directory.c_str(), W_OK) != 0) {
+    throw Refusal("the medium " + directory.string() +
+                  " is write-protected; it cannot be labelled");
+  }
+  fs::path file = directory / kLabelFileName;
+  fs::path fresh = file;
+  fresh += ".new";
+  {
+    std::ofstream outFile(fresh, std::ios::trunc);
+    outFile << label << "\n";
+    outFile.close();
+    if (!outFile) {
+      fs::remove(fresh, error);
+      throw Refusal("cannot write the label file " + file.string());
+    }
+  }
+  if (std::rename(fresh.c_str(), file.c_str()) != 0) {
+    std::string why = std::strerror(errno);
+    fs::remove(fresh, error);
+    throw Refusal("cannot write the label file " + file.string() + ": " + why);
+  }
+}
+
+int MountCommand(const pc::MachineHome& home, const std::vector<std::string>& args,
+                 std::ostream& out, std::ostream& err) {
+  MountArguments request;
+  try {
+    request = ParseArguments(args);
+  } catch (const MountUsageError& usage) {
+    err << "kipa: mount: " << usage.why << "\n" << kMountUsage;
+    return kExitUsage;
+  }
+  pc::MachineConfig config = home.LoadConfig();
+  pc::StateFile dosFile = home.OpenDos();
+  pc::DosState dos(dosFile.bytes());
+  if (!request.drive) {
+    ListMedia(config, dos, out);
+    return 0;
+  }
+  int drive = *request.drive;
+  CheckMountable(config, drive);
+  pc::Drives drives(config, dos);
+  if (!request.directory) {
+    drives.Mount(drive, std::nullopt);
+    out << DriveText(drive) << " is empty\n";
+    return 0;
+  }
+  Insert(config, drives, drive, request, out);
+  return 0;
+}
+
+}  // namespace kipa

@@ -1,0 +1,74 @@
+// Changing diskettes with `kipa mount` as an operator does it in a terminal, while the
+// machine's dos.bin is shared with whatever else runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/pty_terminal.hpp"
+#include "pc/dos_state.hpp"
+#include "pc/state_file.hpp"
+
+namespace e2e {
+namespace {
+
+class MountTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PtyTerminal init;
+    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
+    ASSERT_EQ(init.WaitForExit(), 0);
+    std::filesystem::create_directories(diskette);
+  }
+  // Runs kipa mount with `args`; returns its exit status and leaves its screen in `screen`,
+  // rows joined without breaks so that a line wrapped at the edge reads on.
+  int Mount(const std::vector<std::string>& args) {
+    PtyTerminal terminal;
+    std::vector<std::string> argv{Binary("kipa"), "mount"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    terminal.Start(argv, {"DARO_HOME=" + home.path()});
+    std::optional<int> status = terminal.WaitForExit();
+    screen.clear();
+    for (int row = 1; row <= 25; ++row) screen += terminal.Row(row);
+    return status.value_or(-1);
+  }
+  bool Shows(const std::string& text) const { return screen.find(text) != std::string::npos; }
+  // The medium in drive A as every program of the machine sees it.
+  std::optional<pc::Medium> MediumInA() {
+    pc::StateFile file = pc::StateFile::Open(home.path() + "/dos.bin", pc::DosState::kFileSize);
+    return pc::DosState(file.bytes()).MediumIn(1);
+  }
+
+  TemporaryHome home;
+  std::string diskette = home.path() + "-stock";
+  std::string screen;
+};
+
+TEST_F(MountTest, ADisketteGoesInIsShownAndComesOut) {
+  ASSERT_EQ(Mount({"A:", diskette, "--label", "stock"}), 0) << screen;
+  EXPECT_TRUE(Shows("labelled STOCK")) << screen;
+  ASSERT_TRUE(MediumInA());
+  EXPECT_EQ(MediumInA()->volumeLabel, "STOCK");
+
+  ASSERT_EQ(Mount({}), 0) << screen;
+  EXPECT_TRUE(Shows("A:  diskette    STOCK")) << screen;
+  EXPECT_TRUE(Shows("C:  fixed disk  DARO")) << screen;
+
+  ASSERT_EQ(Mount({"A:"}), 0) << screen;
+  EXPECT_TRUE(Shows("A: is empty")) << screen;
+  EXPECT_FALSE(MediumInA());
+  ASSERT_EQ(Mount({}), 0) << screen;
+  EXPECT_TRUE(Shows("A:  diskette    (empty)")) << screen;
+
+  ASSERT_EQ(Mount({"A:", diskette}), 0) << screen;  // the diskette keeps its label
+  EXPECT_EQ(MediumInA()->volumeLabel, "STOCK");
+}
+
+TEST_F(MountTest, AFixedDiskIsRefusedWithTheReason) {
+  EXPECT_EQ(Mount({"C:", diskette}), 1);
+  EXPECT_TRUE(Shows("kipa: mount: drive C: is a fixed disk")) << screen;
+  EXPECT_EQ(Mount({"Q:"}), 2);
+  EXPECT_TRUE(Shows("usage: kipa mount")) << screen;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,171 @@
+#include "kipa/mount.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kipa/kipa_command.hpp"
+#include "kipa/kipa_init.hpp"
+#include "pc/dos_state.hpp"
+#include "pc/drives.hpp"
+#include "support/temporary_directory.hpp"
+
+namespace kipa {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kA = 1, kB = 2;
+
+// A machine home with the diskette drives A: (labelled DAROA in machine.toml) and B: and the
+// hard disk C:, and diskettes beside it.
+class MountTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(home_ / "machine.toml") << R"([first_menu]
+file = 'C:\MENUS\MAIN.MNU'
+[drives.A]
+path = "drives/A"
+volume = "DAROA"
+removable = true
+[drives.B]
+path = "drives/B"
+removable = true
+[drives.C]
+path = "drives/C"
+[[users]]
+code = "ABCDE"
+level = 0
+)";
+    for (const char* drive : {"A", "B", "C"}) fs::create_directories(home_ / "drives" / drive);
+    InitHome(home_);
+  }
+
+  fs::path Diskette(const std::string& name) {
+    fs::path dir = home_ / "diskettes" / name;
+    fs::create_directories(dir);
+    return fs::canonical(dir);
+  }
+  // Runs kipa mount; the output goes to out_ and err_.
+  int Mount(std::vector<std::string> args) {
+    args.insert(args.begin(), "mount");
+    out_.str("");
+    err_.str("");
+    return MountCommand(pc::MachineHome(home_), args, out_, err_);
+  }
+  // The reason a refused kipa mount gives.
+  std::string Refusal(std::vector<std::string> args) {
+    try {
+      Mount(std::move(args));
+    } catch (const std::exception& refusal) {
+      return refusal.what();
+    }
+    return "(not refused)";
+  }
+  std::optional<pc::Medium> MediumIn(int drive) {
+    pc::StateFile file = pc::MachineHome(home_).OpenDos();
+    return pc::DosState(file.bytes()).MediumIn(drive);
+  }
+
+  testing_machine::TemporaryDirectory temporary_;
+  fs::path home_ = fs::canonical(temporary_.path());
+  std::ostringstream out_, err_;
+};
+
+TEST_F(MountTest, ALabelGivenAtMountStaysWithTheDirectory) {
+  fs::path stock = Diskette("stock");
+  ASSERT_EQ(Mount({"a:", stock.string(), "--label", "Stock"}), 0);
+  EXPECT_EQ(out_.str(), "A: now holds " + stock.string() + ", labelled STOCK\n");
+  ASSERT_TRUE(MediumIn(kA));
+  EXPECT_EQ(MediumIn(kA)->hostDirectory, stock);
+  EXPECT_EQ(MediumIn(kA)->volumeLabel, "STOCK");
+
+  ASSERT_EQ(Mount({"A:"}), 0);
+  EXPECT_EQ(out_.str(), "A: is empty\n");
+  EXPECT_FALSE(MediumIn(kA));
+
+  ASSERT_EQ(Mount({"B:", stock.string()}), 0);  // the same diskette in the other drive
+  EXPECT_EQ(MediumIn(kB)->volumeLabel, "STOCK");
+
+  // DOS does not see the label file among the diskette's files.
+  pc::MachineConfig config = pc::MachineHome(home_).LoadConfig();
+  pc::StateFile file = pc::MachineHome(home_).OpenDos();
+  pc::DosState dos(file.bytes());
+  pc::Drives drives(config, dos);
+  ASSERT_TRUE(drives.ListDirectory(kB, "\\"));
+  EXPECT_TRUE(drives.ListDirectory(kB, "\\")->empty());
+}
+
+TEST_F(MountTest, WithoutALabelFileOnlyTheDrivesOwnDirectoryHasOne) {
+  ASSERT_EQ(Mount({"A:", Diskette("blank").string()}), 0);
+  EXPECT_EQ(MediumIn(kA)->volumeLabel, "");
+  EXPECT_NE(out_.str().find("with no label"), std::string::npos);
+  ASSERT_EQ(Mount({"A:", (home_ / "drives" / "A").string()}), 0);
+  EXPECT_EQ(MediumIn(kA)->volumeLabel, "DAROA");  // as machine.toml gives it
+  ASSERT_EQ(Mount({"B:", (home_ / "drives" / "A").string()}), 0);
+  EXPECT_EQ(MediumIn(kB)->volumeLabel, "");  // that label belongs to A:'s own directory
+}
+
+TEST_F(MountTest, WithoutArgumentsShowsTheDrivesAndTheirMedia) {
+  ASSERT_EQ(Mount({"B:"}), 0);
+  ASSERT_EQ(Mount({}), 0);
+  EXPECT_EQ(out_.str(), "A:  diskette    DAROA        " + (home_ / "drives/A").string() +
+                            "\n"
+                            "B:  diskette    (empty)\n"
+                            "C:  fixed disk  (no label)   " +
+                            (home_ / "drives/C").string() + "\n");
+}
+
+TEST_F(MountTest, RefusesWhatCannotBeMountedAndLeavesTheDriveAsItWas) {
+  fs::path stock = Diskette("stock");
+  std::ofstream(home_ / "plain-file") << "x";
+  fs::path badLabel = Diskette("bad-label");
+  std::ofstream(badLabel / ".daro-label") << "NO*GOOD\n";
+  fs::path locked = Diskette("locked");
+  fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"C:", stock.string()}, "drive C: is a fixed disk"},
+      {{"D:", stock.string()}, "there is no drive D:"},
+      {{"A:", (home_ / "missing").string()}, "no such directory: "},
+      {{"A:", (home_ / "plain-file").string()}, "is not a directory"},
+      {{"A:", stock.string(), "--label", "TWELVECHARSX"}, "at most 11 characters"},
+      {{"A:", stock.string(), "--label", "PAY*"}, "cannot hold '*'"},
+      {{"A:", stock.string(), "--label", "PAY.DISK"}, "cannot hold '.'"},
+      {{"A:", stock.string(), "--label", " PAY"}, "cannot begin or end with a blank"},
+      {{"A:", stock.string(), "--label", ""}, "at least one character"},
+      {{"A:", badLabel.string()}, "holds no valid label"},
+      {{"A:", locked.string(), "--label", "LOCKED"}, "write-protected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_NE(Refusal(c.args).find(c.reason), std::string::npos) << Refusal(c.args);
+    ASSERT_TRUE(MediumIn(kA));
+    EXPECT_EQ(MediumIn(kA)->volumeLabel, "DAROA");
+  }
+  EXPECT_FALSE(fs::exists(stock / ".daro-label"));
+  EXPECT_FALSE(fs::exists(locked / ".daro-label"));
+  fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(MountTest, AWrongArgumentListShowsTheUsage) {
+  const std::vector<std::string> cases[] = {{"Z:"},
+                                            {"AB:"},
+                                            {"A:", "dir", "extra"},
+                                            {"A:", "--label", "X"},
+                                            {"A:", "dir", "--label"},
+                                            {"A:", "dir", "--force"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " ... " + args.back());
+    EXPECT_EQ(Mount(args), kExitUsage);
+    EXPECT_NE(err_.str().find("usage: kipa mount"), std::string::npos) << err_.str();
+  }
+}
+
+}  // namespace
+}  // namespace kipa
