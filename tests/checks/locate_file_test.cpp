@@ -210,6 +210,19 @@ TEST_F(LocateFileTest, AnEmptyDriveRaises202InTheVolumeCheckAnd201InTheDirectory
   }
 }
 
+TEST_F(LocateFileTest, AGivenTextIsCheckedFirstAndARefusedOneLeavesTheDiskAlone) {
+  t.AttachArea();
+  Touch(t.test.DriveDirectory(kB) / "MENUS" / "PAY.MNU");
+  EXPECT_EQ(LocateFile(t.shell, "B:\\MENUS\\PAY.MNU"), 0);
+  EXPECT_EQ(CurrentDirectory(kB), "MENUS");
+
+  Eject(kA);  // touching the drive would raise a device error
+  t.shell.workingEntry.volumeId = "PAYDISK";
+  EXPECT_EQ(LocateFile(t.shell, "A:\\MENUS\\PAYROLLXYZ.MNU"), 53);
+  EXPECT_EQ(LocateFile(t.shell, "Q:\\PAY.MNU"), 51);
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
 // A trap that goes on after the failing step: the step after the failure is the location
 // itself, so the file is looked for again rather than reported found.
 class GoingOnTrap final : public ui::ErrorTrap {

@@ -18,6 +18,7 @@ std::string Trimmed(std::string text) {
 
 class LocateProgramTest : public ::testing::Test {
  protected:
+  void SetUp() override { t.AttachArea(); }
   void SetEnvironment(std::vector<std::string> strings) {
     t.test.machine().environment = std::move(strings);
   }
@@ -52,6 +53,78 @@ TEST_F(LocateProgramTest, TheReportNamesTheSecondVariableAndOffersOnlyAbort) {
   EXPECT_THROW(LocateProgram(shell, "J", "JOBQ.BAT"), ui::AbortRun);
   EXPECT_EQ(report, "ASM001 - ENVIRONMENT STRING 'JSPEC=' NOT FOUND");
   EXPECT_EQ(options, "RECOVERY OPTIONS - 3=Abort");
+}
+
+TEST_F(LocateProgramTest, TheLocationIsCheckedAndItsVolumeReadOnlyForAVolumeCheckedDrive) {
+  struct Case {
+    std::vector<std::string> environment;
+    const char* key;
+    const char* suffix;
+    int driveNumber;
+    const char* directory;
+    const char* name;
+    const char* extension;
+    const char* parameters;
+    const char* volumeId;
+  };
+  const Case cases[] = {
+      // C: has no volume check, so COMVOL is not read.
+      {{"COMVOL=HARDDISK", "COMSPEC=C:\\COMMAND.COM"},
+       "COM",
+       "",
+       3,
+       "\\",
+       "COMMAND",
+       ".COM",
+       "",
+       ""},
+      {{"COMSPEC=C:\\COMMAND.COM", "ECOMSPEC=B:\\DOS\\COMMAND.COM"},
+       "COM",
+       "",
+       2,
+       "\\DOS\\",
+       "COMMAND",
+       ".COM",
+       "",
+       ""},
+      {{"EMSPEC=A:\\UTIL\\", "MVOL=PAYDISK"},
+       "M",
+       "TELO.EXE 9",
+       1,
+       "\\UTIL\\",
+       "TELO",
+       ".EXE",
+       " 9",
+       "PAYDISK"},
+      {{"JSPEC=A:\\QUEUE\\"}, "J", "JOBQ.BAT", 1, "\\QUEUE\\", "JOBQ", ".BAT", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment.back());
+    SetEnvironment(c.environment);
+    t.shell.workingEntry.volumeId = "OLD";
+    ASSERT_EQ(LocateProgram(t.shell, c.key, c.suffix), 0);
+    const SpecParts& parts = t.shell.specParts;
+    EXPECT_EQ(parts.driveNumber, c.driveNumber);
+    EXPECT_EQ(parts.driveText, std::string(1, static_cast<char>('A' + c.driveNumber - 1)) + ":");
+    EXPECT_EQ(parts.directory, c.directory);
+    EXPECT_EQ(parts.name, c.name);
+    EXPECT_EQ(parts.extension, c.extension);
+    EXPECT_EQ(parts.parameters, c.parameters);
+    EXPECT_EQ(t.shell.workingEntry.volumeId, c.volumeId);
+  }
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
+TEST_F(LocateProgramTest, ARefusedLocationIsShownAndReturned) {
+  SetEnvironment({"COMSPEC=Q:\\COMMAND.COM"});
+  ui::ResetFieldSettings(t.shell);
+  t.shell.state.activePage = t.shell.state.visiblePage = 1;
+  ui::ApplyPages(t.shell);
+  std::string shown;
+  t.test.keyboard().Then([&] { shown = Trimmed(t.test.Row(1, 25).substr(2, 76)); });
+  t.test.keyboard().Type("\r");
+  EXPECT_EQ(LocateProgram(t.shell, "COM", ""), 51);
+  EXPECT_EQ(shown, "SYS051 - INVALID DRIVE SPECIFICATION");
 }
 
 }  // namespace
