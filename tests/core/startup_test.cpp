@@ -25,8 +25,8 @@ class StartUpTest : public ::testing::Test {
     resident[layout::kIdleMinutes] = 5;
     resident[layout::kColourSwitch] = 1;
   }
-  // Start-up up to the command processor's location, which this build does not have yet.
-  void RunStartUp() { EXPECT_THROW(StartUp(t.shell, t.blocks), NotYetAvailable); }
+  // Nobody is signed on: start-up ends at the sign-off screen.
+  void RunStartUp() { EXPECT_EQ(StartUp(t.shell, t.blocks), ScreenId::kSignOff); }
   void DrawMenuNumbers(std::uint8_t attribute) {
     for (int i = 0; i <= 8; ++i) {
       t.test.Put(1, i + 3, 3, std::string(1, static_cast<char>('1' + i)), attribute);
@@ -60,7 +60,7 @@ TEST_F(StartUpTest, WritesTheModeControlRegisterFromTheColourSwitch) {
   EXPECT_EQ(t.test.video().ModeControl(), 0x29);
   testing_machine::TestShell blackAndWhite;
   blackAndWhite.test.resident()[layout::kColourSwitch] = 0;
-  EXPECT_THROW(StartUp(blackAndWhite.shell, blackAndWhite.blocks), NotYetAvailable);
+  EXPECT_EQ(StartUp(blackAndWhite.shell, blackAndWhite.blocks), ScreenId::kSignOff);
   EXPECT_EQ(blackAndWhite.test.video().ModeControl(), 0x2D);
   EXPECT_EQ(blackAndWhite.test.video().Mode(), pc::VideoMode::kText80BlackWhite);
 }
@@ -120,7 +120,7 @@ TEST(StartUpWithoutCommandProcessor, ReportsTheMissingVariableAndOffersOnlyAbort
   EXPECT_THROW(StartUp(t.shell, t.blocks), ui::AbortRun);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 200);
-  EXPECT_EQ(t.trap.reports[0].statementNumber, 100);
+  EXPECT_EQ(t.trap.reports[0].statementNumber, 24010);
 }
 
 }  // namespace
