@@ -40,7 +40,8 @@ TEST_F(DaroTest, StartUpRunsOnTheDosScreenAndLeavesTheTerminalAsItWas) {
   RunFromShell(terminal);
   ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   std::string screen = terminal.Screen();
-  EXPECT_NE(screen.find("is not yet available."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("DARO: the sign-off screen is not yet available."), std::string::npos)
+      << screen;  // every step of start-up ran
   EXPECT_NE(screen.find("rc=1"), std::string::npos) << screen;
   EXPECT_FALSE(terminal.AltScreen());
   std::vector<std::string> settings = SettingsLines(screen);
