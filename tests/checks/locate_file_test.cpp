@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 constexpr int kA = 1, kB = 2, kC = 3;
 constexpr pc::KeyPress kCtrlBreak{0, 0};
 
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
 // Shows the main menu's lines on page 1, where prompts and reports appear.
 void ShowMainMenuLines(core::Shell& shell) {
   ui::ResetFieldSettings(shell);
@@ -73,8 +67,6 @@ class LocateFileTest : public ::testing::Test {
     parts.extension = extension;
     t.shell.workingEntry.volumeId = volumeId;
   }
-  std::string MessageLine() { return Trimmed(t.test.Row(1, 25).substr(2, 76)); }
-  std::string PromptLine() { return Trimmed(t.test.Row(1, 24)); }
   std::string Message(int number) {
     return ui::MessageText(number, t.shell.specParts, t.shell.workingEntry).value_or("");
   }
@@ -118,8 +110,8 @@ TEST_F(LocateFileTest, AsksForTheDisketteByItsLabelUntilItIsInTheDrive) {
 
   std::vector<std::string> messages, prompts;
   auto readPrompt = [&] {
-    messages.push_back(MessageLine());
-    prompts.push_back(PromptLine());
+    messages.push_back(t.MessageLine());
+    prompts.push_back(t.PromptLine());
   };
   auto& keyboard = t.test.keyboard();
   keyboard.Then(readPrompt);
@@ -134,8 +126,8 @@ TEST_F(LocateFileTest, AsksForTheDisketteByItsLabelUntilItIsInTheDrive) {
   EXPECT_EQ(messages, std::vector<std::string>(2, "Insert PAYDISK in Drive A:"));
   EXPECT_EQ(prompts, std::vector<std::string>(2, "Press \x11\xC4\xC4\xD9 to Continue..."));
   EXPECT_EQ(CurrentDirectory(kA), "MENUS");
-  EXPECT_EQ(MessageLine(), "MAIN MENU");  // the caller's lines are back
-  EXPECT_EQ(PromptLine(), "Enter a command");
+  EXPECT_EQ(t.MessageLine(), "MAIN MENU");  // the caller's lines are back
+  EXPECT_EQ(t.PromptLine(), "Enter a command");
 }
 
 TEST_F(LocateFileTest, CtrlBreakAtTheInsertPromptLeavesForTheSignOffScreen) {
@@ -272,13 +264,13 @@ TEST_F(LocateFileTest, RetryAfterADeviceErrorStartsAgainAtTheVolumeCheck) {
   std::string report, options, insert;
   auto& keyboard = t.test.keyboard();
   keyboard.Then([&] {
-    report = MessageLine();
-    options = PromptLine();
+    report = t.MessageLine();
+    options = t.PromptLine();
     Insert(kA, stock, "STOCK");
   });
   keyboard.Type("1");
   keyboard.Then([&] {
-    insert = MessageLine();
+    insert = t.MessageLine();
     Insert(kA, paydisk, "PAYDISK");
   });
   keyboard.Type("\r");
@@ -287,7 +279,7 @@ TEST_F(LocateFileTest, RetryAfterADeviceErrorStartsAgainAtTheVolumeCheck) {
   EXPECT_EQ(report, "ASM003 - ERROR 22 IN FIND PROC");
   EXPECT_EQ(options, "RECOVERY OPTIONS - 1=Retry 2=Ignore 3=Abort");
   EXPECT_EQ(insert, "Insert PAYDISK in Drive A:");
-  EXPECT_EQ(MessageLine(), "MAIN MENU");
+  EXPECT_EQ(t.MessageLine(), "MAIN MENU");
 }
 
 }  // namespace

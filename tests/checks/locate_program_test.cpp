@@ -10,12 +10,6 @@
 namespace checks {
 namespace {
 
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
 class LocateProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { t.AttachArea(); }
@@ -46,8 +40,8 @@ TEST_F(LocateProgramTest, TheReportNamesTheSecondVariableAndOffersOnlyAbort) {
 
   std::string report, options;
   t.test.keyboard().Then([&] {
-    report = Trimmed(t.test.Row(1, 25).substr(2, 76));
-    options = Trimmed(t.test.Row(1, 24));
+    report = t.MessageLine();
+    options = t.PromptLine();
   });
   t.test.keyboard().Type("3");
   EXPECT_THROW(LocateProgram(shell, "J", "JOBQ.BAT"), ui::AbortRun);
@@ -121,7 +115,7 @@ TEST_F(LocateProgramTest, ARefusedLocationIsShownAndReturned) {
   t.shell.state.activePage = t.shell.state.visiblePage = 1;
   ui::ApplyPages(t.shell);
   std::string shown;
-  t.test.keyboard().Then([&] { shown = Trimmed(t.test.Row(1, 25).substr(2, 76)); });
+  t.test.keyboard().Then([&] { shown = t.MessageLine(); });
   t.test.keyboard().Type("\r");
   EXPECT_EQ(LocateProgram(t.shell, "COM", ""), 51);
   EXPECT_EQ(shown, "SYS051 - INVALID DRIVE SPECIFICATION");

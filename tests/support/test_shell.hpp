@@ -10,6 +10,7 @@
 #include "core/shell.hpp"
 #include "support/test_machine.hpp"
 #include "ui/error_trap.hpp"
+#include "ui/screen_frame.hpp"
 
 namespace testing_machine {
 
@@ -47,6 +48,23 @@ class TestShell {
     shell.state.foreColour = fore;
     shell.state.backColour = back;
     shell.state.highlightColour = highlight;
+  }
+  // A screen drawn and shown on `page`, in 7 on 1 with highlight 14.
+  void ShowPage(int page) {
+    SetColours(7, 1, 14);
+    ui::ResetFieldSettings(shell);
+    shell.state.activePage = page;
+    shell.state.visiblePage = page;
+    ui::ApplyPages(shell);
+  }
+  // The texts of the message line (between its bars) and of the prompt line, without the
+  // blanks around them.
+  std::string MessageLine(int page = 1) const { return Trimmed(test.Row(page, 25).substr(2, 76)); }
+  std::string PromptLine(int page = 1) const { return Trimmed(test.Row(page, 24)); }
+  static std::string Trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
   }
 
   TestMachine test;

@@ -20,13 +20,7 @@ class FieldEditorTest : public ::testing::Test {
   static constexpr std::uint8_t kEditAttribute = 0x1E;
   static constexpr std::uint8_t kFinalAttribute = 0x17;
 
-  void SetUp() override {
-    t.SetColours(7, 1, 14);
-    ResetFieldSettings(t.shell);
-    t.shell.state.activePage = 1;
-    t.shell.state.visiblePage = 1;
-    ApplyPages(t.shell);
-  }
+  void SetUp() override { t.ShowPage(1); }
   void SetField(int row, int column, int length, std::uint16_t options = 0x4000) {
     core::FieldSettings& field = t.shell.state.field;
     field.row = row;

@@ -12,21 +12,11 @@ namespace {
 
 using dos::RunError;
 
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
 // The main menu's lines on page 1, which the trap must leave as they were.
 class OperatorErrorTrapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.SetColours(7, 1, 14);
-    ResetFieldSettings(t.shell);
-    t.shell.state.activePage = 1;
-    t.shell.state.visiblePage = 1;
-    ApplyPages(t.shell);
+    t.ShowPage(1);
     t.shell.state.frame.promptText = "Enter a command";
     t.shell.state.frame.messageText = "MAIN MENU";
     ShowPromptLine(t.shell);
@@ -35,8 +25,8 @@ class OperatorErrorTrapTest : public ::testing::Test {
   // The report on row 25 and the options on row 24, as shown while the trap waits.
   void ReadScreenWhileWaiting() {
     t.test.keyboard().Then([this] {
-      message = Trimmed(t.test.Row(1, 25).substr(2, 76));
-      prompt = Trimmed(t.test.Row(1, 24));
+      message = t.MessageLine();
+      prompt = t.PromptLine();
       messageAttribute = t.test.CellAt(1, 25, 40).attribute;
     });
   }
@@ -117,8 +107,8 @@ TEST_F(OperatorErrorTrapTest, AfterAFailedLocationOneRetriesAndTwoRaisesItAgain)
 TEST_F(OperatorErrorTrapTest, TheCallersLinesComeBackAfterTheChoice) {
   t.test.keyboard().Type("1");
   trap.Report(RunError(61), 41200);
-  EXPECT_EQ(Trimmed(t.test.Row(1, 25).substr(2, 76)), "MAIN MENU");
-  EXPECT_EQ(Trimmed(t.test.Row(1, 24)), "Enter a command");
+  EXPECT_EQ(t.MessageLine(), "MAIN MENU");
+  EXPECT_EQ(t.PromptLine(), "Enter a command");
   EXPECT_EQ(t.test.CellAt(1, 25, 40).attribute, 0x71);
   EXPECT_EQ(t.shell.state.frame.messageText, "MAIN MENU");
   EXPECT_EQ(t.shell.state.activePage, 1);

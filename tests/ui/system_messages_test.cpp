@@ -11,21 +11,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
 // A screen on page 1 with its own prompt and message lines.
 class SystemMessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.SetColours(7, 1, 14);
-    ResetFieldSettings(t.shell);
-    t.shell.state.activePage = 1;
-    t.shell.state.visiblePage = 1;
-    ApplyPages(t.shell);
+    t.ShowPage(1);
     t.shell.state.frame.promptText = "Enter a command";
     t.shell.state.frame.messageText = "MAIN MENU";
     ShowPromptLine(t.shell);
@@ -34,13 +24,11 @@ class SystemMessagesTest : public ::testing::Test {
     t.shell.state.messageNumber = number;
     ShowSysMessage(t.shell);
   }
-  std::string MessageLine() { return Trimmed(t.test.Row(1, 25).substr(2, 76)); }
-  std::string PromptLine() { return Trimmed(t.test.Row(1, 24)); }
   // What rows 24 and 25 showed while the message waited.
   void ReadWhileWaiting() {
     t.test.keyboard().Then([this] {
-      shownMessage = MessageLine();
-      shownPrompt = PromptLine();
+      shownMessage = t.MessageLine();
+      shownPrompt = t.PromptLine();
       shownAttribute = t.test.CellAt(1, 25, 40).attribute;
     });
   }
@@ -48,8 +36,9 @@ class SystemMessagesTest : public ::testing::Test {
   std::vector<std::pair<int, long>> Tones() {
     std::vector<std::pair<int, long>> tones;
     for (const auto& tone : t.test.speaker().tones()) {
-      tones.emplace_back(static_cast<int>(tone.frequencyHz + 0.5),
-                         std::chrono::duration_cast<std::chrono::milliseconds>(tone.length).count());
+      tones.emplace_back(
+          static_cast<int>(tone.frequencyHz + 0.5),
+          std::chrono::duration_cast<std::chrono::milliseconds>(tone.length).count());
     }
     return tones;
   }
@@ -70,7 +59,7 @@ TEST_F(SystemMessagesTest, AnErrorBlinksForSixSecondsThenTheLinesComeBack) {
   EXPECT_EQ(shownPrompt, "Enter a command");
   EXPECT_EQ(t.shell.state.fieldResults.keyCode, 1);
   EXPECT_NEAR(SecondsElapsed(), 6, 0.01);
-  EXPECT_EQ(MessageLine(), "MAIN MENU");
+  EXPECT_EQ(t.MessageLine(), "MAIN MENU");
   EXPECT_EQ(t.test.CellAt(1, 25, 40).attribute, 0x71);
   EXPECT_EQ(t.shell.state.field.colour, 7);  // the settings are back at their defaults
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, long>>{{65, 500}}));  // the low quarter note
@@ -110,8 +99,8 @@ TEST_F(SystemMessagesTest, APromptWaitsForAKeyWithoutLimit) {
   EXPECT_EQ(t.shell.state.fieldResults.keyCode, 0);
   EXPECT_GE(SecondsElapsed(), 5 * 3600);
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, long>>{{262, 500}}));
-  EXPECT_EQ(PromptLine(), "Enter a command");
-  EXPECT_EQ(MessageLine(), "MAIN MENU");
+  EXPECT_EQ(t.PromptLine(), "Enter a command");
+  EXPECT_EQ(t.MessageLine(), "MAIN MENU");
 }
 
 TEST_F(SystemMessagesTest, ThePromptsWaitEndsAtTheIdleLimit) {
