@@ -30,7 +30,7 @@ int RunShell(pc::Machine& machine) {
   dos::Sound sound(machine);
   core::ResidentArea area;
   ui::OperatorErrorTrap trap;
-  core::Shell shell{dos, video, keyboard, clock, sound, area, trap, {}, {}, {}, {}, 0};
+  core::Shell shell{dos, video, keyboard, clock, sound, area, trap};
   trap.Install(shell);
   core::DosResidentBlocks blocks(dos);
   core::ScreenId first;

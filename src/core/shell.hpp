@@ -18,6 +18,16 @@ class ErrorTrap;
 namespace core {
 
 struct Shell {
+  Shell(dos::DosServices& dos, dos::BiosVideo& video, dos::BiosKeyboard& keyboard,
+        dos::DosClock& clock, dos::Sound& sound, ResidentArea& area, ui::ErrorTrap& trap)
+      : dos(dos),
+        video(video),
+        keyboard(keyboard),
+        clock(clock),
+        sound(sound),
+        area(area),
+        trap(trap) {}
+
   dos::DosServices& dos;
   dos::BiosVideo& video;
   dos::BiosKeyboard& keyboard;
@@ -27,9 +37,10 @@ struct Shell {
   ui::ErrorTrap& trap;
   ShellState state;
   FixedTexts texts;
-  checks::SpecParts specParts;     // of the last check
-  menus::MenuRecord workingEntry;  // every entry shown, selected, edited or opened
-  int exitCode = 0;                // of the process, once the run ends
+  checks::SpecParts specParts;       // of the last check
+  menus::WorkingEntry workingEntry;  // every entry shown, selected, edited or opened
+  menus::MenuRecord currentMenu;     // the menu whose file is open (its level is not used)
+  int exitCode = 0;                  // of the process, once the run ends
 };
 
 }  // namespace core

@@ -13,4 +13,10 @@ struct MenuRecord {
   int securityLevel = 0;
 };
 
+// The entry the shell works on: a record, and where in the open menu file it belongs (1..41),
+// or 0 for a command typed on the main menu.
+struct WorkingEntry : MenuRecord {
+  int recordNumber = 0;
+};
+
 }  // namespace menus

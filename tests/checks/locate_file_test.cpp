@@ -236,7 +236,7 @@ TEST_F(LocateFileTest, GoingOnAfterAFailureLocatesTheFileAgain) {
   GoingOnTrap trap([&](int report) {
     if (report == 2) Insert(kB, t.test.DriveDirectory(kB), "");
   });
-  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap, {}, {}, {}, {}, 0};
+  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   Spec(kB, "\\", "PAY", ".MNU", "");
   shell.specParts = t.shell.specParts;
   EXPECT_EQ(LocateFile(shell), 0);
@@ -247,7 +247,7 @@ TEST_F(LocateFileTest, GoingOnAfterAFailureLocatesTheFileAgain) {
 // diskette put in meanwhile is checked by its label.
 TEST_F(LocateFileTest, RetryAfterADeviceErrorStartsAgainAtTheVolumeCheck) {
   ui::OperatorErrorTrap trap;
-  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap, {}, {}, {}, {}, 0};
+  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   trap.Install(shell);
   shell.state.foreColour = 7;
   shell.state.backColour = 1;

@@ -32,7 +32,7 @@ TEST_F(LocateProgramTest, NeitherLocationVariableIsFailure200InItsOwnStep) {
 TEST_F(LocateProgramTest, TheReportNamesTheSecondVariableAndOffersOnlyAbort) {
   SetEnvironment({"EJSPECX=C:\\QUEUE\\", "jspec=C:\\QUEUE\\"});  // neither is the name
   ui::OperatorErrorTrap trap;
-  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap, {}, {}, {}, {}, 0};
+  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   trap.Install(shell);
   ui::ResetFieldSettings(shell);
   shell.state.activePage = shell.state.visiblePage = 1;

@@ -40,7 +40,7 @@ class TestShell {
         clock(test.machine()),
         sound(test.machine()),
         blocks(dos),
-        shell{dos, video, keyboard, clock, sound, area, trap, {}, {}, {}, {}, 0} {}
+        shell{dos, video, keyboard, clock, sound, area, trap} {}
 
   // Attaches the resident area and copies the colours from it, as start-up does.
   void AttachArea() { area.AttachResidentArea(blocks); }
