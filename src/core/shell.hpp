@@ -1,12 +1,15 @@
 #pragma once
 // Everything one run of the shell works with, handed to every screen and operation.
 
+#include <memory>
+
 #include "checks/spec_parts.hpp"
 #include "core/resident_area.hpp"
 #include "core/shell_state.hpp"
 #include "dos/bios_keyboard.hpp"
 #include "dos/bios_video.hpp"
 #include "dos/dos_clock.hpp"
+#include "dos/dos_file.hpp"
 #include "dos/dos_services.hpp"
 #include "dos/sound.hpp"
 #include "menus/menu_record.hpp"
@@ -40,6 +43,7 @@ struct Shell {
   checks::SpecParts specParts;       // of the last check
   menus::WorkingEntry workingEntry;  // every entry shown, selected, edited or opened
   menus::MenuRecord currentMenu;     // the menu whose file is open (its level is not used)
+  std::unique_ptr<dos::DosFile> menuFile;  // the current menu's, while it is open
   int exitCode = 0;                  // of the process, once the run ends
 };
 

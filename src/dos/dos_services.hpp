@@ -76,6 +76,8 @@ class DosServices {
   // and leaves the page's cursor at column 1 of firstRow. A page or row out of range is
   // run-time failure 5.
   void ClearRows(int page, int firstRow, int lastRow, int textColour, int background);
+  // The drives, for the file operations of DosFile.
+  pc::Drives& drives() const { return machine_.drives; }
 
  private:
   pc::Machine& machine_;

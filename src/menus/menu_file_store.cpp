@@ -1,27 +1,109 @@
 #include "menus/menu_file_store.hpp"
 
-#include "core/not_yet_available.hpp"
+#include <memory>
+#include <utility>
+
+#include "checks/locate_file.hpp"
+#include "checks/validate_spec.hpp"
+#include "dos/dos_file.hpp"
+#include "dos/run_error.hpp"
+#include "menus/menu_record_bytes.hpp"
+#include "ui/error_trap.hpp"
 
 namespace menus {
+namespace {
 
-void ReadEntry(core::Shell&, int) {
-  throw core::NotYetAvailable("reading a menu");
+static_assert(kRecordSize == static_cast<int>(kRecordBytes));
+static_assert(kParentEntry == kRecordsPerFile);
+
+constexpr int kOpenStatement = 41020;
+constexpr int kReadStatement = 41100;
+constexpr int kWriteStatement = 41200;
+constexpr int kBadFileNumber = 52;    // no menu file is open
+constexpr int kBadRecordNumber = 63;  // outside 1..41
+
+dos::DosFile& OpenFile(core::Shell& shell) {
+  if (!shell.menuFile) throw dos::RunError(kBadFileNumber);
+  return *shell.menuFile;
 }
-void WriteEntry(core::Shell&, int) {
-  throw core::NotYetAvailable("writing a menu");
+
+std::uint64_t RecordOffset(int n) {
+  if (n < 1 || n > kParentEntry) throw dos::RunError(kBadRecordNumber);
+  return static_cast<std::uint64_t>(n - 1) * kRecordBytes;
 }
-void SwapEntryAndMenu(core::Shell&) {
-  throw core::NotYetAvailable("menus");
+
+}  // namespace
+
+void ReadEntry(core::Shell& shell, int n) {
+  shell.trap.Step(kReadStatement, [&] {
+    RecordBytes bytes;
+    OpenFile(shell).ReadAt(RecordOffset(n), bytes);
+    DecodedRecord decoded = DecodeRecord(bytes);
+    // A field without its NUL cannot be read; the working entry keeps its value.
+    if (decoded.fieldWithoutNul != nullptr) {
+      throw dos::RunError(
+          dos::kIllegalFunctionCall,
+          std::string("menu record without a NUL in its ") + decoded.fieldWithoutNul);
+    }
+    static_cast<MenuRecord&>(shell.workingEntry) = std::move(decoded.record);
+  });
 }
-int OpenMenu(core::Shell&) {
-  throw core::NotYetAvailable("opening a menu");
+
+void WriteEntry(core::Shell& shell, int n) {
+  shell.trap.Step(kWriteStatement, [&] {
+    // A text over its capacity would leave a field without its NUL, a record no one can read.
+    if (const char* field = FieldTooLong(shell.workingEntry)) {
+      throw dos::RunError(dos::kIllegalFunctionCall,
+                          std::string("menu entry ") + field + " does not fit its field");
+    }
+    RecordBytes bytes = EncodeRecord(shell.workingEntry);
+    OpenFile(shell).WriteAt(RecordOffset(n), bytes);
+  });
 }
-void OpenMenuFile(core::Shell&) {
-  throw core::NotYetAvailable("opening a menu");
+
+void SwapEntryAndMenu(core::Shell& shell) {
+  std::swap(shell.workingEntry.title, shell.currentMenu.title);
+  std::swap(shell.workingEntry.volumeId, shell.currentMenu.volumeId);
+  std::swap(shell.workingEntry.fileSpec, shell.currentMenu.fileSpec);
 }
-void CreateMenuFile(core::Shell&) {
-  throw core::NotYetAvailable("creating a menu");
+
+int OpenMenu(core::Shell& shell) {
+  int result = checks::LocateFile(shell, shell.workingEntry.fileSpec);
+  // Anything that is not a menu file, whatever stopped its check, is an invalid specification.
+  if (shell.specParts.commandClass != checks::CommandClass::kMenuFile) {
+    result = checks::kInvalidFileSpec;
+  }
+  if (result != 0) return result;
+  if (shell.workingEntry.title.empty()) shell.workingEntry.title = shell.specParts.name + " MENU";
+  OpenMenuFile(shell);
+  return 0;
 }
-void CloseMenuFile(core::Shell&) {}
+
+void OpenMenuFile(core::Shell& shell) {
+  CloseMenuFile(shell);
+  const checks::SpecParts& parts = shell.specParts;
+  // The name carries no directory: the locate step has made the menu's directory current.
+  std::string name = parts.driveText + parts.name + parts.extension;
+  shell.trap.Step(kOpenStatement, [&] {
+    shell.menuFile =
+        std::make_unique<dos::DosFile>(shell.dos, name, dos::DosFile::Mode::kOpenOrCreate);
+  });
+  shell.area.StoreCurrentMenu(shell.workingEntry.title, shell.workingEntry.volumeId,
+                              shell.workingEntry.fileSpec);
+  SwapEntryAndMenu(shell);
+}
+
+void CreateMenuFile(core::Shell& shell) {
+  // The swap in OpenMenuFile leaves the level of the entry that named the new menu in place,
+  // so the parent entry gets it with the previous menu's texts.
+  OpenMenuFile(shell);
+  WriteEntry(shell, kParentEntry);
+  static_cast<MenuRecord&>(shell.workingEntry) = MenuRecord{};
+  for (int n = 1; n <= kEntries; ++n) WriteEntry(shell, n);
+}
+
+void CloseMenuFile(core::Shell& shell) {
+  shell.menuFile.reset();
+}
 
 }  // namespace menus

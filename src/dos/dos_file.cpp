@@ -1,0 +1,113 @@
+#include "dos/dos_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "dos/drive_failure.hpp"
+
+namespace dos {
+namespace {
+
+// "B:NAME" is drive 2; a name without a drive is on the current drive (0).
+int DriveOf(std::string_view& name) {
+  if (name.size() < 2 || name[1] != ':') return 0;
+  int letter = std::toupper(static_cast<unsigned char>(name[0]));
+  name.remove_prefix(2);
+  return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : -1;
+}
+
+int OpenHost(const std::filesystem::path& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+DosFile::DosFile(DosServices& dos, std::string_view name, Mode mode) : drives_(dos.drives()) {
+  drive_ = DriveOf(name);
+  if (drive_ < 0) throw RunError(kIllegalFunctionCall, "bad drive in file name");
+  if (drive_ == 0) drive_ = drives_.CurrentDrive();
+  auto existing = drives_.ResolveFile(drive_, name);
+  bool missing = !existing && existing.error() == pc::DriveError::Dos(pc::kFileNotFound);
+  if (!existing && !(missing && mode != Mode::kOpenExisting)) throw FailureOf(existing.error());
+  if (existing && mode != Mode::kCreateEmpty) {
+    hostPath_ = *existing;
+    fd_ = OpenHost(hostPath_, O_RDWR);
+    writable_ = fd_ >= 0;
+    // A protected medium or file can still be read.
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+      fd_ = OpenHost(hostPath_, O_RDONLY);
+    }
+    if (fd_ < 0) Fail(errno);
+    return;
+  }
+  auto created = drives_.ResolveNewFile(drive_, name);
+  if (!created) throw FailureOf(created.error());
+  hostPath_ = *created;
+  fd_ = OpenHost(hostPath_, O_RDWR | O_CREAT | O_TRUNC);
+  if (fd_ < 0) Fail(errno);
+  writable_ = true;
+}
+
+DosFile::~DosFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void DosFile::Fail(int errnoValue) const {
+  throw FailureOf(drives_.FileError(drive_, errnoValue));
+}
+
+void DosFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n =
+        ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(errno);
+    if (n == 0) throw RunError(kInputPastEndOfFile);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void DosFile::EnsureWritable() {
+  if (auto protection = drives_.CheckWritable(drive_)) throw FailureOf(*protection);
+  if (writable_) return;
+  int fd = OpenHost(hostPath_, O_RDWR);
+  if (fd < 0) Fail(errno);
+  ::close(fd_);
+  fd_ = fd;
+  writable_ = true;
+}
+
+void DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  EnsureWritable();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(errno);
+    if (n == 0) Fail(ENOSPC);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void DosFile::Truncate(std::uint64_t size) {
+  EnsureWritable();
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) Fail(errno);
+}
+
+std::uint64_t DosFile::Size() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail(errno);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+}  // namespace dos

@@ -1,0 +1,56 @@
+#pragma once
+// A file on an emulated drive, opened as DOS opens "B:PAY.MNU": by drive and name in the
+// drive's current directory (or by a path on the drive). It is read and written at byte
+// offsets, one positioned call each, and closed when the object goes. Every failure is a
+// RunError with the number the error trap reports: 53 not found, 61 disk full, 62 input past
+// end of file, 70 write-protected, 71 not ready, 72 any other device error.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_services.hpp"
+
+namespace dos {
+
+constexpr int kInputPastEndOfFile = 62;
+
+class DosFile {
+ public:
+  enum class Mode {
+    kOpenExisting,  // a missing file is 53
+    kOpenOrCreate,  // a missing file is created empty
+    kCreateEmpty,   // created, or emptied when it exists
+  };
+
+  // `name` is "B:PAY.MNU", "PAY.MNU" (the current drive) or a path such as "C:\QUEUE\JOBQ.BAT".
+  DosFile(DosServices& dos, std::string_view name, Mode mode);
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // Fills `bytes` from `offset`; fewer bytes before the end of the file is 62.
+  void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
+  // Writes all of `bytes` at `offset`; a gap behind the old end reads as zeros.
+  void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  void Truncate(std::uint64_t size);
+  std::uint64_t Size() const;
+
+  int drive() const { return drive_; }
+
+ private:
+  [[noreturn]] void Fail(int errnoValue) const;
+  // A file opened for reading only (a protected medium) is opened again for writing once the
+  // protection has gone, so that a retry from the error trap can succeed.
+  void EnsureWritable();
+
+  pc::Drives& drives_;
+  int drive_ = 0;
+  std::filesystem::path hostPath_;
+  int fd_ = -1;
+  bool writable_ = false;
+};
+
+}  // namespace dos

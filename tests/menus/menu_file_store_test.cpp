@@ -1,0 +1,239 @@
+#include "menus/menu_file_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "menus/menu_record_bytes.hpp"
+#include "support/test_shell.hpp"
+
+namespace menus {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kA = 1, kC = 3;
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string Record(const std::string& title, const std::string& volume, const std::string& spec,
+                   char level) {
+  auto field = [](const std::string& text, std::size_t width) {
+    return text + '\0' + std::string(width - 1 - text.size(), ' ');
+  };
+  return field(title, 31) + field(volume, 12) + field(spec, 129) + level;
+}
+
+class MenuFileStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { t.AttachArea(); }
+  fs::path Host(int drive) const { return t.test.DriveDirectory(drive); }
+  core::Shell& shell() { return t.shell; }
+  void Name(const std::string& title, const std::string& spec, int level = 0) {
+    shell().workingEntry.title = title;
+    shell().workingEntry.volumeId = "";
+    shell().workingEntry.fileSpec = spec;
+    shell().workingEntry.securityLevel = level;
+  }
+  // Opens a menu file holding `records` (41 empty ones when none are given).
+  void OpenWith(const std::string& spec, const fs::path& host, std::string records = {}) {
+    WriteFile(host, records.empty() ? EmptyMenuFile() : records);
+    Name("", spec);
+    ASSERT_EQ(OpenMenu(shell()), 0);
+  }
+
+  testing_machine::TestShell t;
+};
+
+TEST_F(MenuFileStoreTest, RecordsAreWrittenByteForByteAndReadBack) {
+  OpenWith("C:\\MENUS\\PAY.MNU", Host(kC) / "MENUS" / "PAY.MNU");
+  const std::string full(30, 'T');
+  Name(full, "C:\\UTIL\\HELLO.BAT", 9);
+  WriteEntry(shell(), 2);
+  Name("", "", 0);
+  WriteEntry(shell(), 41);
+
+  std::string file = Contents(Host(kC) / "MENUS" / "PAY.MNU");
+  ASSERT_EQ(file.size(), 7093u);
+  // 30 characters and the NUL fill the title; an empty text is a NUL and blanks.
+  EXPECT_EQ(file.substr(173, 31), full + '\0');
+  EXPECT_EQ(file.substr(173, 173), Record(full, "", "C:\\UTIL\\HELLO.BAT", 9));
+  EXPECT_EQ(file[173 + 172], '\x09');
+  EXPECT_EQ(file.substr(40 * 173), Record("", "", "", 0));
+
+  ReadEntry(shell(), 2);
+  EXPECT_EQ(shell().workingEntry.title, full);
+  EXPECT_EQ(shell().workingEntry.fileSpec, "C:\\UTIL\\HELLO.BAT");
+  EXPECT_EQ(shell().workingEntry.securityLevel, 9);
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
+TEST_F(MenuFileStoreTest, ReadsTextUpToTheNulAndTheLevelAsBinary) {
+  std::string records = EmptyMenuFile();
+  std::string odd = Record("PAYROLL", "PAYDISK", "A:PAY.EXE", 7);
+  odd.replace(8, 3, "xyz");  // behind the NUL: no meaning
+  records.replace(0, 173, odd);
+  OpenWith("C:ODD.MNU", Host(kC) / "ODD.MNU", records);
+  ReadEntry(shell(), 1);
+  EXPECT_EQ(shell().workingEntry.title, "PAYROLL");
+  EXPECT_EQ(shell().workingEntry.volumeId, "PAYDISK");
+  EXPECT_EQ(shell().workingEntry.fileSpec, "A:PAY.EXE");
+  EXPECT_EQ(shell().workingEntry.securityLevel, 7);
+}
+
+TEST_F(MenuFileStoreTest, UnreadableRecordsGoToTheTrapAndLeaveTheEntryAlone) {
+  std::string records = EmptyMenuFile();
+  records.replace(43, 129, std::string(129, 'X'));  // record 1: a file specification, no NUL
+  records.resize(173 * 3 + 100);                    // record 4 is cut short
+  OpenWith("C:BAD.MNU", Host(kC) / "BAD.MNU", records);
+  Name("KEPT", "C:KEPT.MNU");
+  t.trap.answers = {ui::Recovery::kIgnore, ui::Recovery::kIgnore, ui::Recovery::kIgnore,
+                    ui::Recovery::kIgnore};
+
+  ReadEntry(shell(), 1);
+  ReadEntry(shell(), 4);
+  ReadEntry(shell(), 41);
+  ReadEntry(shell(), 42);
+  ASSERT_EQ(t.trap.reports.size(), 4u);
+  EXPECT_EQ(t.trap.reports[0].errorNumber, 5);
+  EXPECT_EQ(t.trap.reports[1].errorNumber, 62);
+  EXPECT_EQ(t.trap.reports[2].errorNumber, 62);
+  EXPECT_EQ(t.trap.reports[3].errorNumber, 63);
+  for (const auto& report : t.trap.reports) EXPECT_EQ(report.statementNumber, 41100);
+  EXPECT_EQ(shell().workingEntry.title, "KEPT");
+
+  CloseMenuFile(shell());
+  t.trap.answers = {ui::Recovery::kIgnore, ui::Recovery::kIgnore};
+  ReadEntry(shell(), 1);
+  WriteEntry(shell(), 1);
+  EXPECT_EQ(t.trap.reports[4].errorNumber, 52);  // no file open
+  EXPECT_EQ(t.trap.reports[5].statementNumber, 41200);
+}
+
+TEST_F(MenuFileStoreTest, TextsOverTheirCapacityAreRefusedNotWritten) {
+  OpenWith("C:PAY.MNU", Host(kC) / "PAY.MNU");
+  Name(std::string(31, 'T'), "");
+  t.trap.answers = {ui::Recovery::kIgnore};
+  WriteEntry(shell(), 1);
+  ASSERT_EQ(t.trap.reports.size(), 1u);
+  EXPECT_EQ(t.trap.reports[0].errorNumber, 5);
+  EXPECT_EQ(Contents(Host(kC) / "PAY.MNU"), EmptyMenuFile());
+}
+
+TEST_F(MenuFileStoreTest, WriteProtectedMediumIsReportedAndRetried) {
+  OpenWith("A:PAY.MNU", Host(kA) / "PAY.MNU");
+  fs::permissions(Host(kA), fs::perms::owner_write | fs::perms::group_write,
+                  fs::perm_options::remove);
+  Name("PAYROLL", "A:PAY.EXE", 3);
+  t.trap.answers = {ui::Recovery::kIgnore};
+  WriteEntry(shell(), 1);
+  ASSERT_EQ(t.trap.reports.size(), 1u);
+  EXPECT_EQ(t.trap.reports[0].errorNumber, 70);
+  EXPECT_EQ(t.trap.reports[0].statementNumber, 41200);
+  EXPECT_EQ(Contents(Host(kA) / "PAY.MNU"), EmptyMenuFile());
+
+  // The operator removes the protection and chooses Retry.
+  struct Unprotect final : ui::ErrorTrap {
+    explicit Unprotect(fs::path dir) : dir(std::move(dir)) {}
+    ui::Recovery Report(const dos::RunError&, int) override {
+      fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+      return ui::Recovery::kRetry;
+    }
+    fs::path dir;
+  };
+  fs::permissions(Host(kA), fs::perms::owner_write, fs::perm_options::remove);
+  Unprotect unprotect(Host(kA));
+  core::Shell other{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, unprotect};
+  other.menuFile = std::move(shell().menuFile);
+  other.workingEntry = shell().workingEntry;
+  WriteEntry(other, 1);
+  EXPECT_EQ(Contents(Host(kA) / "PAY.MNU").substr(0, 173), Record("PAYROLL", "", "A:PAY.EXE", 3));
+}
+
+TEST_F(MenuFileStoreTest, OpenMenuNamesTheMenuAndHandsBackThePreviousOne) {
+  WriteFile(Host(kA) / "STOCK.MNU", EmptyMenuFile());
+  Name("", "A:STOCK.MNU", 4);
+  shell().workingEntry.recordNumber = 12;
+  ASSERT_EQ(OpenMenu(shell()), 0);
+  EXPECT_EQ(shell().currentMenu.title, "STOCK MENU");
+  EXPECT_EQ(shell().currentMenu.fileSpec, "A:STOCK.MNU");
+  EXPECT_EQ(t.area.ReadCurrentMenu().title, "STOCK MENU");
+  EXPECT_EQ(t.area.ReadCurrentMenu().fileSpec, "A:STOCK.MNU");
+  // No menu was open before: the working entry holds empty texts, its level and number kept.
+  EXPECT_EQ(shell().workingEntry.title, "");
+  EXPECT_EQ(shell().workingEntry.fileSpec, "");
+  EXPECT_EQ(shell().workingEntry.securityLevel, 4);
+  EXPECT_EQ(shell().workingEntry.recordNumber, 12);
+  EXPECT_TRUE(shell().menuFile);
+
+  WriteFile(Host(kC) / "MENUS" / "PAY.MNU", EmptyMenuFile());
+  Name("Payroll", "C:\\MENUS\\PAY.MNU");
+  ASSERT_EQ(OpenMenu(shell()), 0);
+  EXPECT_EQ(shell().workingEntry.title, "STOCK MENU");
+  EXPECT_EQ(shell().currentMenu.title, "Payroll");
+  SwapEntryAndMenu(shell());
+  SwapEntryAndMenu(shell());
+  EXPECT_EQ(shell().workingEntry.title, "STOCK MENU");
+  EXPECT_EQ(shell().workingEntry.fileSpec, "A:STOCK.MNU");
+  EXPECT_EQ(shell().currentMenu.fileSpec, "C:\\MENUS\\PAY.MNU");
+}
+
+TEST_F(MenuFileStoreTest, RefusedMenusChangeNothing) {
+  OpenWith("C:MAIN.MNU", Host(kC) / "MAIN.MNU");
+  dos::DosFile* open = shell().menuFile.get();
+  WriteFile(Host(kC) / "JOB.BAT", "ECHO");
+  struct Case {
+    const char* spec;
+    int result;
+  };
+  const Case cases[] = {
+      {"C:JOB.BAT", 53},  // exists, but is no menu
+      {"Z:PAY.MNU", 53},  // refused before the extension was looked at
+      {"DIR", 53},       {"C:\\NONE\\PAY.MNU", 58}, {"C:PAY.MNU", 59},
+  };
+  for (const Case& c : cases) {
+    Name("", c.spec);
+    EXPECT_EQ(OpenMenu(shell()), c.result) << c.spec;
+    EXPECT_EQ(shell().workingEntry.title, "") << c.spec;
+    EXPECT_EQ(shell().currentMenu.title, "MAIN MENU");
+    EXPECT_EQ(t.area.ReadCurrentMenu().title, "MAIN MENU");
+    EXPECT_EQ(shell().menuFile.get(), open);
+  }
+}
+
+TEST_F(MenuFileStoreTest, CreatedMenuHasItsParentFirstAndExactFiller) {
+  // Created with no menu open: no parent.
+  Name("First", "C:\\MENUS\\FIRST.MNU", 6);
+  fs::create_directories(Host(kC) / "MENUS");
+  ASSERT_EQ(OpenMenu(shell()), 59);
+  CreateMenuFile(shell());
+  std::string expected;
+  for (int n = 1; n <= 40; ++n) expected += Record("", "", "", 0);
+  EXPECT_EQ(Contents(Host(kC) / "MENUS" / "FIRST.MNU"), expected + Record("", "", "", 6));
+
+  // Created from an entry of level 3 while First is open: that is its parent.
+  Name("Stock", "C:\\MENUS\\STOCK.MNU", 3);
+  ASSERT_EQ(OpenMenu(shell()), 59);
+  CreateMenuFile(shell());
+  std::string file = Contents(Host(kC) / "MENUS" / "STOCK.MNU");
+  ASSERT_EQ(file.size(), 7093u);
+  EXPECT_EQ(file.substr(40 * 173), Record("First", "", "C:\\MENUS\\FIRST.MNU", 3));
+  EXPECT_EQ(file.substr(0, 173), Record("", "", "", 0));
+  EXPECT_EQ(shell().currentMenu.title, "Stock");
+  EXPECT_EQ(t.area.ReadCurrentMenu().fileSpec, "C:\\MENUS\\STOCK.MNU");
+  EXPECT_EQ(shell().workingEntry.title, "");
+  EXPECT_EQ(shell().workingEntry.securityLevel, 0);
+}
+
+}  // namespace
+}  // namespace menus
