@@ -1,6 +1,7 @@
 // daro: the shell. `daro --keys` shows what the terminal sends for each key.
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/not_yet_available.hpp"
 #include "core/screens.hpp"
 #include "core/startup.hpp"
+#include "menus/menu_command.hpp"
 #include "pc/key_viewer.hpp"
 #include "pc/real_machine.hpp"
 #include "ui/operator_error_trap.hpp"
@@ -17,7 +19,9 @@ namespace {
 int Usage() {
   std::fputs(
       "usage: daro          start the shell on the machine home DARO_HOME\n"
-      "       daro --keys   show the PC key code of each key the terminal sends\n",
+      "       daro --keys   show the PC key code of each key the terminal sends\n"
+      "       daro menu dump FILE.MNU | daro menu build TEXT FILE.MNU\n"
+      "                     menu files as text, and back\n",
       stderr);
   return 2;
 }
@@ -53,6 +57,9 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && args[0] == "--keys") {
       pc::TerminalSession session;
       return pc::RunKeyViewer(session.fd(), session.fd());
+    }
+    if (!args.empty() && args[0] == "menu") {
+      return menus::RunMenuCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
     if (!args.empty()) return Usage();
     pc::RealMachine real(pc::MachineHome::FromEnvironment());

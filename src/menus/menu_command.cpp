@@ -1,0 +1,125 @@
+#include "menus/menu_command.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "pc/machine_home.hpp"
+#include "pc/resident_layout.hpp"
+#include "ui/message_catalogue.hpp"
+
+namespace menus {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The default machine's drive table: diskette drives A: and B: with a volume check, the hard
+// disk C:.
+constexpr std::uint8_t kDefaultDriveTable[pc::resident::kDriveCount] = {0xE4, 0xE4, 0xF0};
+
+constexpr std::string_view kUsage =
+    "usage: daro menu dump FILE.MNU          print a menu file as text\n"
+    "       daro menu build TEXT FILE.MNU    make a menu file from such a text\n";
+
+std::string ReadWhole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+  return bytes;
+}
+
+// Written beside the target and renamed over it, so a failed write leaves the old file whole.
+void WriteWhole(const fs::path& file, const std::string& bytes) {
+  fs::path temporary = file;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      throw std::runtime_error("cannot write " + file.string());
+    }
+  }
+  fs::rename(temporary, file);
+}
+
+int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
+  DecodedMenuFile menu = DecodeMenuFile(ReadWhole(file));
+  if (!menu.error.empty()) {
+    err << "daro menu: " << file << ": " << menu.error << '\n';
+    return 1;
+  }
+  out << FormatMenuText(menu.records);
+  return 0;
+}
+
+int Build(const std::string& textFile, const std::string& menuFile, std::ostream& err) {
+  BuiltMenu menu = BuildMenu(ReadWhole(textFile), MenuCommandContext());
+  for (const TextLineError& error : menu.errors) {
+    err << textFile << ':' << error.line << ": " << error.why << '\n';
+  }
+  if (!menu.errors.empty()) {
+    err << "daro menu: " << menuFile << " not written\n";
+    return 1;
+  }
+  WriteWhole(menuFile, menu.bytes);
+  return 0;
+}
+
+}  // namespace
+
+BuiltMenu BuildMenu(std::string_view text, const checks::SpecContext& context) {
+  ParsedMenuText parsed = ParseMenuText(text);
+  BuiltMenu built{{}, std::move(parsed.errors)};
+  for (std::size_t i = 0; i < parsed.records.size(); ++i) {
+    const MenuRecord& record = parsed.records[i];
+    if (record.fileSpec.empty()) continue;
+    checks::SpecParts parts = checks::ValidateSpec(record.fileSpec, context);
+    if (parts.resultCode == 0) continue;
+    auto why = ui::MessageText(parts.resultCode, parts, record);
+    built.errors.push_back(
+        {parsed.lineOf[i],
+         why ? *why : "file specification refused: " + std::to_string(parts.resultCode)});
+  }
+  std::stable_sort(built.errors.begin(), built.errors.end(),
+                   [](const auto& a, const auto& b) { return a.line < b.line; });
+  if (built.errors.empty()) built.bytes = EncodeMenuFile(parsed.records);
+  return built;
+}
+
+checks::SpecContext MenuCommandContext() {
+  std::array<std::uint8_t, pc::resident::kDriveCount> table{};
+  std::copy(std::begin(kDefaultDriveTable), std::end(kDefaultDriveTable), table.begin());
+  if (const char* home = std::getenv("DARO_HOME"); home != nullptr && *home != '\0') {
+    pc::MachineConfig config = pc::MachineHome(home).LoadConfig();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      table[i] = config.drives[i] ? config.drives[i]->tableByte : 0;
+    }
+  }
+  checks::SpecContext context;
+  context.driveFlags = [table](int drive) { return table[static_cast<std::size_t>(drive - 1)]; };
+  return context;
+}
+
+int RunMenuCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
+    if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2], err);
+  } catch (const std::exception& error) {
+    err << "daro menu: " << error.what() << '\n';
+    return 1;
+  }
+  err << kUsage;
+  return 2;
+}
+
+}  // namespace menus
