@@ -11,18 +11,17 @@
 #include <system_error>
 
 #include "kipa/default_machine_toml.hpp"
+#include "kipa/default_menus.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/sign_on_code.hpp"
+#include "menus/menu_command.hpp"
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
-#include "pc/resident_layout.hpp"
 
 namespace kipa {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kMenuRecords = 41;  // 40 entries and the parent entry
 
 // The drive C: program files and the installed program each one starts.
 struct Launcher {
@@ -90,17 +89,37 @@ std::string InstallationJobBatch() {
   return text;
 }
 
-// A new menu file: 41 records, each text field an empty string filled with blanks, level 0.
-std::string EmptyMenuFile() {
-  std::string record;
-  for (std::size_t width :
-       {pc::resident::kTitleWidth, pc::resident::kVolumeWidth, pc::resident::kFileSpecWidth}) {
-    record += '\0' + std::string(width - 1, ' ');
+// The programs the default menus start, as DOS text files (lines end in CR LF).
+struct ProgramFile {
+  std::string_view onDrive;
+  std::string_view text;
+};
+constexpr ProgramFile kProgramFiles[] = {
+    {"UTIL/HELLO.BAT", "ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n"},
+    {"UTIL/HELLO.BAS", "10 PRINT \"Hello from a BASIC program\"\r\n20 SYSTEM\r\n"},
+};
+// A host program the menus start: a launcher to a Linux program found on the PATH.
+constexpr Launcher kHostProgram = {"UTIL/TODAY.EXE", "date"};
+
+// The menu file of a default menu text; the texts are part of the program, so a text that
+// does not build is the program's own fault.
+std::string DefaultMenuFile(const DefaultMenu& menu) {
+  menus::BuiltMenu built = menus::BuildMenu(menu.text, menus::MenuSpecContext(nullptr));
+  if (!built.errors.empty()) {
+    const menus::TextLineError& first = built.errors.front();
+    throw std::logic_error("default menu " + std::string(menu.name) + ", line " +
+                           std::to_string(first.line) + ": " + first.why);
   }
-  record += '\0';
-  std::string file;
-  for (std::size_t i = 0; i < kMenuRecords; ++i) file += record;
-  return file;
+  return built.bytes;
+}
+
+// The default menus in C:\MENUS; a menu file that is there already is kept.
+void WriteDefaultMenus(const fs::path& driveC) {
+  for (const DefaultMenu& menu : DefaultMenus()) {
+    fs::path file = driveC / "MENUS" / (std::string(menu.name) + ".MNU");
+    std::error_code error;
+    if (!fs::exists(file, error)) WriteFile(file, DefaultMenuFile(menu), 0644, true);
+  }
 }
 
 }  // namespace
@@ -130,9 +149,12 @@ std::optional<std::string> CreateDefaultHome(const fs::path& dir,
   for (const Launcher& launcher : kLaunchers) {
     WriteFile(driveC / launcher.onDrive, LauncherScript(binDir / launcher.program), 0755, false);
   }
+  WriteFile(driveC / kHostProgram.onDrive, LauncherScript(kHostProgram.program), 0755, false);
   WriteFile(driveC / "QUEUE/JOBQ.BAT", InstallationJobBatch(), 0644, false);
-  fs::path mainMenu = driveC / "MENUS/MAIN.MNU";
-  if (!fs::exists(mainMenu, error)) WriteFile(mainMenu, EmptyMenuFile(), 0644, true);
+  for (const ProgramFile& program : kProgramFiles) {
+    WriteFile(driveC / program.onDrive, program.text, 0644, false);
+  }
+  WriteDefaultMenus(driveC);
 
   // machine.toml comes last: until it exists, the same command can simply be run again.
   std::optional<std::string> generated;

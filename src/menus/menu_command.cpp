@@ -96,18 +96,24 @@ BuiltMenu BuildMenu(std::string_view text, const checks::SpecContext& context) {
   return built;
 }
 
-checks::SpecContext MenuCommandContext() {
+checks::SpecContext MenuSpecContext(const pc::MachineConfig* config) {
   std::array<std::uint8_t, pc::resident::kDriveCount> table{};
   std::copy(std::begin(kDefaultDriveTable), std::end(kDefaultDriveTable), table.begin());
-  if (const char* home = std::getenv("DARO_HOME"); home != nullptr && *home != '\0') {
-    pc::MachineConfig config = pc::MachineHome(home).LoadConfig();
+  if (config != nullptr) {
     for (std::size_t i = 0; i < table.size(); ++i) {
-      table[i] = config.drives[i] ? config.drives[i]->tableByte : 0;
+      table[i] = config->drives[i] ? config->drives[i]->tableByte : 0;
     }
   }
   checks::SpecContext context;
   context.driveFlags = [table](int drive) { return table[static_cast<std::size_t>(drive - 1)]; };
   return context;
+}
+
+checks::SpecContext MenuCommandContext() {
+  const char* home = std::getenv("DARO_HOME");
+  if (home == nullptr || *home == '\0') return MenuSpecContext(nullptr);
+  pc::MachineConfig config = pc::MachineHome(home).LoadConfig();
+  return MenuSpecContext(&config);
 }
 
 int RunMenuCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

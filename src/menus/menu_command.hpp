@@ -12,6 +12,7 @@
 
 #include "checks/validate_spec.hpp"
 #include "menus/menu_text.hpp"
+#include "pc/machine_config.hpp"
 
 namespace menus {
 
@@ -22,6 +23,8 @@ struct BuiltMenu {
 // Parses the text and checks each file specification that is not empty.
 BuiltMenu BuildMenu(std::string_view text, const checks::SpecContext& context);
 
+// Default drive C: and the drive table of `config`, or of the default machine for none.
+checks::SpecContext MenuSpecContext(const pc::MachineConfig* config);
 // The context the command checks with (see above); throws when DARO_HOME names a home whose
 // machine.toml cannot be read.
 checks::SpecContext MenuCommandContext();

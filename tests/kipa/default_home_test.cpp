@@ -10,8 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "checks/validate_spec.hpp"
 #include "kipa/kipa_command.hpp"
 #include "kipa/sign_on_code.hpp"
+#include "menus/menu_command.hpp"
+#include "menus/menu_text.hpp"
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
@@ -69,10 +72,6 @@ TEST_F(DefaultHomeTest, MakesACompleteHome) {
             "GOTO JOB00\r\n"
             ":END\r\n"
             "ECHO \nDARO Terminated\r\n");
-  std::string menu = ReadText(DriveC() / "MENUS/MAIN.MNU");
-  ASSERT_EQ(menu.size(), 41u * 173u);
-  EXPECT_EQ(menu.substr(0, 173), '\0' + std::string(30, ' ') + '\0' + std::string(11, ' ') + '\0' +
-                                     std::string(128, ' ') + '\0');
   EXPECT_TRUE(fs::is_directory(home_ / "drives/A"));
   EXPECT_TRUE(fs::is_directory(home_ / "drives/B"));
   EXPECT_EQ(FileMode(home_) & 077, 0u);
@@ -102,6 +101,70 @@ TEST_F(DefaultHomeTest, MakesACompleteHome) {
   pc::OpenedMachine opened = home.Open();
   auto resident = opened.resident.bytes();
   EXPECT_EQ(std::string(resident.begin() + 361, resident.begin() + 366), StoredSignOnCode("K1p@z"));
+}
+
+// What a menu entry names, and the file on C: it needs (none for an internal command).
+struct ExpectedEntry {
+  int number;
+  checks::CommandClass commandClass;
+  const char* fileOnC;
+};
+
+// Every entry of a default menu checks on the new machine's drive table and finds its file.
+void ExpectEntries(const fs::path& driveC, const std::string& menuName,
+                   const std::vector<ExpectedEntry>& expected) {
+  std::string bytes = ReadText(driveC / "MENUS" / menuName);
+  ASSERT_EQ(bytes.size(), 7093u) << menuName;
+  menus::DecodedMenuFile menu = menus::DecodeMenuFile(bytes);
+  ASSERT_EQ(menu.error, "");
+  pc::MachineConfig config =
+      pc::LoadMachineConfig(driveC.parent_path().parent_path() / "machine.toml");
+  checks::SpecContext context = menus::MenuSpecContext(&config);
+  int used = 0;
+  for (const menus::MenuRecord& record : menu.records) used += record.fileSpec.empty() ? 0 : 1;
+  EXPECT_EQ(used, static_cast<int>(expected.size())) << menuName;
+  for (const ExpectedEntry& entry : expected) {
+    const menus::MenuRecord& record = menu.records[static_cast<std::size_t>(entry.number - 1)];
+    EXPECT_FALSE(record.title.empty()) << menuName << " " << entry.number;
+    checks::SpecParts parts = checks::ValidateSpec(record.fileSpec, context);
+    EXPECT_EQ(parts.resultCode, 0) << record.fileSpec;
+    EXPECT_EQ(parts.commandClass, entry.commandClass) << record.fileSpec;
+    if (entry.fileOnC != nullptr) {
+      EXPECT_TRUE(fs::is_regular_file(driveC / entry.fileOnC)) << entry.fileOnC;
+    }
+  }
+}
+
+TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
+  ASSERT_EQ(CreateDefaultHome(home_, "K1p@z", "/opt/daro/bin"), std::nullopt);
+  using checks::CommandClass;
+  ExpectEntries(DriveC(), "MAIN.MNU",
+                {{1, CommandClass::kInternalCommand, nullptr},
+                 {2, CommandClass::kInternalCommand, nullptr},
+                 {3, CommandClass::kInternalCommand, nullptr},
+                 {4, CommandClass::kBatchFile, "UTIL/HELLO.BAT"},
+                 {5, CommandClass::kBasicProgram, "UTIL/HELLO.BAS"},
+                 {6, CommandClass::kProgram, "UTIL/TODAY.EXE"},
+                 {7, CommandClass::kMenuFile, "MENUS/UTIL.MNU"}});
+  ExpectEntries(DriveC(), "UTIL.MNU",
+                {{1, CommandClass::kInternalCommand, nullptr},
+                 {2, CommandClass::kInternalCommand, nullptr},
+                 {3, CommandClass::kBatchFile, "UTIL/HELLO.BAT"},
+                 {4, CommandClass::kProgram, "UTIL/TODAY.EXE"},
+                 {41, CommandClass::kMenuFile, "MENUS/MAIN.MNU"}});
+
+  // The main menu has no parent; the submenu's parent is the menu DARO shows first.
+  pc::MachineConfig config = pc::LoadMachineConfig(home_ / "machine.toml");
+  EXPECT_EQ(menus::DecodeMenuFile(ReadText(DriveC() / "MENUS/MAIN.MNU")).records[40].title, "");
+  menus::MenuRecord parent =
+      menus::DecodeMenuFile(ReadText(DriveC() / "MENUS/UTIL.MNU")).records[40];
+  EXPECT_EQ(parent.title, config.firstMenu.title);
+  EXPECT_EQ(parent.fileSpec, config.firstMenu.fileSpec);
+
+  EXPECT_EQ(ReadText(DriveC() / "UTIL/HELLO.BAT"),
+            "ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n");
+  EXPECT_EQ(ReadText(DriveC() / "UTIL/TODAY.EXE"), "#!/bin/sh\nexec \"date\" \"$@\"\n");
+  EXPECT_EQ(FileMode(DriveC() / "UTIL/TODAY.EXE"), 0755u);
 }
 
 TEST_F(DefaultHomeTest, GeneratesACodeWhenNoneIsGiven) {
