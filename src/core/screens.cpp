@@ -1,5 +1,6 @@
 #include "core/screens.hpp"
 
+#include "core/main_menu.hpp"
 #include "core/not_yet_available.hpp"
 #include "ui/error_trap.hpp"
 #include "ui/field_editor.hpp"
@@ -13,14 +14,16 @@ ScreenId NotYetBuilt(const char* what) {
   throw NotYetAvailable(what);
 }
 
-ScreenId RunScreen(Shell&, ScreenId screen) {
+ScreenId RunScreen(Shell& shell, ScreenId screen) {
   switch (screen) {
     case ScreenId::kSignOff:
       return NotYetBuilt("the sign-off screen");
     case ScreenId::kShowMenu:
+      return ShowMenu(shell);
     case ScreenId::kOpenMenu:
+      return OpenMenuScreen(shell);
     case ScreenId::kPrompt:
-      return NotYetBuilt("the main menu");
+      return Prompt(shell);
     case ScreenId::kMenuEditor:
       return NotYetBuilt("the menu editor");
     case ScreenId::kMessageQueue:

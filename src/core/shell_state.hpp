@@ -81,6 +81,7 @@ struct ShellState {
   int messageNumber = 0;  // of the last system message or notice
   SavedLines savedLines;
 
+  int queueMode = 0;  // 0 Execute: a submitted job runs at once; 1 Queue: it waits in the queue
   JobQueue jobQueue;
   int jobCount = 0;
   // The current output colour, as the last drawing operation left it.

@@ -1,0 +1,191 @@
+#include "core/main_menu.hpp"
+
+#include <optional>
+#include <string>
+
+#include "core/main_menu_command.hpp"
+#include "core/main_menu_list.hpp"
+#include "menus/menu_file_store.hpp"
+#include "ui/colours.hpp"
+#include "ui/error_trap.hpp"
+#include "ui/field_edit_state.hpp"
+#include "ui/field_editor.hpp"
+#include "ui/screen_frame.hpp"
+#include "ui/system_messages.hpp"
+
+namespace core {
+namespace {
+
+constexpr int kReadCurrentMenuStep = 520;
+constexpr int kOpenMenuStep = 530;
+constexpr int kHomeMenuStep = 700;
+
+constexpr int kCommandRow = 24;
+constexpr int kCommandColumn = 12;
+constexpr int kCommandLength = 68;
+constexpr int kContinuationLength = 58;
+constexpr std::uint16_t kCommandOptions = 0x4400;
+constexpr int kQueueEmpty = 73;
+const char kCommandPrompt[] = "Command \x10";  // ►
+
+// Key codes of the function keys the main menu answers.
+enum Key : int {
+  kEnter = 0,
+  kMessageQueueKey = 65,  // F7
+  kJobQueueKey = 66,      // F8
+  kParentKey = 67,        // F9
+  kSignOffKey = 68,       // F10
+  kModeKey = 91,          // F18, Shift+F8
+  kHomeMenuKey = 92,      // F19, Shift+F9
+  kEditorKey = 102,       // F29, Ctrl+F9
+  kReleaseKey = 111,      // F38, Alt+F8
+};
+
+// Built afresh for each prompt, so that it always names the mode in force.
+std::string FunctionKeyText(const Shell& shell) {
+  const char* modeWord = shell.state.queueMode == 0 ? "Execute" : "Queue";
+  return std::string("F7 MSGQ  F8 JOBQ  F18 ") + modeWord + "  F38 Rel JOBQ  F9 Menu  F10 Sign-Off";
+}
+
+// The prompt, or the menu editor when it is to be entered; the editor learns what the open
+// gave, 0 when it succeeded or none was made.
+ScreenId HandOver(Shell& shell, int openResult) {
+  ShellState& state = shell.state;
+  if ((state.screenFlags & kEnterMenuEditor) == 0) return ScreenId::kPrompt;
+  state.messageNumber = openResult;
+  return ScreenId::kMenuEditor;
+}
+
+// The list when page 1 does not hold it yet, then on.
+ScreenId ListAndHandOver(Shell& shell) {
+  ShellState& state = shell.state;
+  if ((state.screenFlags & kMenuListOnPage1) == 0) {
+    DrawMenuList(shell);
+    state.screenFlags |= kMenuListOnPage1;
+  }
+  return HandOver(shell, 0);
+}
+
+void ReadCurrentMenuIntoWorkingEntry(Shell& shell) {
+  MenuSlot slot = shell.area.ReadCurrentMenu();
+  menus::WorkingEntry& entry = shell.workingEntry;
+  entry.title = slot.title;
+  entry.volumeId = slot.volumeId;
+  entry.fileSpec = slot.fileSpec;
+  entry.securityLevel = slot.securityLevel;
+}
+
+struct CommandLine {
+  std::string text;
+  int value = 0;
+  int keyCode = 0;
+};
+
+void RunField(Shell& shell, int row, int length, std::uint16_t options) {
+  FieldSettings& field = shell.state.field;
+  field.row = row;
+  field.column = kCommandColumn;
+  field.length = length;
+  field.options = options;
+  ui::FieldEditor(shell);
+}
+
+// A full first field ended by Enter goes on in a second field on row 25, so that a command
+// line may be up to 126 characters long.
+CommandLine ReadCommandLine(Shell& shell) {
+  ShellState& state = shell.state;
+  RunField(shell, kCommandRow, kCommandLength, kCommandOptions);
+  CommandLine line{state.fieldResults.text, state.fieldResults.value, state.fieldResults.keyCode};
+  if (line.text.size() != kCommandLength || line.keyCode != kEnter) return line;
+  std::uint8_t normal = ui::Attribute(state.foreColour, state.backColour);
+  shell.video.WriteRepeated(state.visiblePage, 25, 2, ' ', normal, 78);
+  RunField(shell, 25, kContinuationLength, 0x4000);
+  line.text += state.fieldResults.text;
+  line.value = ui::FieldValue(line.text);  // of the whole line, not of its second part
+  line.keyCode = state.fieldResults.keyCode;
+  return line;
+}
+
+ScreenId ReturnHome(Shell& shell) {
+  bool changed = false;
+  shell.trap.Step(kHomeMenuStep,
+                  [&] { changed = shell.area.ReturnToHomeMenu(shell.currentMenu.title); });
+  if (changed) shell.state.screenFlags &= ~(kMenuListOnPage1 | kMenuFileOpen);
+  return ScreenId::kShowMenu;
+}
+
+ScreenId Dispatch(Shell& shell, const CommandLine& line) {
+  ShellState& state = shell.state;
+  switch (line.keyCode) {
+    case kEnter:
+      return SubmitCommandLine(shell, line.text, line.value);
+    case kMessageQueueKey:
+      return ScreenId::kMessageQueue;
+    case kJobQueueKey:
+      return ScreenId::kJobQueue;
+    case kParentKey:
+      return SelectEntry(shell, menus::kParentEntry);
+    case kSignOffKey:
+      state.signedOnUser = 0;  // the resident area keeps it until the job batch is written
+      return ScreenId::kSignOff;
+    case kModeKey:
+      state.queueMode = 1 - state.queueMode;
+      return SubmitCommandLine(shell, line.text, line.value);
+    case kHomeMenuKey:
+      return ReturnHome(shell);
+    case kEditorKey:
+      if (state.userLevel != 0) return ScreenId::kPrompt;
+      state.screenFlags |= kEnterMenuEditor;
+      state.messageNumber = 0;
+      return ScreenId::kMenuEditor;
+    case kReleaseKey:
+      if (state.jobCount > 0) return ScreenId::kDispatch;
+      return RefuseWith(shell, kQueueEmpty);
+    default:
+      return ScreenId::kPrompt;
+  }
+}
+
+}  // namespace
+
+ScreenId ShowMenu(Shell& shell) {
+  ShellState& state = shell.state;
+  state.activePage = 1;
+  ui::ApplyPages(shell);
+  if ((state.screenFlags & kFrameOnPage1) == 0) {
+    ui::DrawScreenFrame(shell);
+    state.screenFlags |= kFrameOnPage1;
+  }
+  if ((state.screenFlags & kMenuFileOpen) != 0) return ListAndHandOver(shell);
+  shell.trap.Step(kReadCurrentMenuStep, [&] { ReadCurrentMenuIntoWorkingEntry(shell); });
+  return OpenMenuScreen(shell);
+}
+
+ScreenId OpenMenuScreen(Shell& shell) {
+  ShellState& state = shell.state;
+  std::optional<int> result;
+  shell.trap.Step(kOpenMenuStep, [&] { result = menus::OpenMenu(shell); });
+  if (result == 0) {
+    state.screenFlags |= kMenuFileOpen;
+    return ListAndHandOver(shell);
+  }
+  // The previous menu stays in use, and the list on screen keeps showing it.
+  if (!result) return HandOver(shell, 0);  // the trap's Ignore: nothing was opened
+  state.messageNumber = *result;
+  ui::ShowSysMessage(shell);
+  return HandOver(shell, *result);
+}
+
+ScreenId Prompt(Shell& shell) {
+  ShellState& state = shell.state;
+  state.frame.headerTitle = shell.currentMenu.title;
+  state.frame.messageText = FunctionKeyText(shell);
+  state.frame.promptText = kCommandPrompt;
+  ui::DrawHeader(shell);
+  state.visiblePage = 1;
+  ui::ApplyPages(shell);
+  shell.video.WritePort(0x3D9, static_cast<std::uint8_t>(state.borderColour));
+  return Dispatch(shell, ReadCommandLine(shell));
+}
+
+}  // namespace core

@@ -1,0 +1,64 @@
+#include "core/main_menu_command.hpp"
+
+#include "checks/validate_spec.hpp"
+#include "core/main_menu_list.hpp"
+#include "menus/menu_file_store.hpp"
+#include "ui/system_messages.hpp"
+
+namespace core {
+namespace {
+
+constexpr int kAccessDenied = 11;
+constexpr int kQueueOverrun = 20;
+constexpr int kPlacedInQueue = 70;
+constexpr int kQueueNowFull = 71;
+
+ScreenId QueueJob(Shell& shell) {
+  ShellState& state = shell.state;
+  if (state.jobCount >= kMaxJobs) return RefuseWith(shell, kQueueOverrun);
+  ++state.jobCount;
+  state.jobQueue[state.jobCount] = {shell.workingEntry.fileSpec, shell.workingEntry.volumeId};
+  // In Execute mode the job batch runs every queued job, this one last.
+  if (state.queueMode == 0) return ScreenId::kDispatch;
+  return RefuseWith(shell, state.jobCount < kMaxJobs ? kPlacedInQueue : kQueueNowFull);
+}
+
+// The working entry, selected or typed: checked first, so that an invalid text is reported as
+// such whoever typed it, and then weighed against the user's level.
+ScreenId RunWorkingEntry(Shell& shell) {
+  ShellState& state = shell.state;
+  const checks::SpecParts& parts = checks::ValidateSpec(shell, shell.workingEntry.fileSpec);
+  if (parts.resultCode != 0) return RefuseWith(shell, parts.resultCode);
+  if (state.userLevel > shell.workingEntry.securityLevel) return RefuseWith(shell, kAccessDenied);
+  if (parts.commandClass == checks::CommandClass::kMenuFile) {
+    state.screenFlags &= ~(kMenuListOnPage1 | kMenuFileOpen);
+    return ScreenId::kOpenMenu;
+  }
+  return QueueJob(shell);
+}
+
+}  // namespace
+
+ScreenId RefuseWith(Shell& shell, int number) {
+  shell.state.messageNumber = number;
+  ui::ShowSysMessage(shell);
+  return ScreenId::kPrompt;
+}
+
+ScreenId SelectEntry(Shell& shell, int n) {
+  // Before any menu has been opened there is no file to read: every entry is free.
+  if (shell.currentMenu.fileSpec.empty()) return ScreenId::kPrompt;
+  ReadMenuEntry(shell, n);
+  if (shell.workingEntry.fileSpec.empty()) return ScreenId::kPrompt;
+  return RunWorkingEntry(shell);
+}
+
+ScreenId SubmitCommandLine(Shell& shell, const std::string& line, int value) {
+  if (line.empty()) return ScreenId::kPrompt;
+  if (value >= 1 && value <= menus::kParentEntry) return SelectEntry(shell, value);
+  shell.workingEntry = {};
+  shell.workingEntry.fileSpec = line;  // a typed command has level 0 and no volume
+  return RunWorkingEntry(shell);
+}
+
+}  // namespace core
