@@ -242,6 +242,17 @@ TEST_F(MainMenuTest, AMenuThatCannotBeOpenedLeavesThePreviousMenuInUse) {
   EXPECT_EQ(Cells(3, 2, 10), " 1 PAYROLL");
 }
 
+TEST_F(MainMenuTest, WithoutAnOpenMenuEveryEntryIsFree) {
+  t.area.StoreCurrentMenu("GONE", "", "C:\\MENUS\\GONE.MNU");
+  Submit("1");
+  keys().Extended(kF9);
+  keys().Extended(kF7);
+  ASSERT_EQ(Run(), ScreenId::kMessageQueue);
+  EXPECT_TRUE(t.trap.reports.empty());
+  EXPECT_EQ(t.shell.state.jobCount, 0);
+  EXPECT_EQ(t.shell.state.screenFlags & kMenuFileOpen, 0u);
+}
+
 TEST_F(MainMenuTest, F18TogglesTheModeWordAndSubmitsATextInTheNewMode) {
   keys().Extended(kF18);
   keys().Then([this] { shown.push_back(t.MessageLine()); });
