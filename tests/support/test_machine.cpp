@@ -61,19 +61,20 @@ void ScriptedKeyboard::Type(const std::string& text) {
 
 std::optional<pc::KeyPress> ScriptedKeyboard::ReadKey(std::optional<milliseconds> timeout) {
   while (!script_.empty()) {
-    if (auto* key = std::get_if<pc::KeyPress>(&script_.front())) {
-      pc::KeyPress pressed = *key;
+    Step& step = script_.front();
+    if (step.key) {
+      pc::KeyPress pressed = *step.key;
       script_.pop_front();
       idle_ = milliseconds(0);
       return pressed;
     }
-    if (auto* check = std::get_if<std::function<void()>>(&script_.front())) {
-      std::function<void()> run = std::move(*check);
+    if (step.check) {
+      std::function<void()> run = std::move(step.check);
       script_.pop_front();
       run();
       continue;
     }
-    milliseconds& pause = std::get<milliseconds>(script_.front());
+    milliseconds& pause = *step.pause;
     if (timeout && *timeout < pause) {
       clock_.Advance(*timeout);
       pause -= *timeout;
@@ -91,7 +92,7 @@ std::optional<pc::KeyPress> ScriptedKeyboard::ReadKey(std::optional<milliseconds
 }
 
 bool ScriptedKeyboard::KeyWaiting() {
-  return !script_.empty() && std::holds_alternative<pc::KeyPress>(script_.front());
+  return !script_.empty() && script_.front().key.has_value();
 }
 
 void RecordingSpeaker::Play(std::span<const pc::Tone> tones) {

@@ -11,7 +11,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "pc/machine.hpp"
@@ -44,12 +43,12 @@ class ScriptExhausted : public std::runtime_error {
 class ScriptedKeyboard final : public pc::Keyboard {
  public:
   explicit ScriptedKeyboard(VirtualClock& clock) : clock_(clock) {}
-  void Press(pc::KeyPress key) { script_.push_back(key); }
+  void Press(pc::KeyPress key) { script_.push_back({key, {}, {}}); }
   void Type(const std::string& text);  // character keys with their usual scan codes
   void Extended(std::uint8_t scan) { Press({0, scan}); }
-  void Pause(milliseconds length) { script_.push_back(length); }
+  void Pause(milliseconds length) { script_.push_back({{}, length, {}}); }
   // Runs `check` when the program next waits for a key here, e.g. to read the screen then.
-  void Then(std::function<void()> check) { script_.push_back(std::move(check)); }
+  void Then(std::function<void()> check) { script_.push_back({{}, {}, std::move(check)}); }
   bool Empty() const { return script_.empty(); }
   // How long the program may wait with nothing scripted before the test is stopped.
   void SetPatience(milliseconds patience) { patience_ = patience; }
@@ -61,7 +60,13 @@ class ScriptedKeyboard final : public pc::Keyboard {
 
  private:
   VirtualClock& clock_;
-  std::deque<std::variant<pc::KeyPress, milliseconds, std::function<void()>>> script_;
+  // One step of the script: a key, a pause, or a check (exactly one of them).
+  struct Step {
+    std::optional<pc::KeyPress> key;
+    std::optional<milliseconds> pause;
+    std::function<void()> check;
+  };
+  std::deque<Step> script_;
   pc::LockStates locks_;
   milliseconds patience_{std::chrono::hours(24)};
   milliseconds idle_{0};
