@@ -51,6 +51,8 @@ int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing) {
   shell.video.SetActivePage(0);
   shell.video.SetVisiblePage(0);
   shell.state.frame.messageText = std::string("DARO: ") + missing.what() + " is not yet available.";
+  shell.state.frame.promptText
+      .clear();  // the screen's own prompt does not belong on the DOS screen
   ui::ShowMessageLine(shell);
   shell.video.ConsoleWrite(0, "\n", 0x07, 24);
   return 1;
