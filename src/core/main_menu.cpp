@@ -44,7 +44,8 @@ enum Key : int {
 // Built afresh for each prompt, so that it always names the mode in force.
 std::string FunctionKeyText(const Shell& shell) {
   const char* modeWord = shell.state.queueMode == 0 ? "Execute" : "Queue";
-  return std::string("F7 MSGQ  F8 JOBQ  F18 ") + modeWord + "  F38 Rel JOBQ  F9 Menu  F10 Sign-Off";
+  return std::string("F7 MSGQ  F8 JOBQ  F18 ") + modeWord + "  F38 Rel JOBQ" +
+         shell.texts.menuKeyLabel + "  F10 Sign-Off";
 }
 
 // The prompt, or the menu editor when it is to be entered; the editor learns what the open

@@ -13,13 +13,6 @@ namespace layout = pc::resident;
 
 namespace {
 
-void SetFixedTexts(FixedTexts& texts) {
-  texts.menuKeyLabel = "  F9 Menu";
-  texts.endKeyLabel = "  F10 End";
-  texts.confirmSuffix = " - Are you sure ?";
-  texts.separatorLine = " " + std::string(78, '\xC4');
-}
-
 void ReadSettings(Shell& shell) {
   ResidentArea& area = shell.area;
   ShellState& state = shell.state;
@@ -47,6 +40,13 @@ void FindCommandProcessor(Shell& shell) {
 }
 
 }  // namespace
+
+void SetFixedTexts(FixedTexts& texts) {
+  texts.menuKeyLabel = "  F9 Menu";
+  texts.endKeyLabel = "  F10 End";
+  texts.confirmSuffix = " - Are you sure ?";
+  texts.separatorLine = " " + std::string(78, '\xC4');
+}
 
 ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
   ui::ErrorTrap& trap = shell.trap;

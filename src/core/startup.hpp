@@ -8,6 +8,10 @@
 
 namespace core {
 
+// The texts that start-up fixes for several screens: the F9 and F10 labels, the confirmation
+// suffix and the separator line.
+void SetFixedTexts(FixedTexts& texts);
+
 // Runs start-up and names the first screen. The error trap in `shell` is installed already.
 ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks);
 // The sign-off screen when nobody is signed on, else the main menu with the user's level.

@@ -8,6 +8,7 @@
 
 #include "core/dos_resident_blocks.hpp"
 #include "core/shell.hpp"
+#include "core/startup.hpp"
 #include "support/test_machine.hpp"
 #include "ui/error_trap.hpp"
 #include "ui/screen_frame.hpp"
@@ -40,7 +41,9 @@ class TestShell {
         clock(test.machine()),
         sound(test.machine()),
         blocks(dos),
-        shell{dos, video, keyboard, clock, sound, area, trap} {}
+        shell{dos, video, keyboard, clock, sound, area, trap} {
+    core::SetFixedTexts(shell.texts);  // as start-up leaves them
+  }
 
   // Attaches the resident area and copies the colours from it, as start-up does.
   void AttachArea() { area.AttachResidentArea(blocks); }
