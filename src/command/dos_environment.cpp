@@ -1,0 +1,3 @@
+#include "command/dos_environment.hpp"
+
+// Placeholder: filled in with the command processor.

@@ -1,0 +1,33 @@
+#pragma once
+// What every command of the processor works with: the drives of the machine, the
+// environment, where output goes, and the switches the commands set.
+
+#include <functional>
+#include <string_view>
+
+#include "command/console.hpp"
+#include "command/dos_environment.hpp"
+#include "pc/clock.hpp"
+#include "pc/drives.hpp"
+
+namespace command {
+
+struct ProcessorState {
+  ProcessorState(pc::Drives& drives, DosEnvironment environment, Console& console,
+                 pc::Clock& clock)
+      : drives(drives), environment(std::move(environment)), console(&console), clock(clock) {}
+
+  pc::Drives& drives;
+  DosEnvironment environment;
+  Console* console;  // the current output and input; a redirection points it elsewhere
+  pc::Clock& clock;
+  bool echo = true;
+  bool breakChecking = false;
+  bool verify = false;
+  int errorLevel = 0;  // the exit status of the last host program
+  bool exitRequested = false;  // EXIT was given
+  // Runs one command line as if it had been typed (FOR runs its command through this).
+  std::function<void(std::string_view line)> runLine;
+};
+
+}  // namespace command

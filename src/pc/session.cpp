@@ -1,0 +1,65 @@
+#include "pc/session.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace pc {
+namespace {
+
+bool HasVariable(const MachineConfig& config, const std::string& name) {
+  for (const auto& [key, value] : config.environment) {
+    if (key == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool InSession() { return std::getenv(kSessionVariable) != nullptr; }
+
+std::optional<SessionLock> SessionLock::TryAcquire(const MachineHome& home) {
+  std::string file = (home.dir() / "session.lock").string();
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    throw std::runtime_error("cannot open " + file + ": " + std::strerror(errno));
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return std::nullopt;
+    throw std::runtime_error("cannot lock " + file + ": " + std::strerror(error));
+  }
+  return SessionLock(fd);
+}
+
+SessionLock::SessionLock(SessionLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+SessionLock::~SessionLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::vector<std::string> MissingSessionVariables(const MachineConfig& config) {
+  std::vector<std::string> missing;
+  for (const char* key : {"COM", "J", "D", "M"}) {
+    std::string name = std::string(key) + "SPEC";
+    if (!HasVariable(config, name) && !HasVariable(config, "E" + name)) missing.push_back(name);
+  }
+  return missing;
+}
+
+void EnterSession(const MachineConfig& config) {
+  for (const auto& [name, value] : config.environment) {
+    const std::string& target = name == "PATH" ? std::string(kDosPathVariable) : name;
+    ::setenv(target.c_str(), value.c_str(), 1);
+  }
+  ::setenv("DARO_HOME", config.home.c_str(), 1);
+  ::setenv(kSessionVariable, "1", 1);
+}
+
+}  // namespace pc

@@ -1,0 +1,51 @@
+#pragma once
+// One session of the emulated PC: the time from `daro` (or a `daro-command` started from a
+// host shell) until its command processor ends. A lock file in the machine home allows one
+// session at a time; the machine's DOS environment is put into the process environment once,
+// at the start, and every program of the session inherits it.
+//
+// Linux programs need the host's search path, the command processor needs the DOS one: inside
+// a session PATH is always the host's, and the DOS PATH travels as DARO_DOS_PATH. The command
+// processor shows and changes it under the name PATH.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/machine_config.hpp"
+#include "pc/machine_home.hpp"
+
+namespace pc {
+
+// Set in the environment of every program of a running session.
+inline constexpr const char* kSessionVariable = "DARO_SESSION";
+// The DOS search path, under the name the host's PATH leaves free.
+inline constexpr const char* kDosPathVariable = "DARO_DOS_PATH";
+
+// Whether this process runs inside a session (DARO_SESSION is set).
+bool InSession();
+
+// The machine home's session lock, held for as long as the object lives (and by no child:
+// the descriptor is closed on exec). Released by the system when the holder dies.
+class SessionLock {
+ public:
+  // The lock, or nothing when another session holds it.
+  static std::optional<SessionLock> TryAcquire(const MachineHome& home);
+  SessionLock(SessionLock&& other) noexcept;
+  SessionLock& operator=(SessionLock&&) = delete;
+  ~SessionLock();
+
+ private:
+  explicit SessionLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// The names of the variables DARO cannot run without that the machine's environment lacks
+// (COMSPEC, JSPEC, DSPEC, MSPEC; the E forms count too), in that order.
+std::vector<std::string> MissingSessionVariables(const MachineConfig& config);
+
+// Puts the machine's environment into this process's environment (PATH as DARO_DOS_PATH),
+// with DARO_HOME naming the home and DARO_SESSION set.
+void EnterSession(const MachineConfig& config);
+
+}  // namespace pc
