@@ -66,7 +66,7 @@ def main():
         # The environment the command processor gives DARO (the machine's [environment]).
         env = dict(os.environ, DARO_HOME=home, TERM=os.environ.get("TERM", "xterm-256color"),
                    COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\", DSPEC="C:\\DARO\\",
-                   MSPEC="C:\\UTIL\\")
+                   MSPEC="C:\\UTIL\\", DARO_SESSION="1")
         subprocess.run([kipa, "init", "--default", home, "--code", "BENCH"], env=env, check=True,
                        stdout=subprocess.DEVNULL)
         menu = args.scenario != "start"

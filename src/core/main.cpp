@@ -9,16 +9,19 @@
 #include "core/not_yet_available.hpp"
 #include "core/screens.hpp"
 #include "core/startup.hpp"
+#include "kipa/session_start.hpp"
 #include "menus/menu_command.hpp"
 #include "pc/key_viewer.hpp"
 #include "pc/real_machine.hpp"
+#include "pc/session.hpp"
 #include "ui/operator_error_trap.hpp"
 
 namespace {
 
 int Usage() {
   std::fputs(
-      "usage: daro          start the shell on the machine home DARO_HOME\n"
+      "usage: daro          start a session on the machine home DARO_HOME (made when\n"
+      "                     there is none); inside a session, the shell itself\n"
       "       daro --keys   show the PC key code of each key the terminal sends\n"
       "       daro menu dump FILE.MNU | daro menu build TEXT FILE.MNU\n"
       "                     menu files as text, and back\n",
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
       return menus::RunMenuCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
     if (!args.empty()) return Usage();
+    if (!pc::InSession()) return kipa::StartSession(std::cin, std::cout, std::cerr);
     pc::RealMachine real(pc::MachineHome::FromEnvironment());
     return RunShell(real.machine());
   } catch (const std::exception& error) {

@@ -20,7 +20,7 @@ class DaroTest : public ::testing::Test {
   // terminal wide enough that no line wraps.
   void RunFromShell(PtyTerminal& terminal, const std::string& comspec = "C:\\COMMAND.COM") {
     terminal.Start({"/bin/sh", "-c", "stty -g; " + Binary("daro") + "; echo rc=$?; stty -g"},
-                   {"DARO_HOME=" + home.path(), "ECOMSPEC", "COMSPEC=" + comspec});
+                   {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC=" + comspec});
   }
   static std::vector<std::string> SettingsLines(const std::string& screen) {
     std::vector<std::string> lines;
@@ -52,7 +52,8 @@ TEST_F(DaroTest, StartUpRunsOnTheDosScreenAndLeavesTheTerminalAsItWas) {
 TEST_F(DaroTest, WithoutTheCommandProcessorsVariableOnlyAbortIsOffered) {
   MakeHome();
   PtyTerminal terminal(25, 250);
-  terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "ECOMSPEC", "COMSPEC"});
+  terminal.Start({Binary("daro")},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC"});
   ASSERT_TRUE(terminal.WaitForText("ASM001 - ENVIRONMENT STRING 'COMSPEC=' NOT FOUND"))
       << terminal.Screen();
   EXPECT_TRUE(terminal.WaitForText("RECOVERY OPTIONS - 3=Abort")) << terminal.Screen();

@@ -56,7 +56,7 @@ class MainMenuTest : public ::testing::Test {
   }
   void StartDaro() {
     terminal.Start({Binary("daro")},
-                   {"DARO_HOME=" + home.path(), "ECOMSPEC", "COMSPEC=C:\\COMMAND.COM"});
+                   {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC=C:\\COMMAND.COM"});
     ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
   }
   bool MessageLineHas(const std::string& text) {

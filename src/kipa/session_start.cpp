@@ -1,0 +1,109 @@
+#include "kipa/session_start.hpp"
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "kipa/default_home.hpp"
+#include "kipa/kipa_init.hpp"
+#include "pc/child_process.hpp"
+#include "pc/dos_state.hpp"
+#include "pc/drives.hpp"
+#include "pc/machine_home.hpp"
+#include "pc/real_machine.hpp"
+#include "pc/session.hpp"
+
+namespace kipa {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Refusal {
+  std::string why;
+};
+
+// A new default home, its generated code shown with where to change it; the operator reads
+// it before the clock screen covers it.
+void CreateHome(const pc::MachineHome& home, std::istream& in, std::ostream& out) {
+  std::optional<std::string> code = CreateDefaultHome(home.dir(), std::nullopt,
+                                                      InstalledBinaryDirectory());
+  out << "A new machine home is ready in " << home.dir().string() << ".\n";
+  if (code) {
+    out << "The sign-on code of user 1 (level 0) is: " << *code << "\n"
+        << "Note it now: it is not shown again. To change it, edit [[users]] in "
+        << home.ConfigFile().string() << " and run 'kipa init'.\n";
+  }
+  out << "Press Enter to start DARO." << std::flush;
+  std::string line;
+  std::getline(in, line);
+}
+
+std::string EnvironmentValue(const pc::MachineConfig& config, const std::string& name) {
+  for (const auto& [key, value] : config.environment) {
+    if (key == "E" + name) return value;
+  }
+  for (const auto& [key, value] : config.environment) {
+    if (key == name) return value;
+  }
+  return "";
+}
+
+// The host file of a DOS path such as C:\COMMAND.COM, on the machine's drives.
+fs::path HostFileOf(const pc::MachineHome& home, const std::string& dosPath) {
+  pc::OpenedMachine opened = home.Open();
+  pc::DosState dos(opened.dos.bytes());
+  pc::Drives drives(opened.config, dos);
+  int drive = 0;
+  std::string path = dosPath;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    drive = std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1;
+    path.erase(0, 2);
+  }
+  auto file = drives.ResolveFile(drive, path);
+  if (!file) throw Refusal{"the command processor " + dosPath + " is not on the machine's drives"};
+  return *file;
+}
+
+int RunSession(const pc::MachineHome& home, std::ostream& err) {
+  pc::MachineConfig config = home.LoadConfig();
+  std::vector<std::string> missing = pc::MissingSessionVariables(config);
+  if (!missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    throw Refusal{home.ConfigFile().string() + " lacks " + names +
+                  " in [environment]; DARO needs it to run"};
+  }
+  std::optional<pc::SessionLock> lock = pc::SessionLock::TryAcquire(home);
+  if (!lock) throw Refusal{"a session is already running on the machine home " + home.dir().string()};
+
+  InitHome(home.dir());  // a cold start: nobody signed on, the first menu current
+  pc::EnterSession(config);
+  std::string comspec = EnvironmentValue(config, "COMSPEC");
+  std::string batch = EnvironmentValue(config, "JSPEC") + "JOBQ.BAT";
+  fs::path processor = HostFileOf(home, comspec);
+  pc::ChildOutcome outcome =
+      pc::RunChild(processor, {"COMMAND.COM", "/C", batch}, pc::ProcessEnvironment(), home.dir());
+  if (!outcome.started) {
+    err << "daro: cannot start the command processor " << processor.string() << ": "
+        << std::strerror(outcome.errorNumber) << "\n";
+    return 1;
+  }
+  return outcome.signal != 0 ? 128 + outcome.signal : outcome.exitStatus;
+}
+
+}  // namespace
+
+int StartSession(std::istream& in, std::ostream& out, std::ostream& err) {
+  try {
+    pc::MachineHome home = pc::MachineHome::FromEnvironment();
+    if (!fs::exists(home.ConfigFile())) CreateHome(home, in, out);
+    return RunSession(home, err);
+  } catch (const Refusal& refusal) {
+    err << "daro: " << refusal.why << "\n";
+    return 1;
+  }
+}
+
+}  // namespace kipa
