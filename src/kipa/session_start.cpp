@@ -27,8 +27,8 @@ struct Refusal {
 // A new default home, its generated code shown with where to change it; the operator reads
 // it before the clock screen covers it.
 void CreateHome(const pc::MachineHome& home, std::istream& in, std::ostream& out) {
-  std::optional<std::string> code = CreateDefaultHome(home.dir(), std::nullopt,
-                                                      InstalledBinaryDirectory());
+  std::optional<std::string> code =
+      CreateDefaultHome(home.dir(), std::nullopt, InstalledBinaryDirectory());
   out << "A new machine home is ready in " << home.dir().string() << ".\n";
   if (code) {
     out << "The sign-on code of user 1 (level 0) is: " << *code << "\n"
@@ -76,7 +76,8 @@ int RunSession(const pc::MachineHome& home, std::ostream& err) {
                   " in [environment]; DARO needs it to run"};
   }
   std::optional<pc::SessionLock> lock = pc::SessionLock::TryAcquire(home);
-  if (!lock) throw Refusal{"a session is already running on the machine home " + home.dir().string()};
+  if (!lock)
+    throw Refusal{"a session is already running on the machine home " + home.dir().string()};
 
   InitHome(home.dir());  // a cold start: nobody signed on, the first menu current
   pc::EnterSession(config);

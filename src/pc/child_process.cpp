@@ -55,7 +55,8 @@ ChildOutcome RunChild(const std::filesystem::path& program, const std::vector<st
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return {false, errno, 0, 0};
   // Ignored before the fork, so that a Ctrl+C right after it cannot end the parent.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGINT, &ignore, &oldInt);
   ::sigaction(SIGQUIT, &ignore, &oldQuit);

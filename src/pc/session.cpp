@@ -21,7 +21,9 @@ bool HasVariable(const MachineConfig& config, const std::string& name) {
 
 }  // namespace
 
-bool InSession() { return std::getenv(kSessionVariable) != nullptr; }
+bool InSession() {
+  return std::getenv(kSessionVariable) != nullptr;
+}
 
 std::optional<SessionLock> SessionLock::TryAcquire(const MachineHome& home) {
   std::string file = (home.dir() / "session.lock").string();
@@ -38,7 +40,9 @@ std::optional<SessionLock> SessionLock::TryAcquire(const MachineHome& home) {
   return SessionLock(fd);
 }
 
-SessionLock::SessionLock(SessionLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+SessionLock::SessionLock(SessionLock&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
 
 SessionLock::~SessionLock() {
   if (fd_ >= 0) ::close(fd_);
