@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 
 #include "dos/drive_failure.hpp"
 
@@ -20,6 +21,13 @@ int DriveOf(std::string_view& name) {
   return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : -1;
 }
 
+// The drive a name is on, taken off the front of the name.
+int DriveOfName(const pc::Drives& drives, std::string_view& name) {
+  int drive = DriveOf(name);
+  if (drive < 0) throw RunError(kIllegalFunctionCall, "bad drive in file name");
+  return drive == 0 ? drives.CurrentDrive() : drive;
+}
+
 int OpenHost(const std::filesystem::path& path, int flags) {
   int fd;
   do {
@@ -30,10 +38,11 @@ int OpenHost(const std::filesystem::path& path, int flags) {
 
 }  // namespace
 
-DosFile::DosFile(DosServices& dos, std::string_view name, Mode mode) : drives_(dos.drives()) {
-  drive_ = DriveOf(name);
-  if (drive_ < 0) throw RunError(kIllegalFunctionCall, "bad drive in file name");
-  if (drive_ == 0) drive_ = drives_.CurrentDrive();
+DosFile::DosFile(DosServices& dos, std::string_view name, Mode mode)
+    : DosFile(dos.drives(), name, mode) {}
+
+DosFile::DosFile(pc::Drives& drives, std::string_view name, Mode mode) : drives_(drives) {
+  drive_ = DriveOfName(drives_, name);
   auto existing = drives_.ResolveFile(drive_, name);
   bool missing = !existing && existing.error() == pc::DriveError::Dos(pc::kFileNotFound);
   if (!existing && !(missing && mode != Mode::kOpenExisting)) throw FailureOf(existing.error());
@@ -108,6 +117,19 @@ std::uint64_t DosFile::Size() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail(errno);
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to) {
+  int drive = DriveOfName(drives, from);
+  if (DriveOfName(drives, to) != drive)
+    throw RunError(kIllegalFunctionCall, "rename across drives");
+  auto source = drives.ResolveFile(drive, from);
+  if (!source) throw FailureOf(source.error());
+  auto target = drives.ResolveNewFile(drive, to);
+  if (!target) throw FailureOf(target.error());
+  if (::rename(source->c_str(), target->c_str()) != 0) {
+    throw FailureOf(drives.FileError(drive, errno));
+  }
 }
 
 }  // namespace dos

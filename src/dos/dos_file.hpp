@@ -27,6 +27,8 @@ class DosFile {
 
   // `name` is "B:PAY.MNU", "PAY.MNU" (the current drive) or a path such as "C:\QUEUE\JOBQ.BAT".
   DosFile(DosServices& dos, std::string_view name, Mode mode);
+  // The same on the drives alone, for the programs beside the shell.
+  DosFile(pc::Drives& drives, std::string_view name, Mode mode);
   ~DosFile();
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
@@ -52,5 +54,10 @@ class DosFile {
   int fd_ = -1;
   bool writable_ = false;
 };
+
+// Gives the file `from` the name `to` (both "C:\QUEUE\JOBQ.$$$" or relative to the drive's
+// current directory, on one drive), replacing a file of that name in one step: a reader opening
+// `to` finds the old file or the new one. Failures as DosFile's; two drives are 5.
+void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to);
 
 }  // namespace dos

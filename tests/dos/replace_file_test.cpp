@@ -1,0 +1,96 @@
+#include "dos/replace_file.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dos/dos_file.hpp"
+#include "dos/run_error.hpp"
+#include "support/test_machine.hpp"
+
+namespace dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int ErrorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const RunError& error) {
+    return error.errorNumber();
+  }
+  return 0;
+}
+
+class ReplaceFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(Queue());
+    std::ofstream(Queue() / "jobq.bat", std::ios::binary) << "the old batch, longer than the new";
+  }
+  fs::path Queue() const { return test.DriveDirectory(3) / "QUEUE"; }
+  pc::Drives& drives() { return test.machine().drives; }
+
+  testing_machine::TestMachine test;
+};
+
+TEST_F(ReplaceFileTest, AReaderThatOpenedTheOldFileKeepsItWhileTheNameGetsTheNewOne) {
+  int reader = ::open((Queue() / "jobq.bat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ReplaceFile(drives(), "C:\\QUEUE\\JOBQ.BAT", "new");
+
+  char old[7] = {};
+  EXPECT_EQ(::pread(reader, old, 6, 0), 6);
+  ::close(reader);
+  EXPECT_STREQ(old, "the ol");
+  // Found under its own (lower-case) host name, and nothing is left beside it.
+  EXPECT_EQ(Contents(Queue() / "jobq.bat"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Queue()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ReplaceFileTest, CreatesAMissingFile) {
+  ReplaceFile(drives(), "C:\\QUEUE\\NEW.BAT", "text");
+  EXPECT_EQ(Contents(Queue() / "NEW.BAT"), "text");
+}
+
+TEST_F(ReplaceFileTest, AFailureLeavesTheFileAsItWas) {
+  struct Case {
+    const char* what;
+    fs::path protect;  // loses its owner's write bit
+    const char* name;
+    int error;
+  };
+  const Case cases[] = {
+      {"a read-only file", Queue() / "jobq.bat", "C:\\QUEUE\\JOBQ.BAT", 5},
+      {"a write-protected medium", test.DriveDirectory(3), "C:\\QUEUE\\JOBQ.BAT", 70},
+      {"no such directory", {}, "C:\\NONE\\JOBQ.BAT", 53},
+  };
+  for (const Case& c : cases) {
+    if (!c.protect.empty()) {
+      fs::permissions(c.protect, fs::perms::owner_write, fs::perm_options::remove);
+    }
+    EXPECT_EQ(ErrorOf([&] { ReplaceFile(drives(), c.name, "new"); }), c.error) << c.what;
+    if (!c.protect.empty()) {
+      fs::permissions(c.protect, fs::perms::owner_write, fs::perm_options::add);
+    }
+    EXPECT_EQ(Contents(Queue() / "jobq.bat"), "the old batch, longer than the new") << c.what;
+  }
+}
+
+TEST_F(ReplaceFileTest, RenamesOnlyWithinOneDrive) {
+  std::ofstream(test.DriveDirectory(2) / "X.BAT") << "x";
+  EXPECT_EQ(ErrorOf([&] { RenameFile(drives(), "B:\\X.BAT", "C:\\QUEUE\\JOBQ.BAT"); }), 5);
+  EXPECT_EQ(Contents(Queue() / "jobq.bat"), "the old batch, longer than the new");
+}
+
+}  // namespace
+}  // namespace dos
