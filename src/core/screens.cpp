@@ -2,6 +2,7 @@
 
 #include "core/main_menu.hpp"
 #include "core/not_yet_available.hpp"
+#include "dispatch/job_batch_writer.hpp"
 #include "ui/error_trap.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
@@ -31,7 +32,7 @@ ScreenId RunScreen(Shell& shell, ScreenId screen) {
     case ScreenId::kJobQueue:
       return NotYetBuilt("the job queue screen");
     case ScreenId::kDispatch:
-      return NotYetBuilt("the job dispatch");
+      return dispatch::WriteJobBatch(shell);
     case ScreenId::kEnd:
       break;
   }
@@ -46,16 +47,9 @@ void AbandonQueue(Shell& shell) {
 }
 
 int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing) {
-  shell.state.activePage = 0;
-  shell.state.visiblePage = 0;
-  shell.video.SetActivePage(0);
-  shell.video.SetVisiblePage(0);
-  shell.state.frame.messageText = std::string("DARO: ") + missing.what() + " is not yet available.";
-  shell.state.frame.promptText
-      .clear();  // the screen's own prompt does not belong on the DOS screen
-  ui::ShowMessageLine(shell);
-  shell.video.ConsoleWrite(0, "\n", 0x07, 24);
-  return 1;
+  dispatch::EndWithoutBatch(shell,
+                            std::string("DARO: ") + missing.what() + " is not yet available.");
+  return shell.exitCode;
 }
 
 int RunScreens(Shell& shell, ScreenId first) {

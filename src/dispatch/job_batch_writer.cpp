@@ -1,0 +1,176 @@
+#include "dispatch/job_batch_writer.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "checks/locate_file.hpp"
+#include "checks/locate_program.hpp"
+#include "checks/validate_spec.hpp"
+#include "dispatch/job_batch.hpp"
+#include "dos/replace_file.hpp"
+#include "menus/menu_file_store.hpp"
+#include "ui/colours.hpp"
+#include "ui/error_trap.hpp"
+#include "ui/screen_frame.hpp"
+#include "ui/system_messages.hpp"
+
+namespace dispatch {
+namespace {
+
+using core::ScreenId;
+using core::Shell;
+using core::ShellState;
+
+constexpr int kBannerStep = 60010;
+constexpr int kDosScreenStep = 60020;
+constexpr int kLocateBatchStep = 60030;
+constexpr int kFindBatchStep = 60040;
+constexpr int kLocateShellStep = 60060;
+constexpr int kWriteStep = 60070;
+constexpr int kSignedOnUserStep = 60080;
+
+constexpr std::uint8_t kShade = 0xB1;      // ▒
+constexpr std::uint8_t kDoubleBar = 0xBA;  // ║
+constexpr std::uint16_t kBorderPort = 0x3D9;
+// Messages shown on the DOS screen do not wait; this long they stay in view all the same
+// before the main menu covers them.
+constexpr std::chrono::seconds kMessageWait(6);
+
+// ▒▒▒▒▒║ Processing 3 JOBQ Entries ║▒▒▒▒▒ on row 1 of page 0, the words in reverse.
+void DrawBanner(Shell& shell) {
+  const ShellState& state = shell.state;
+  std::string words = " Processing " + std::to_string(state.jobCount) + " JOBQ " +
+                      (state.jobCount == 1 ? "Entry " : "Entries ");
+  std::string shades(5, static_cast<char>(kShade));
+  std::string bar(1, static_cast<char>(kDoubleBar));
+  std::uint8_t normal = ui::Attribute(state.foreColour, state.backColour);
+  std::uint8_t reverse = ui::Attribute(state.backColour, state.foreColour);
+  int column = 1;
+  for (auto [text, attribute] : {std::pair{shades + bar, normal}, std::pair{words, reverse},
+                                 std::pair{bar + shades, normal}}) {
+    for (char c : text) {
+      shell.video.WriteCell(0, 1, column++, static_cast<std::uint8_t>(c), attribute);
+    }
+  }
+}
+
+void ShowBanner(Shell& shell) {
+  ShellState& state = shell.state;
+  state.activePage = 0;
+  ui::ApplyPages(shell);
+  shell.dos.ClearRows(0, state.frame.firstClearRow, state.frame.lastClearRow, 7, 0);
+  DrawBanner(shell);
+}
+
+// The DOS screen in view in 7 on 0, the console from row 2 on, and the menu file closed: the
+// batch file is written with no other file open.
+void ShowDosScreen(Shell& shell) {
+  ShellState& state = shell.state;
+  state.visiblePage = 0;
+  ui::ApplyPages(shell);
+  state.outputColour = 7;
+  state.outputBackground = 0;
+  shell.video.WritePort(kBorderPort, 0);
+  state.frame.consoleRow = 2;
+  shell.video.SetCursor(0, 2, 1);
+  menus::CloseMenuFile(shell);
+  state.screenFlags &= ~core::kMenuFileOpen;  // the main menu opens it again if it comes back
+}
+
+// Back to the main menu with the queue kept, once the message on the DOS screen has been seen.
+ScreenId BackToMainMenu(Shell& shell) {
+  shell.keyboard.WaitKey(kMessageWait);
+  return ScreenId::kShowMenu;
+}
+
+// Runs a step through the trap; nothing when the operator chose to go on without it.
+std::optional<int> Located(Shell& shell, int step, const std::function<int()>& locate) {
+  std::optional<int> result;
+  shell.trap.Step(step, [&] { result = locate(); });
+  return result;
+}
+
+// Where JOBQ.BAT is (JSPEC), found there already: its name with drive and directory. Nothing
+// when it is not; the reason has been shown.
+std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
+  auto checked = Located(shell, kLocateBatchStep,
+                         [&] { return checks::LocateProgram(shell, "J", "JOBQ.BAT"); });
+  if (checked != 0) return std::nullopt;  // a refused location has been shown already
+  const checks::SpecParts& parts = shell.specParts;
+  place = {parts.driveText, checks::StripTrailingBackslash(parts.directory)};
+  std::string file = parts.driveText + parts.directory + parts.name + parts.extension;
+  auto found = Located(shell, kFindBatchStep, [&] { return checks::LocateFile(shell); });
+  if (!found) return std::nullopt;
+  if (*found != 0) {
+    shell.state.frame.promptText.clear();
+    shell.state.messageNumber = *found;
+    ui::ShowSysMessage(shell);
+    return std::nullopt;
+  }
+  return file;
+}
+
+// Job 0, the shell itself, where DSPEC says it is.
+std::optional<ShellJob> LocateShell(Shell& shell) {
+  auto checked = Located(shell, kLocateShellStep,
+                         [&] { return checks::LocateProgram(shell, "D", "DARO.EXE"); });
+  if (checked != 0) return std::nullopt;
+  return ShellJob{shell.specParts.name, shell.workingEntry.volumeId, shell.specParts};
+}
+
+ScreenId Dispatch(Shell& shell, bool& written) {
+  ShellState& state = shell.state;
+  shell.trap.Step(kBannerStep, [&] { ShowBanner(shell); });
+  shell.trap.Step(kDosScreenStep, [&] { ShowDosScreen(shell); });
+  BatchPlace place;
+  std::optional<std::string> batchFile = LocateBatchFile(shell, place);
+  if (!batchFile) return BackToMainMenu(shell);
+  std::optional<ShellJob> shellJob = LocateShell(shell);
+  if (!shellJob) return BackToMainMenu(shell);
+
+  std::size_t jobCount = static_cast<std::size_t>(std::clamp(state.jobCount, 0, core::kMaxJobs));
+  std::span<const core::JobEntry> queued(&state.jobQueue[1], jobCount);
+  state.jobQueue[0] = {shellJob->name, shellJob->volumeId};
+  shell.trap.Step(kWriteStep, [&] {
+    std::string text = ComposeJobBatch(place, *shellJob, queued, [&](std::string_view command) {
+      return checks::ValidateSpec(shell, command);
+    });
+    dos::ReplaceFile(shell.dos.drives(), *batchFile, text);
+    written = true;
+  });
+  shell.trap.Step(kSignedOnUserStep, [&] { shell.area.SetSignedOnUser(state.signedOnUser); });
+  shell.exitCode = 0;
+  return ScreenId::kEnd;
+}
+
+}  // namespace
+
+ScreenId WriteJobBatch(Shell& shell) {
+  bool written = false;
+  try {
+    return Dispatch(shell, written);
+  } catch (const ui::AbortRun&) {
+    // The trap's abort would come back here: the run ends now instead.
+    return EndWithoutBatch(shell, written ? "DARO: ended after writing JOBQ.BAT."
+                                          : "DARO: ended; JOBQ.BAT was not written.");
+  }
+}
+
+ScreenId EndWithoutBatch(Shell& shell, const std::string& line) {
+  ShellState& state = shell.state;
+  state.activePage = 0;
+  state.visiblePage = 0;
+  shell.video.SetActivePage(0);
+  shell.video.SetVisiblePage(0);
+  state.frame.messageText = line;
+  state.frame.promptText.clear();  // the screen's own prompt does not belong on the DOS screen
+  ui::ShowMessageLine(shell);
+  shell.video.ConsoleWrite(0, "\n", 0x07, 24);
+  shell.exitCode = 1;
+  return ScreenId::kEnd;
+}
+
+}  // namespace dispatch

@@ -1,0 +1,26 @@
+#pragma once
+// The end of a run: the shell never runs a job itself. It writes the queue into JOBQ.BAT, the
+// batch file that the command processor is executing at this moment (its job 0 started the
+// shell), shows the hand-over on the DOS screen and ends; the command processor reads on in
+// the new file at job 1, and its last label starts the shell again.
+
+#include <string>
+
+#include "core/screens.hpp"
+
+namespace dispatch {
+
+// Writes jobs 1..jobCount of the queue into JOBQ.BAT in the directory JSPEC names, with the
+// shell that DSPEC names as job 0, keeps the signed-on user for the next run and ends the run
+// (exit code 0). Both places are located before anything is written, and the file is replaced
+// in one step, so the command processor never reads a part of it. When either cannot be
+// located the message is shown and the main menu comes back, with the queue kept and the file
+// as it was. An abort of the error trap in here ends the run (exit code 1) instead of coming
+// back here.
+core::ScreenId WriteJobBatch(core::Shell& shell);
+
+// Ends the run without a new job batch: the DOS screen in view, `line` as a console line on
+// it, and exit code 1.
+core::ScreenId EndWithoutBatch(core::Shell& shell, const std::string& line);
+
+}  // namespace dispatch
