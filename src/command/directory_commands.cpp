@@ -1,0 +1,108 @@
+#include "command/directory_commands.hpp"
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+#include "command/command_words.hpp"
+#include "command/drive_messages.hpp"
+
+namespace command {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCannotRemove = "Invalid path, not directory, or directory not empty";
+constexpr std::string_view kCannotCreate = "Unable to create directory";
+
+// The one word a directory command takes, split at its drive; nothing (after the message)
+// when there are more words or a switch.
+std::optional<DrivePath> SingleArgument(ProcessorState& state, std::string_view tail) {
+  CommandWords words = SplitTail(tail);
+  if (!CheckSwitches(*state.console, words, "")) return std::nullopt;
+  if (words.words.size() > 1) {
+    WriteLine(*state.console, "Too many parameters");
+    return std::nullopt;
+  }
+  return SplitDrive(words.words.empty() ? "" : words.words.front(), state.drives.CurrentDrive());
+}
+
+// Device errors and a drive that is not there keep DOS's general wording; whatever else
+// fails gets the command's own message.
+void Report(ProcessorState& state, const pc::DriveError& error, int drive, Access access,
+            std::string_view otherwise) {
+  if (error.IsDevice() || error == pc::DriveError::Dos(pc::kInvalidDrive)) {
+    ReportDriveError(*state.console, error, drive, access);
+  } else {
+    WriteLine(*state.console, otherwise);
+  }
+}
+
+bool SameDirectory(const fs::path& a, const pc::DriveResult<fs::path>& b) {
+  return b.ok() && a == *b;
+}
+
+}  // namespace
+
+void RunChangeDirectory(ProcessorState& state, std::string_view tail) {
+  auto target = SingleArgument(state, tail);
+  if (!target) return;
+  if (target->path.empty()) {
+    auto here = state.drives.ResolveDirectory(target->drive, "");
+    if (!here)
+      return ReportDriveError(*state.console, here.error(), target->drive, Access::kReading);
+    WriteLine(*state.console, std::string(1, DriveLetter(target->drive)) + ":\\" +
+                                  state.drives.CurrentDirectory(target->drive).value());
+    return;
+  }
+  if (auto failure = state.drives.ChangeDirectory(target->drive, target->path)) {
+    Report(state, *failure, target->drive, Access::kReading, "Invalid directory");
+  }
+}
+
+void RunMakeDirectory(ProcessorState& state, std::string_view tail) {
+  auto target = SingleArgument(state, tail);
+  if (!target) return;
+  if (target->path.empty()) {
+    WriteLine(*state.console, "Required parameter missing");
+    return;
+  }
+  auto created = state.drives.ResolveNewFile(target->drive, target->path);
+  if (!created)
+    return Report(state, created.error(), target->drive, Access::kWriting, kCannotCreate);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(*created, error)) || !fs::create_directory(*created, error)) {
+    auto failure = state.drives.FileError(target->drive, error ? error.value() : EEXIST);
+    Report(state, failure, target->drive, Access::kWriting, kCannotCreate);
+  }
+}
+
+void RunRemoveDirectory(ProcessorState& state, std::string_view tail) {
+  auto target = SingleArgument(state, tail);
+  if (!target) return;
+  if (target->path.empty()) {
+    WriteLine(*state.console, "Required parameter missing");
+    return;
+  }
+  auto directory = state.drives.ResolveDirectory(target->drive, target->path);
+  if (!directory) {
+    return Report(state, directory.error(), target->drive, Access::kReading, kCannotRemove);
+  }
+  // Neither the root nor the drive's current directory can go.
+  if (SameDirectory(*directory, state.drives.ResolveDirectory(target->drive, "\\")) ||
+      SameDirectory(*directory, state.drives.ResolveDirectory(target->drive, ""))) {
+    WriteLine(*state.console, kCannotRemove);
+    return;
+  }
+  if (auto protection = state.drives.CheckWritable(target->drive)) {
+    return ReportDriveError(*state.console, *protection, target->drive, Access::kWriting);
+  }
+  // rmdir refuses a directory with anything in it, names DOS cannot see included.
+  std::error_code error;
+  if (!fs::remove(*directory, error)) {
+    auto failure = state.drives.FileError(target->drive, error ? error.value() : ENOENT);
+    Report(state, failure, target->drive, Access::kWriting, kCannotRemove);
+  }
+}
+
+}  // namespace command
