@@ -66,29 +66,6 @@ std::string LauncherScript(const fs::path& target) {
   return "#!/bin/sh\nexec \"" + quoted + "\" \"$@\"\n";
 }
 
-// The job batch file as the shell writes it with no jobs queued, so that the command
-// processor reads on at the same byte offset after the shell rewrites it.
-std::string InstallationJobBatch() {
-  constexpr std::string_view kLines[] = {
-      "ECHO OFF",
-      ":JOB00",
-      "ECHO \nLoading DARO",
-      "CD C:\\QUEUE",
-      "C:KIPA 2,C:,,\\DARO\\,DARO.EXE",
-      "IF ERRORLEVEL 3 GOTO JOB00",
-      "IF ERRORLEVEL 2 GOTO JOB01",
-      "IF ERRORLEVEL 1 GOTO JOB00",
-      "C:DARO.EXE",
-      ":JOB01",
-      "GOTO JOB00",
-      ":END",
-      "ECHO \nDARO Terminated",
-  };
-  std::string text;
-  for (std::string_view line : kLines) text += std::string(line) + "\r\n";
-  return text;
-}
-
 // The programs the default menus start, as DOS text files (lines end in CR LF).
 struct ProgramFile {
   std::string_view onDrive;
@@ -150,7 +127,6 @@ std::optional<std::string> CreateDefaultHome(const fs::path& dir,
     WriteFile(driveC / launcher.onDrive, LauncherScript(binDir / launcher.program), 0755, false);
   }
   WriteFile(driveC / kHostProgram.onDrive, LauncherScript(kHostProgram.program), 0755, false);
-  WriteFile(driveC / "QUEUE/JOBQ.BAT", InstallationJobBatch(), 0644, false);
   for (const ProgramFile& program : kProgramFiles) {
     WriteFile(driveC / program.onDrive, program.text, 0644, false);
   }
@@ -160,7 +136,7 @@ std::optional<std::string> CreateDefaultHome(const fs::path& dir,
   std::optional<std::string> generated;
   if (!code) generated = GenerateSignOnCode();
   WriteFile(home.ConfigFile(), DefaultMachineToml(code ? *code : *generated), 0600, true);
-  InitHome(home.dir());
+  InitHome(home.dir());  // writes the installation's JOBQ.BAT too
   return generated;
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include "kipa/installation_batch.hpp"
 #include "kipa/resident_fill.hpp"
 #include "pc/dos_state.hpp"
+#include "pc/drives.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
@@ -67,6 +69,9 @@ void InitMachine(const pc::MachineConfig& config, const std::filesystem::path& h
   std::fill(dosBytes.begin(), dosBytes.end(), 0);
   pc::DosState dosState(dosBytes);
   FillDosState(config, dosState);
+  // A session starts from the shell alone, whatever the last one left queued.
+  pc::Drives drives(config, dosState);
+  WriteInstallationBatch(config, drives);
 }
 
 void InitHome(const std::filesystem::path& home) {

@@ -1,6 +1,7 @@
 #pragma once
 // `kipa init`: the machine's cold start. Fills resident.bin from machine.toml, clears video
-// memory and sets the DOS state (current drive, root directories, the media in the drives).
+// memory, sets the DOS state (current drive, root directories, the media in the drives) and
+// writes the installation's JOBQ.BAT, the shell alone.
 
 #include <filesystem>
 
@@ -9,7 +10,9 @@
 namespace kipa {
 
 // Creates (mode 0600) or refills resident.bin, video.bin and dos.bin in `home`. A state file
-// that exists with the wrong size is refused before any file is touched.
+// that exists with the wrong size is refused before any file is touched. Then JOBQ.BAT is
+// written where JSPEC says (left alone when JSPEC or DSPEC is missing); a location that is
+// refused or cannot be written is a std::runtime_error.
 void InitMachine(const pc::MachineConfig& config, const std::filesystem::path& home);
 
 // Loads home/machine.toml and runs InitMachine; a refused file leaves the home untouched.

@@ -1,0 +1,78 @@
+#include "kipa/installation_batch.hpp"
+
+#include <stdexcept>
+
+#include "checks/validate_spec.hpp"
+#include "dispatch/job_batch.hpp"
+#include "dos/dos_services.hpp"
+#include "dos/replace_file.hpp"
+#include "dos/run_error.hpp"
+#include "menus/menu_command.hpp"
+
+namespace kipa {
+namespace {
+
+constexpr std::uint8_t kVolumeCheckedDrive = 0x04;
+
+// The value of an environment variable, as the shell's lookup sees it: a value too long for
+// the shell to take counts as missing there, so it does here.
+std::optional<std::string> Lookup(const pc::MachineConfig& config, const std::string& name) {
+  for (const auto& [key, value] : config.environment) {
+    if (key != name) continue;
+    if (value.size() > dos::DosServices::kMaxEnvironmentValue) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
+struct Located {
+  checks::SpecParts parts;
+  std::string volumeId;
+};
+
+// The place "E" + key + "SPEC" or key + "SPEC" names, with the suffix, checked; the label from
+// key + "VOL" on a volume-checked drive.
+std::optional<Located> Locate(const pc::MachineConfig& config, const checks::SpecContext& context,
+                              const std::string& key, const std::string& suffix) {
+  std::optional<std::string> value = Lookup(config, "E" + key + "SPEC");
+  if (!value) value = Lookup(config, key + "SPEC");
+  if (!value) return std::nullopt;
+  Located located{checks::ValidateSpec(*value + suffix, context), ""};
+  if (located.parts.resultCode != 0) {
+    throw std::runtime_error(key + "SPEC '" + *value + "' in [environment] is no place for " +
+                             suffix + " (refused with SYS0" +
+                             std::to_string(located.parts.resultCode) + ")");
+  }
+  if ((located.parts.driveFlags & kVolumeCheckedDrive) != 0) {
+    located.volumeId = Lookup(config, key + "VOL").value_or("");
+  }
+  return located;
+}
+
+}  // namespace
+
+std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfig& config) {
+  const checks::SpecContext context = menus::MenuSpecContext(&config);
+  std::optional<Located> batch = Locate(config, context, "J", "JOBQ.BAT");
+  std::optional<Located> shell = Locate(config, context, "D", "DARO.EXE");
+  if (!batch || !shell) return std::nullopt;
+  const checks::SpecParts& at = batch->parts;
+  dispatch::BatchPlace place{at.driveText, checks::StripTrailingBackslash(at.directory)};
+  dispatch::ShellJob job0{shell->parts.name, shell->volumeId, shell->parts};
+  auto check = [&](std::string_view text) { return checks::ValidateSpec(text, context); };
+  return InstallationBatch{at.driveText + at.directory + at.name + at.extension,
+                           dispatch::ComposeJobBatch(place, job0, {}, check)};
+}
+
+bool WriteInstallationBatch(const pc::MachineConfig& config, pc::Drives& drives) {
+  std::optional<InstallationBatch> batch = ComposeInstallationBatch(config);
+  if (!batch) return false;
+  try {
+    dos::ReplaceFile(drives, batch->file, batch->text);
+  } catch (const dos::RunError& error) {
+    throw std::runtime_error("cannot write " + batch->file + ": " + error.what());
+  }
+  return true;
+}
+
+}  // namespace kipa

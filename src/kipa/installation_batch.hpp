@@ -1,0 +1,30 @@
+#pragma once
+// The job batch file of an installation with nothing queued: the shell alone as job 0, as the
+// shell itself writes it. A session's command processor starts on this file; the shell then
+// rewrites it, and the command processor reads on in the new file behind the line that started
+// the shell, which is why both must come from the same composer and the same environment.
+
+#include <optional>
+#include <string>
+
+#include "pc/drives.hpp"
+#include "pc/machine_config.hpp"
+
+namespace kipa {
+
+struct InstallationBatch {
+  std::string file;  // where it goes, "C:\QUEUE\JOBQ.BAT": JSPEC (or EJSPEC) + JOBQ.BAT
+  std::string text;
+};
+
+// The batch for the environment of machine.toml (JSPEC, DSPEC, their E forms, DVOL), checked
+// as the shell checks them, from the default drive C:. Nothing when either location is missing;
+// a location the check refuses is a std::runtime_error that names it.
+std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfig& config);
+
+// Writes that batch on the machine's drives, replacing the file in one step or creating it.
+// Returns false, and leaves any file alone, when a location is missing. A failure to write is a
+// std::runtime_error that names the file.
+bool WriteInstallationBatch(const pc::MachineConfig& config, pc::Drives& drives);
+
+}  // namespace kipa
