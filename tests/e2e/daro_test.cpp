@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "e2e/pty_terminal.hpp"
@@ -19,8 +21,9 @@ class DaroTest : public ::testing::Test {
   // Runs daro from a shell that records the terminal's settings before and after, in a
   // terminal wide enough that no line wraps.
   void RunFromShell(PtyTerminal& terminal, const std::string& comspec = "C:\\COMMAND.COM") {
-    terminal.Start({"/bin/sh", "-c", "stty -g; " + Binary("daro") + "; echo rc=$?; stty -g"},
-                   {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC=" + comspec});
+    terminal.Start(
+        {"/bin/sh", "-c", "stty -g; " + Binary("daro") + "; echo rc=$?; stty -g"},
+        {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC=" + comspec});
   }
   static std::vector<std::string> SettingsLines(const std::string& screen) {
     std::vector<std::string> lines;
@@ -52,8 +55,8 @@ TEST_F(DaroTest, StartUpRunsOnTheDosScreenAndLeavesTheTerminalAsItWas) {
 TEST_F(DaroTest, WithoutTheCommandProcessorsVariableOnlyAbortIsOffered) {
   MakeHome();
   PtyTerminal terminal(25, 250);
-  terminal.Start({Binary("daro")},
-                 {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC"});
+  terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC",
+                                    "COMSPEC", "JSPEC=C:\\QUEUE\\", "DSPEC=C:\\DARO\\"});
   ASSERT_TRUE(terminal.WaitForText("ASM001 - ENVIRONMENT STRING 'COMSPEC=' NOT FOUND"))
       << terminal.Screen();
   EXPECT_TRUE(terminal.WaitForText("RECOVERY OPTIONS - 3=Abort")) << terminal.Screen();
@@ -61,8 +64,12 @@ TEST_F(DaroTest, WithoutTheCommandProcessorsVariableOnlyAbortIsOffered) {
   terminal.Pump(200ms);
   EXPECT_FALSE(terminal.WaitForExit(0ms));
   terminal.Send("3");
-  EXPECT_EQ(terminal.WaitForExit(), 1);
-  EXPECT_NE(terminal.Screen().find("the job dispatch is not yet available"), std::string::npos)
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  // The abandoned run hands over a batch whose only job leaves it.
+  std::ifstream batch(home.path() + "/drives/C/QUEUE/JOBQ.BAT", std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(batch), {});
+  EXPECT_NE(text.find(":JOB01\r\nGOTO END\r\n:JOB02\r\n"), std::string::npos) << text;
+  EXPECT_NE(terminal.Screen().find("Processing 1 JOBQ Entry"), std::string::npos)
       << terminal.Screen();
 }
 
