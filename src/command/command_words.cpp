@@ -43,6 +43,20 @@ bool CheckSwitches(Console& console, const CommandWords& words, std::string_view
   return true;
 }
 
+std::optional<std::string> SingleWord(Console& console, std::string_view tail, bool required) {
+  CommandWords words = SplitTail(tail);
+  if (!CheckSwitches(console, words, "")) return std::nullopt;
+  if (words.words.empty() && required) {
+    console.Write("Required parameter missing\r\n");
+    return std::nullopt;
+  }
+  if (words.words.size() > 1) {
+    console.Write("Too many parameters\r\n");
+    return std::nullopt;
+  }
+  return words.words.empty() ? "" : words.words.front();
+}
+
 std::string_view SkipDelimiters(std::string_view tail) {
   while (!tail.empty() && IsTailDelimiter(tail.front())) tail.remove_prefix(1);
   return tail;

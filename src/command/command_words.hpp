@@ -2,6 +2,7 @@
 // How the internal commands read their tails: words between DOS's delimiters, switches such
 // as /W, and a word's drive ("A:") apart from its path.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ bool IsTailDelimiter(char c);
 // True when every switch is one of `allowed`; else writes "Invalid switch - /X".
 bool CheckSwitches(Console& console, const CommandWords& words, std::string_view allowed);
 // The tail without the delimiters at its start (and, when asked, at its end).
+// The one word a command such as TYPE or CD takes ("" when it may be left out and is):
+// nothing, after DOS's message, for a switch, a second word, or a missing required one.
+std::optional<std::string> SingleWord(Console& console, std::string_view tail, bool required);
 std::string_view SkipDelimiters(std::string_view tail);
 std::string_view TrimDelimiters(std::string_view tail);
 std::string UpperCase(std::string_view text);

@@ -26,17 +26,9 @@ bool Confirmed(Console& console) {
 
 void RunDelete(ProcessorState& state, std::string_view tail) {
   Console& console = *state.console;
-  CommandWords words = SplitTail(tail);
-  if (!CheckSwitches(console, words, "")) return;
-  if (words.words.empty()) {
-    WriteLine(console, "Required parameter missing");
-    return;
-  }
-  if (words.words.size() > 1) {
-    WriteLine(console, "Too many parameters");
-    return;
-  }
-  FileSearch search = ParseFileSearch(state.drives, words.words.front());
+  auto word = SingleWord(console, tail, true);
+  if (!word) return;
+  FileSearch search = ParseFileSearch(state.drives, *word);
   auto matches = FindMatches(state.drives, search);
   if (!matches) {
     bool missing = matches.error() == pc::DriveError::Dos(pc::kPathNotFound);

@@ -15,16 +15,12 @@ namespace fs = std::filesystem;
 constexpr std::string_view kCannotRemove = "Invalid path, not directory, or directory not empty";
 constexpr std::string_view kCannotCreate = "Unable to create directory";
 
-// The one word a directory command takes, split at its drive; nothing (after the message)
-// when there are more words or a switch.
-std::optional<DrivePath> SingleArgument(ProcessorState& state, std::string_view tail) {
-  CommandWords words = SplitTail(tail);
-  if (!CheckSwitches(*state.console, words, "")) return std::nullopt;
-  if (words.words.size() > 1) {
-    WriteLine(*state.console, "Too many parameters");
-    return std::nullopt;
-  }
-  return SplitDrive(words.words.empty() ? "" : words.words.front(), state.drives.CurrentDrive());
+// The directory a command names, split at its drive.
+std::optional<DrivePath> DirectoryArgument(ProcessorState& state, std::string_view tail,
+                                           bool required) {
+  auto word = SingleWord(*state.console, tail, required);
+  if (!word) return std::nullopt;
+  return SplitDrive(*word, state.drives.CurrentDrive());
 }
 
 // Device errors and a drive that is not there keep DOS's general wording; whatever else
@@ -45,12 +41,13 @@ bool SameDirectory(const fs::path& a, const pc::DriveResult<fs::path>& b) {
 }  // namespace
 
 void RunChangeDirectory(ProcessorState& state, std::string_view tail) {
-  auto target = SingleArgument(state, tail);
+  auto target = DirectoryArgument(state, tail, false);
   if (!target) return;
   if (target->path.empty()) {
     auto here = state.drives.ResolveDirectory(target->drive, "");
-    if (!here)
+    if (!here) {
       return ReportDriveError(*state.console, here.error(), target->drive, Access::kReading);
+    }
     WriteLine(*state.console, std::string(1, DriveLetter(target->drive)) + ":\\" +
                                   state.drives.CurrentDirectory(target->drive).value());
     return;
@@ -61,15 +58,12 @@ void RunChangeDirectory(ProcessorState& state, std::string_view tail) {
 }
 
 void RunMakeDirectory(ProcessorState& state, std::string_view tail) {
-  auto target = SingleArgument(state, tail);
+  auto target = DirectoryArgument(state, tail, true);
   if (!target) return;
-  if (target->path.empty()) {
-    WriteLine(*state.console, "Required parameter missing");
-    return;
-  }
   auto created = state.drives.ResolveNewFile(target->drive, target->path);
-  if (!created)
+  if (!created) {
     return Report(state, created.error(), target->drive, Access::kWriting, kCannotCreate);
+  }
   std::error_code error;
   if (fs::exists(fs::symlink_status(*created, error)) || !fs::create_directory(*created, error)) {
     auto failure = state.drives.FileError(target->drive, error ? error.value() : EEXIST);
@@ -78,12 +72,8 @@ void RunMakeDirectory(ProcessorState& state, std::string_view tail) {
 }
 
 void RunRemoveDirectory(ProcessorState& state, std::string_view tail) {
-  auto target = SingleArgument(state, tail);
+  auto target = DirectoryArgument(state, tail, true);
   if (!target) return;
-  if (target->path.empty()) {
-    WriteLine(*state.console, "Required parameter missing");
-    return;
-  }
   auto directory = state.drives.ResolveDirectory(target->drive, target->path);
   if (!directory) {
     return Report(state, directory.error(), target->drive, Access::kReading, kCannotRemove);
