@@ -121,7 +121,7 @@ std::optional<ShellJob> LocateShell(Shell& shell) {
   return ShellJob{shell.specParts.name, shell.workingEntry.volumeId, shell.specParts};
 }
 
-ScreenId Dispatch(Shell& shell, bool& written) {
+ScreenId Dispatch(Shell& shell) {
   ShellState& state = shell.state;
   shell.trap.Step(kBannerStep, [&] { ShowBanner(shell); });
   shell.trap.Step(kDosScreenStep, [&] { ShowDosScreen(shell); });
@@ -139,7 +139,6 @@ ScreenId Dispatch(Shell& shell, bool& written) {
       return checks::ValidateSpec(shell, command);
     });
     dos::ReplaceFile(shell.dos.drives(), *batchFile, text);
-    written = true;
   });
   shell.trap.Step(kSignedOnUserStep, [&] { shell.area.SetSignedOnUser(state.signedOnUser); });
   shell.exitCode = 0;
@@ -149,13 +148,12 @@ ScreenId Dispatch(Shell& shell, bool& written) {
 }  // namespace
 
 ScreenId WriteJobBatch(Shell& shell) {
-  bool written = false;
   try {
-    return Dispatch(shell, written);
+    return Dispatch(shell);
   } catch (const ui::AbortRun&) {
-    // The trap's abort would come back here: the run ends now instead.
-    return EndWithoutBatch(shell, written ? "DARO: ended after writing JOBQ.BAT."
-                                          : "DARO: ended; JOBQ.BAT was not written.");
+    // The trap's abort would come back here: the run ends now instead. Only storing the
+    // signed-on user follows the write, and it uses the resident area that locating has used.
+    return EndWithoutBatch(shell, "DARO: ended; JOBQ.BAT was not written.");
   }
 }
 
