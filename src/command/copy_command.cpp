@@ -141,12 +141,6 @@ class Copier {
     return true;
   }
 
-  bool Fail(const pc::DriveError& error, int drive, Access access) {
-    ReportDriveError(*state_.console, error, drive, access);
-    failed_ = true;
-    return false;
-  }
-  bool failed() const { return failed_; }
   int FilesCopied() const { return static_cast<int>(written_.size()); }
 
  private:
@@ -159,12 +153,12 @@ class Copier {
       written_.insert(target);
       return true;
     }
-    if (joining_) {
-      WriteLine(*state_.console, "Content of destination lost before copy");
-      return true;
-    }
     WriteLine(*state_.console, "File cannot be copied onto itself");
-    failed_ = true;
+    return false;
+  }
+
+  bool Fail(const pc::DriveError& error, int drive, Access access) {
+    ReportDriveError(*state_.console, error, drive, access);
     return false;
   }
 
@@ -176,7 +170,6 @@ class Copier {
   Destination destination_;
   bool joining_;
   bool showNames_;
-  bool failed_ = false;
   std::set<fs::path> written_;
 };
 
@@ -209,6 +202,39 @@ void ReportCount(Console& console, int count) {
   WriteLine(console, line);
 }
 
+struct Found {
+  const FileSearch* search;
+  pc::DirectoryEntry entry;
+};
+
+// Every file the sources name, in order; nothing (after DOS's message) when a drive fails.
+std::optional<std::vector<Found>> FindSources(ProcessorState& state,
+                                              const std::vector<FileSearch>& searches) {
+  std::vector<Found> found;
+  for (const auto& search : searches) {
+    auto matches = FindMatches(state.drives, search);
+    if (!matches && (matches.error().IsDevice() || matches.error().code == pc::kInvalidDrive)) {
+      ReportDriveError(*state.console, matches.error(), search.drive, Access::kReading);
+      return std::nullopt;
+    }
+    if (!matches) continue;
+    for (auto& entry : *matches) found.push_back({&search, std::move(entry)});
+  }
+  return found;
+}
+
+// Joining into a file that is also one of the later sources would overwrite it before it is
+// read; it may only be the first, which is then added to.
+bool OverwritesALaterSource(const pc::Drives& drives, const Destination& destination,
+                            const std::vector<Found>& found) {
+  auto target = drives.ResolveNewFile(destination.drive, destination.file);
+  if (!target) return false;
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    if (SameFile(found[i].entry.hostPath, *target)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RunCopy(ProcessorState& state, std::string_view tail) {
@@ -238,22 +264,16 @@ void RunCopy(ProcessorState& state, std::string_view tail) {
     destination.kind = Destination::Kind::kFile;
   }
   bool joining = destination.kind == Destination::Kind::kFile && (plus || wildcards);
-  Copier copier(state, destination, joining, plus || wildcards);
-
-  bool foundAny = false;
-  for (const auto& search : searches) {
-    auto matches = FindMatches(state.drives, search);
-    if (!matches && (matches.error().IsDevice() || matches.error().code == pc::kInvalidDrive)) {
-      copier.Fail(matches.error(), search.drive, Access::kReading);
-    }
-    if (!matches) continue;
-    for (const auto& entry : *matches) {
-      foundAny = true;
-      if (!copier.Copy(search, entry)) break;
-    }
-    if (copier.failed()) break;
+  auto found = FindSources(state, searches);
+  if (found && found->empty()) WriteLine(console, "File not found");
+  if (found && joining && OverwritesALaterSource(state.drives, destination, *found)) {
+    WriteLine(console, "Content of destination lost before copy");
+    found.reset();
   }
-  if (!foundAny && !copier.failed()) WriteLine(console, "File not found");
+  Copier copier(state, destination, joining, plus || wildcards);
+  for (const auto& [search, entry] : found.value_or(std::vector<Found>{})) {
+    if (!copier.Copy(*search, entry)) break;
+  }
   ReportCount(console, copier.FilesCopied());
 }
 

@@ -55,6 +55,11 @@ TEST_F(CopyCommandTest, SeveralSourcesIntoOneFileAreJoined) {
   EXPECT_EQ(Run("COPY", " *.TXT ALL\\BOTH.TXT"), "A.TXT\r\nB.TXT\r\n        1 File(s) copied\r\n");
   EXPECT_EQ(Content(kC, "ALL/BOTH.TXT"), "alpha beta ");
 
+  // A later source as the destination would be overwritten before it is read.
+  EXPECT_EQ(Run("COPY", " *.TXT B.TXT"),
+            "Content of destination lost before copy\r\n        0 File(s) copied\r\n");
+  EXPECT_EQ(Content(kC, "B.TXT"), "beta ");
+
   // Joining into the first source adds to it; no destination means the first source.
   EXPECT_EQ(Run("COPY", " A.TXT + B.TXT"), "A.TXT\r\nB.TXT\r\n        1 File(s) copied\r\n");
   EXPECT_EQ(Content(kC, "A.TXT"), "alpha beta ");
