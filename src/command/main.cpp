@@ -1,3 +1,85 @@
 // daro-command, the command processor of the emulated PC.
+//
+//   daro-command                   the prompt, until EXIT or the end of input
+//   daro-command /C COMMAND LINE   runs one command line (a batch file to its end) and exits
+//                                  with its ERRORLEVEL
+//
+// Started from a host shell it opens the machine home (DARO_HOME), takes the session lock and
+// makes the machine's environment its own; inside a session it uses the environment it has.
 
-int main() { return 1; }
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/break_signal.hpp"
+#include "command/descriptor_console.hpp"
+#include "command/processor.hpp"
+#include "pc/machine_home.hpp"
+#include "pc/session.hpp"
+
+namespace {
+
+int Usage() {
+  std::fputs(
+      "usage: daro-command                  the command prompt of the machine home DARO_HOME\n"
+      "       daro-command /C COMMAND LINE  run one command line and exit with its ERRORLEVEL\n",
+      stderr);
+  return 2;
+}
+
+// The command line after /C, or nothing for the prompt; not valid for anything else.
+struct Invocation {
+  bool valid = true;
+  std::optional<std::string> commandLine;
+};
+
+Invocation ParseArguments(const std::vector<std::string>& args) {
+  if (args.empty()) return {};
+  if (args[0] != "/C" && args[0] != "/c") return {false, std::nullopt};
+  std::string line;
+  for (std::size_t i = 1; i < args.size(); ++i) line += (i > 1 ? " " : "") + args[i];
+  return {true, line};
+}
+
+int Run(const Invocation& invocation) {
+  pc::MachineHome home = pc::MachineHome::FromEnvironment();
+  pc::OpenedMachine opened = home.Open();
+  bool startsSession = !pc::InSession();
+  std::optional<pc::SessionLock> lock =
+      startsSession ? pc::SessionLock::TryAcquire(home) : std::nullopt;
+  if (startsSession && !lock) {
+    std::fprintf(stderr, "daro-command: a session is already running on the machine home %s\n",
+                 home.dir().c_str());
+    return 1;
+  }
+  if (startsSession) pc::EnterSession(opened.config);
+  pc::DosState dos(opened.dos.bytes());
+  pc::Drives drives(opened.config, dos);
+  pc::SystemClock clock;
+  command::DescriptorConsole console(STDIN_FILENO, STDOUT_FILENO);
+  command::ProcessorState state(drives, command::DosEnvironment::FromProcess(), console, clock);
+  command::Processor processor(state);
+  command::InstallBreakHandler();
+  if (invocation.commandLine) {
+    processor.Execute(*invocation.commandLine);
+  } else {
+    processor.Interactive();
+  }
+  return state.errorLevel;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Invocation invocation = ParseArguments({argv + 1, argv + argc});
+  if (!invocation.valid) return Usage();
+  try {
+    return Run(invocation);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "daro-command: %s\n", error.what());
+    return 1;
+  }
+}

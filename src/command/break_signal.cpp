@@ -1,0 +1,41 @@
+#include "command/break_signal.hpp"
+
+namespace command {
+namespace {
+
+volatile sig_atomic_t breakPressed = 0;
+
+void NoteBreak(int) {
+  breakPressed = 1;
+}
+
+}  // namespace
+
+void InstallBreakHandler() {
+  struct sigaction action {};
+  action.sa_handler = NoteBreak;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a read from the terminal returns at once
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool TakeBreak() {
+  bool pressed = breakPressed != 0;
+  breakPressed = 0;
+  return pressed;
+}
+
+IgnoredInterrupts::IgnoredInterrupts() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInterrupt_);
+  sigaction(SIGQUIT, &ignore, &oldQuit_);
+}
+
+IgnoredInterrupts::~IgnoredInterrupts() {
+  sigaction(SIGINT, &oldInterrupt_, nullptr);
+  sigaction(SIGQUIT, &oldQuit_, nullptr);
+}
+
+}  // namespace command

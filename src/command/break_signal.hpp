@@ -1,0 +1,29 @@
+#pragma once
+// Ctrl+C (SIGINT) in the command processor. While the processor itself runs, Ctrl+C is noted
+// and a read from the terminal is interrupted, so the prompt or the batch file can answer it;
+// while a host program runs, the processor ignores SIGINT and SIGQUIT and the program, in the
+// same process group, gets them.
+
+#include <signal.h>
+
+namespace command {
+
+// Installs the handler that notes Ctrl+C.
+void InstallBreakHandler();
+// Whether Ctrl+C came since the last call.
+bool TakeBreak();
+
+// SIGINT and SIGQUIT ignored for the object's lifetime.
+class IgnoredInterrupts {
+ public:
+  IgnoredInterrupts();
+  ~IgnoredInterrupts();
+  IgnoredInterrupts(const IgnoredInterrupts&) = delete;
+  IgnoredInterrupts& operator=(const IgnoredInterrupts&) = delete;
+
+ private:
+  struct sigaction oldInterrupt_ {};
+  struct sigaction oldQuit_ {};
+};
+
+}  // namespace command

@@ -1,0 +1,117 @@
+#include "command/descriptor_console.hpp"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "command/break_signal.hpp"
+#include "pc/cp437.hpp"
+
+namespace command {
+namespace {
+
+bool ActsAsControl(char c) {
+  return c == '\r' || c == '\n' || c == '\t' || c == '\a' || c == '\b';
+}
+
+std::string ShownOnTerminal(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    if (ActsAsControl(c)) {
+      shown += c;
+    } else {
+      pc::AppendUtf8(shown, pc::Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+  }
+  return shown;
+}
+
+// The terminal out of line mode, without echo, for as long as the object lives.
+class SingleKeyMode {
+ public:
+  explicit SingleKeyMode(int fd) : fd_(fd) {
+    if (::tcgetattr(fd, &saved_) != 0) {
+      fd_ = -1;
+      return;
+    }
+    termios single = saved_;
+    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    single.c_cc[VMIN] = 1;
+    single.c_cc[VTIME] = 0;
+    ::tcsetattr(fd, TCSANOW, &single);
+  }
+  ~SingleKeyMode() {
+    if (fd_ >= 0) ::tcsetattr(fd_, TCSANOW, &saved_);
+  }
+  SingleKeyMode(const SingleKeyMode&) = delete;
+  SingleKeyMode& operator=(const SingleKeyMode&) = delete;
+
+ private:
+  int fd_;
+  termios saved_{};
+};
+
+}  // namespace
+
+DescriptorConsole::DescriptorConsole(int inputFd, int outputFd)
+    : inputFd_(inputFd), outputFd_(outputFd), outputIsTerminal_(::isatty(outputFd) == 1) {}
+
+void DescriptorConsole::Write(std::string_view text) {
+  WriteAll(outputIsTerminal_ ? ShownOnTerminal(text) : std::string(text));
+}
+
+void DescriptorConsole::WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // output that cannot be written is lost, as DOS loses it
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+DescriptorConsole::ReadResult DescriptorConsole::ReadByte(char& byte) {
+  for (;;) {
+    ssize_t n = ::read(inputFd_, &byte, 1);
+    if (n == 1) return ReadResult::kByte;
+    if (n == 0 || errno != EINTR) return ReadResult::kEnd;
+    if (TakeBreak()) return ReadResult::kBreak;
+  }
+}
+
+std::optional<std::string> DescriptorConsole::ReadLine() {
+  std::string line;
+  char byte;
+  for (;;) {
+    switch (ReadByte(byte)) {
+      case ReadResult::kBreak:
+        WriteAll("\r\n");
+        return std::string();
+      case ReadResult::kEnd:
+        if (line.empty()) return std::nullopt;
+        return line;
+      case ReadResult::kByte:
+        if (byte == '\n') {
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          return line;
+        }
+        line += byte;
+    }
+  }
+}
+
+std::optional<char> DescriptorConsole::ReadKey() {
+  SingleKeyMode mode(inputFd_);
+  char byte;
+  switch (ReadByte(byte)) {
+    case ReadResult::kBreak:
+      return '\x03';
+    case ReadResult::kEnd:
+      return std::nullopt;
+    case ReadResult::kByte:
+      break;
+  }
+  return byte;
+}
+
+}  // namespace command

@@ -1,0 +1,88 @@
+#include "command/host_program.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "command/break_signal.hpp"
+#include "command/saved_terminal.hpp"
+
+namespace command {
+namespace {
+
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child between fork and execve: async-signal-safe calls only. An errno value is
+// written to `report` when the program cannot be started.
+[[noreturn]] void StartInChild(const HostProgram& program, char* const* argv, char* const* envp,
+                               int report) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGINT, &standard, nullptr);
+  sigaction(SIGQUIT, &standard, nullptr);
+  bool ready = (program.inputFd < 0 || ::dup2(program.inputFd, STDIN_FILENO) >= 0) &&
+               (program.outputFd < 0 || ::dup2(program.outputFd, STDOUT_FILENO) >= 0) &&
+               ::chdir(program.workingDirectory.c_str()) == 0;
+  if (ready) ::execve(program.file.c_str(), argv, envp);
+  int error = errno;
+  [[maybe_unused]] ssize_t written = ::write(report, &error, sizeof error);
+  ::_exit(127);
+}
+
+ProgramEnd WaitFor(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
+  }
+  if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status)};
+  return {WEXITSTATUS(status), std::nullopt};
+}
+
+// The errno value the child reported, or 0 when execve succeeded (the pipe closed on exec).
+int StartFailure(int report) {
+  int error = 0;
+  ssize_t n;
+  do {
+    n = ::read(report, &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  return n == sizeof error ? error : 0;
+}
+
+}  // namespace
+
+ProgramEnd RunHostProgram(const HostProgram& program) {
+  std::vector<char*> argv = Pointers(program.arguments);
+  std::vector<char*> envp = Pointers(program.environment);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe");
+  }
+  SavedTerminal terminal = SavedTerminal::Save();
+  IgnoredInterrupts ignored;
+  pid_t child = ::fork();
+  if (child == 0) StartInChild(program, argv.data(), envp.data(), report[1]);
+  int forkError = errno;
+  ::close(report[1]);
+  if (child < 0) {
+    ::close(report[0]);
+    throw std::system_error(forkError, std::generic_category(), "fork");
+  }
+  int failure = StartFailure(report[0]);
+  ::close(report[0]);
+  ProgramEnd end = WaitFor(child);
+  if (failure != 0) throw CannotExecute(failure, std::strerror(failure));
+  if (end.signal) terminal.Restore();
+  return end;
+}
+
+}  // namespace command

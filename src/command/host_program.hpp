@@ -1,0 +1,39 @@
+#pragma once
+// Running a program of the host: fork and execve with an argument vector (never a shell), in
+// the processor's process group, waiting for its end. SIGINT and SIGQUIT go to the program
+// while the processor ignores them. A program that dies on a signal cannot give the terminal
+// back; its settings from before the start are restored then, and the screen made normal.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace command {
+
+struct HostProgram {
+  std::filesystem::path file;
+  std::vector<std::string> arguments;    // argv, the first one the program's name
+  std::vector<std::string> environment;  // NAME=value
+  std::filesystem::path workingDirectory;
+  int inputFd = -1;  // standard input and output for the program; -1: the processor's own
+  int outputFd = -1;
+};
+
+struct ProgramEnd {
+  int exitStatus = 0;         // 0..255 when it exited
+  std::optional<int> signal;  // the signal that ended it
+};
+
+// The program could not be started (not executable, not a program the host can run); errno
+// value in `error`.
+class CannotExecute : public std::runtime_error {
+ public:
+  CannotExecute(int error, const std::string& what) : std::runtime_error(what), error(error) {}
+  int error;
+};
+
+ProgramEnd RunHostProgram(const HostProgram& program);
+
+}  // namespace command

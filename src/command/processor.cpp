@@ -1,0 +1,303 @@
+#include "command/processor.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <system_error>
+
+#include "command/batch_file.hpp"
+#include "command/break_signal.hpp"
+#include "command/command_words.hpp"
+#include "command/host_program.hpp"
+#include "command/if_condition.hpp"
+#include "command/internal_commands.hpp"
+#include "command/percent_expansion.hpp"
+#include "command/prompt.hpp"
+
+namespace command {
+namespace {
+
+constexpr std::string_view kBatchCommands[] = {"ECHO",  "REM",   "GOTO", "IF",
+                                               "SHIFT", "PAUSE", "EXIT"};
+
+bool IsBatchCommand(std::string_view name) {
+  return std::ranges::find(kBatchCommands, UpperCase(name)) != std::end(kBatchCommands);
+}
+
+bool IsProcessorCommand(std::string_view name) {
+  return IsBatchCommand(name) || IsInternalCommand(name);
+}
+
+// A label names itself by its first eight characters, in any case.
+std::string LabelKey(std::string_view text) {
+  text = SkipBlanks(text);
+  if (!text.empty() && text.front() == ':') text.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < text.size() && !IsTailDelimiter(text[end])) ++end;
+  return UpperCase(text.substr(0, std::min<std::size_t>(end, 8)));
+}
+
+bool IsLabelLine(std::string_view line) {
+  line = SkipBlanks(line);
+  return !line.empty() && line.front() == ':';
+}
+
+// Points the processor's console elsewhere while the object lives.
+class ConsoleSwap {
+ public:
+  ConsoleSwap(ProcessorState& state, Console& console) : state_(state), saved_(state.console) {
+    state.console = &console;
+  }
+  ~ConsoleSwap() { state_.console = saved_; }
+  ConsoleSwap(const ConsoleSwap&) = delete;
+  ConsoleSwap& operator=(const ConsoleSwap&) = delete;
+
+ private:
+  ProcessorState& state_;
+  Console* saved_;
+};
+
+// The host directory of the current directory of the current drive, where a program runs.
+std::optional<std::filesystem::path> CurrentHostDirectory(const pc::Drives& drives) {
+  int drive = drives.CurrentDrive();
+  auto directory = drives.CurrentDirectory(drive);
+  if (!directory) return std::nullopt;
+  auto host = drives.ResolveDirectory(drive, "\\" + *directory);
+  if (!host) return std::nullopt;
+  return *host;
+}
+
+}  // namespace
+
+Processor::Processor(ProcessorState& state) : state_(state) {
+  state_.runLine = [this](std::string_view line) { RunCommand(line); };
+}
+
+void Processor::Say(std::string_view message) {
+  state_.console->Write(std::string(message) + "\r\n");
+}
+
+std::string Processor::Prompt() const {
+  std::string prompt = state_.environment.Get("PROMPT").value_or(std::string(kDefaultPrompt));
+  return ExpandPrompt(prompt, state_.drives, state_.clock);
+}
+
+void Processor::Execute(std::string_view line) {
+  bool echo = state_.echo;
+  RunCommand(line);
+  if (!batch_) return;
+  while (batch_ && !state_.exitRequested) RunBatchLine();
+  batch_.reset();
+  state_.echo = echo;  // a batch file's ECHO OFF ends with it
+}
+
+void Processor::Interactive() {
+  while (!state_.exitRequested) {
+    if (state_.echo) state_.console->Write(Prompt());
+    std::optional<std::string> line = state_.console->ReadLine();
+    if (!line) {
+      state_.console->Write("\r\n");
+      return;
+    }
+    Execute(*line);
+    if (!SkipBlanks(*line).empty()) state_.console->Write("\r\n");
+  }
+}
+
+void Processor::RunCommand(std::string_view line) {
+  Redirection redirection = ParseRedirection(line);
+  if (redirection.pipe) {
+    Say("Pipes (|) are not supported");
+    return;
+  }
+  CommandParts words = SplitCommand(redirection.command, IsProcessorCommand);
+  if (words.name.empty()) return;
+  std::string failure;
+  auto opened = OpenedRedirection::Open(redirection, state_.drives, *state_.console, failure);
+  if (!opened) {
+    Say(failure);
+    return;
+  }
+  ConsoleSwap swap(state_, *opened);
+  RunWords(words, *opened);
+}
+
+void Processor::RunWords(const CommandParts& words, OpenedRedirection& redirection) {
+  if (std::optional<int> drive = DriveChange(words)) {
+    if (!state_.drives.SetCurrentDrive(*drive)) Say("Invalid drive specification");
+    return;
+  }
+  if (RunBatchCommand(words.name, words.tail)) return;
+  if (IsInternalCommand(words.name)) {
+    RunInternalCommand(state_, words.name, words.tail);
+    return;
+  }
+  std::optional<CommandFile> file = FindCommandFile(state_.drives, state_.environment, words.name);
+  if (!file) {
+    Say("Bad command or file name");
+  } else if (file->isBatch) {
+    StartBatch(*file, words);
+  } else {
+    RunProgram(*file, words.tail, redirection);
+  }
+}
+
+bool Processor::RunBatchCommand(std::string_view name, std::string_view tail) {
+  std::string command = UpperCase(name);
+  if (command == "ECHO") {
+    Echo(tail);
+  } else if (command == "REM") {
+  } else if (command == "GOTO") {
+    Goto(tail);
+  } else if (command == "IF") {
+    If(tail);
+  } else if (command == "SHIFT") {
+    if (batch_ && !batch_->parameters.empty()) batch_->parameters.erase(batch_->parameters.begin());
+  } else if (command == "PAUSE") {
+    Pause();
+  } else if (command == "EXIT") {
+    state_.exitRequested = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Processor::Echo(std::string_view tail) {
+  // ECHO. shows what follows the dot, an empty line for nothing.
+  if (!tail.empty() && tail.front() == '.') {
+    Say(tail.substr(1));
+    return;
+  }
+  std::string_view text = SkipBlanks(tail);
+  std::string_view word = text;
+  while (!word.empty() && IsBlank(word.back())) word.remove_suffix(1);
+  std::string upper = UpperCase(word);
+  if (text.empty()) {
+    Say(state_.echo ? "ECHO is on" : "ECHO is off");
+  } else if (upper == "ON" || upper == "OFF") {
+    state_.echo = upper == "ON";
+  } else {
+    Say(text);
+  }
+}
+
+void Processor::If(std::string_view tail) {
+  auto exists = [this](std::string_view name) {
+    DrivePath file = SplitDrive(name, state_.drives.CurrentDrive());
+    return state_.drives.ResolveFile(file.drive, file.path).ok();
+  };
+  std::optional<GuardedCommand> guarded = ParseIf(tail, state_.errorLevel, exists);
+  if (!guarded) {
+    Say("Syntax error");
+  } else if (guarded->holds) {
+    RunCommand(guarded->command);
+  }
+}
+
+void Processor::Goto(std::string_view tail) {
+  if (!batch_) return;
+  std::string label = LabelKey(tail);
+  try {
+    auto host = state_.drives.ResolveFile(batch_->file.drive, batch_->file.path);
+    std::uint64_t offset = 0;
+    while (host && !label.empty()) {
+      std::optional<BatchLine> line = ReadBatchLine(*host, offset);
+      if (!line) break;
+      offset = line->nextOffset;
+      if (IsLabelLine(line->text) && LabelKey(line->text) == label) {
+        batch_->offset = offset;
+        return;
+      }
+    }
+  } catch (const std::system_error&) {
+  }
+  Say("Label not found");
+  batch_.reset();
+}
+
+void Processor::Pause() {
+  state_.console->Write("Strike a key when ready . . . ");
+  std::optional<char> key = state_.console->ReadKey();
+  state_.console->Write("\r\n");
+  if (key == '\x03' && batch_) AskTerminateBatch();
+}
+
+void Processor::AskTerminateBatch() {
+  state_.console->Write("Terminate batch job (Y/N)? ");
+  for (;;) {
+    std::optional<char> key = state_.console->ReadKey();
+    char answer = key ? static_cast<char>(std::toupper(static_cast<unsigned char>(*key))) : 'Y';
+    if (answer != 'Y' && answer != 'N') continue;
+    state_.console->Write(std::string(1, answer) + "\r\n");
+    if (answer == 'Y') batch_.reset();
+    return;
+  }
+}
+
+void Processor::StartBatch(const CommandFile& file, const CommandParts& words) {
+  std::vector<std::string> parameters{words.name};
+  for (std::string& word : SplitWords(words.tail, IsTailDelimiter)) {
+    parameters.push_back(std::move(word));
+  }
+  batch_ = Batch{file, std::move(parameters), 0};
+}
+
+void Processor::RunBatchLine() {
+  if (TakeBreak()) {
+    AskTerminateBatch();
+    if (!batch_) return;
+  }
+  std::optional<BatchLine> line;
+  auto host = state_.drives.ResolveFile(batch_->file.drive, batch_->file.path);
+  try {
+    if (host) line = ReadBatchLine(*host, batch_->offset);
+  } catch (const std::system_error&) {
+    host = pc::DriveError::Dos(pc::kFileNotFound);
+  }
+  if (!host) {
+    Say("Batch file missing");
+    batch_.reset();
+    return;
+  }
+  if (!line) {
+    batch_.reset();
+    return;
+  }
+  batch_->offset = line->nextOffset;
+  if (IsLabelLine(line->text)) return;
+  std::string text = ExpandPercents(line->text, batch_->parameters, state_.environment);
+  std::string_view command = SkipBlanks(text);
+  bool shown = state_.echo;
+  if (!command.empty() && command.front() == '@') {
+    shown = false;
+    command.remove_prefix(1);
+  }
+  if (shown && !SkipBlanks(command).empty()) {
+    state_.console->Write("\r\n" + Prompt() + std::string(command) + "\r\n");
+  }
+  RunCommand(command);
+}
+
+void Processor::RunProgram(const CommandFile& file, std::string_view tail,
+                           OpenedRedirection& redirection) {
+  std::optional<std::filesystem::path> workingDirectory = CurrentHostDirectory(state_.drives);
+  if (!workingDirectory) {
+    Say("Current drive is no longer valid");
+    return;
+  }
+  HostProgram program{file.hostPath,     {file.DosName()},      state_.environment.ForChild(),
+                      *workingDirectory, redirection.inputFd(), redirection.outputFd()};
+  for (std::string& word : SplitWords(tail, IsBlank)) program.arguments.push_back(std::move(word));
+  try {
+    ProgramEnd end = RunHostProgram(program);
+    state_.errorLevel = end.exitStatus;
+    if (end.signal == SIGINT && batch_) AskTerminateBatch();
+  } catch (const CannotExecute&) {
+    Say("Cannot execute " + file.DosName());
+  } catch (const std::system_error& error) {
+    Say("Cannot execute " + file.DosName() + ": " + error.what());
+  }
+}
+
+}  // namespace command

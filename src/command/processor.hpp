@@ -1,0 +1,61 @@
+#pragma once
+// The command processor: runs command lines and batch files as DOS does. A line is a drive
+// change ("A:"), one of the batch commands handled here (ECHO, REM, GOTO, IF, SHIFT, PAUSE,
+// EXIT), an internal command, or the name of a program or batch file on the emulated drives.
+// A batch file named inside a batch file takes the place of the running one; nothing returns
+// to the caller.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command/command_line.hpp"
+#include "command/processor_state.hpp"
+#include "command/program_search.hpp"
+#include "command/redirection.hpp"
+
+namespace command {
+
+class Processor {
+ public:
+  explicit Processor(ProcessorState& state);
+  Processor(const Processor&) = delete;
+  Processor& operator=(const Processor&) = delete;
+
+  // Runs a line as typed (at the prompt, or given with /C), and a batch file it starts to the
+  // end.
+  void Execute(std::string_view line);
+  // The prompt: one line at a time from the console until EXIT or the end of input.
+  void Interactive();
+
+ private:
+  struct Batch {
+    CommandFile file;
+    std::vector<std::string> parameters;  // %0, %1, ...
+    std::uint64_t offset = 0;
+  };
+
+  void RunCommand(std::string_view line);
+  void RunWords(const CommandParts& words, OpenedRedirection& redirection);
+  bool RunBatchCommand(std::string_view name, std::string_view tail);
+  void RunBatchLine();
+  void StartBatch(const CommandFile& file, const CommandParts& words);
+  void RunProgram(const CommandFile& file, std::string_view tail, OpenedRedirection& redirection);
+
+  void Echo(std::string_view tail);
+  void If(std::string_view tail);
+  void Goto(std::string_view tail);
+  void Pause();
+  // Asks "Terminate batch job (Y/N)? " and ends the batch on Y.
+  void AskTerminateBatch();
+
+  std::string Prompt() const;
+  void Say(std::string_view message);  // a line on the console
+
+  ProcessorState& state_;
+  std::optional<Batch> batch_;
+};
+
+}  // namespace command

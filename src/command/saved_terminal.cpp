@@ -1,0 +1,30 @@
+#include "command/saved_terminal.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace command {
+
+SavedTerminal SavedTerminal::Save() {
+  SavedTerminal saved;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::isatty(fd) && ::tcgetattr(fd, &saved.settings_) == 0) {
+      saved.fd_ = fd;
+      break;
+    }
+  }
+  return saved;
+}
+
+void SavedTerminal::Restore() const {
+  if (fd_ < 0) return;
+  while (::tcsetattr(fd_, TCSADRAIN, &settings_) != 0 && errno == EINTR) {
+  }
+  constexpr std::string_view kNormalScreen = "\x1b[?1049l\x1b[?25h\x1b[0m";
+  // Best effort: a terminal that takes no more output has nothing left to restore.
+  [[maybe_unused]] ssize_t written = ::write(fd_, kNormalScreen.data(), kNormalScreen.size());
+}
+
+}  // namespace command

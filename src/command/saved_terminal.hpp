@@ -1,0 +1,25 @@
+#pragma once
+// The terminal's settings as they were before a host program started, to be put back when the
+// program died on a signal and could not restore the terminal itself.
+
+#include <termios.h>
+
+#include <optional>
+
+namespace command {
+
+class SavedTerminal {
+ public:
+  // The settings of the terminal on standard input, output or error (the first that is one);
+  // nothing is saved when none of them is a terminal.
+  static SavedTerminal Save();
+  // Puts the settings back, then leaves the alternate screen, shows the cursor and resets the
+  // colours.
+  void Restore() const;
+
+ private:
+  int fd_ = -1;
+  termios settings_{};
+};
+
+}  // namespace command
