@@ -1,0 +1,103 @@
+// daro-command as an operator meets it in a terminal: a batch file given with /C, the prompt,
+// and a terminal that is as it was after programs that change it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "e2e/pty_terminal.hpp"
+
+namespace e2e {
+namespace {
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PtyTerminal init;
+    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
+    ASSERT_EQ(init.WaitForExit(), 0) << init.Screen();
+    // Programs that note the terminal's settings where they run (the current directory).
+    MakeScript("UTIL/BEFORE.EXE", "stty -g > BEFORE.TXT");
+    MakeScript("UTIL/AFTER.EXE", "stty -g > AFTER.TXT");
+  }
+  void MakeFile(const std::string& onDriveC, const std::string& content) {
+    std::ofstream(driveC + "/" + onDriveC, std::ios::binary) << content;
+  }
+  void MakeScript(const std::string& onDriveC, const std::string& body) {
+    MakeFile(onDriveC, "#!/bin/sh\n" + body + "\n");
+    ::chmod((driveC + "/" + onDriveC).c_str(), 0755);
+  }
+  std::string Content(const std::string& onDriveC) {
+    std::ifstream input(driveC + "/" + onDriveC, std::ios::binary);
+    return {std::istreambuf_iterator<char>(input), {}};
+  }
+  void Start(PtyTerminal& terminal, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{Binary("daro-command")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    terminal.Start(argv, {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_DOS_PATH"});
+  }
+  void ExpectSameTerminalSettings() {
+    EXPECT_FALSE(Content("BEFORE.TXT").empty());
+    EXPECT_EQ(Content("AFTER.TXT"), Content("BEFORE.TXT"));
+  }
+
+  TemporaryHome home;
+  std::string driveC = home.path() + "/drives/C";
+};
+
+TEST_F(CommandTest, ABatchFileEchoesAndRunsAHostProgram) {
+  MakeScript("UTIL/SAY.EXE", "echo \"say: $1 $2\"; exit 3");
+  MakeFile("SHOW.BAT",
+           "@ECHO OFF\r\nECHO \nHello from the batch\r\nSAY one two\r\n"
+           "IF ERRORLEVEL 3 ECHO Level %1\r\n");
+  PtyTerminal terminal;
+  Start(terminal, {"/C", "SHOW", "three"});
+  ASSERT_EQ(terminal.WaitForExit(), 3) << terminal.Screen();
+  auto row = [&](int n) {
+    std::string text = terminal.Row(n);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(row(1), "") << terminal.Screen();  // the LF inside the ECHO line
+  EXPECT_EQ(row(2), "Hello from the batch");
+  EXPECT_EQ(row(3), "say: one two");
+  EXPECT_EQ(row(4), "Level three");
+}
+
+TEST_F(CommandTest, AProgramKilledInRawModeLeavesTheTerminalAsItWas) {
+  MakeScript("UTIL/RAWDIE.EXE", "stty raw -echo; printf '\\033[?1049h\\033[?25l'; kill -TERM $$");
+  MakeFile("T.BAT", "@ECHO OFF\r\nBEFORE\r\nRAWDIE\r\nAFTER\r\nECHO still running\r\n");
+  PtyTerminal terminal;
+  Start(terminal, {"/C", "T"});
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  ExpectSameTerminalSettings();
+  EXPECT_FALSE(terminal.AltScreen());
+  EXPECT_NE(terminal.Screen().find("still running"), std::string::npos) << terminal.Screen();
+}
+
+TEST_F(CommandTest, ThePromptTakesLinesUntilExitAndHoldsTheSession) {
+  PtyTerminal terminal;
+  Start(terminal, {});
+  ASSERT_TRUE(terminal.WaitForText("C>")) << terminal.Screen();
+  terminal.Send("BEFORE\r");
+  terminal.Send("PAUSE\r");
+  ASSERT_TRUE(terminal.WaitForText("Strike a key when ready")) << terminal.Screen();
+  terminal.Send("x");
+  terminal.Send("ECHO typed here\r");
+  ASSERT_TRUE(terminal.WaitForText("typed here")) << terminal.Screen();
+
+  PtyTerminal second;  // one session at a time on a machine home
+  Start(second, {"/C", "ECHO no"});
+  EXPECT_EQ(second.WaitForExit(), 1);
+  EXPECT_NE(second.Screen().find("daro-command: a session is already running on the machine home"),
+            std::string::npos)
+      << second.Screen();
+
+  terminal.Send("AFTER\r");
+  terminal.Send("EXIT\r");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  ExpectSameTerminalSettings();
+}
+
+}  // namespace
+}  // namespace e2e
