@@ -1,16 +1,22 @@
 #include "kipa/kipa_command.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "kipa/default_home.hpp"
+#include "kipa/job_arguments.hpp"
+#include "kipa/job_check.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/mount.hpp"
+#include "kipa/operator_console.hpp"
 #include "kipa/show_page.hpp"
 #include "pc/machine_home.hpp"
 
@@ -23,6 +29,9 @@ constexpr std::string_view kUsage =
     "                                            make a new machine home in DIR\n"
     "       kipa show PAGE                       show video page 0..3 until a key is pressed\n"
     "       kipa mount [A: [DIR [--label NAME]]] show the media, or change the one in A:\n"
+    "       kipa CLASS[,DRIVE,LABEL,DIR,NAME[,PARAMETERS]]\n"
+    "                                            check (and for classes 3..5 run) a job of\n"
+    "                                            JOBQ.BAT; the exit code steers the batch\n"
     "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
 
 struct UsageError {
@@ -79,14 +88,26 @@ int Show(const std::vector<std::string>& args) {
   return ShowPage(pc::MachineHome::FromEnvironment(), args[1][0] - '0');
 }
 
+// DOS hands the words over in upper case.
+std::string LowerCase(const std::string& word) {
+  std::string lower;
+  for (char c : word)
+    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return lower;
+}
+
 }  // namespace
 
 int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (IsJobCheck(args)) {
+    OperatorConsole console{std::cin, err, ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
+    return JobCheckCommand(args, console);
+  }
   try {
-    if (!args.empty() && args[0] == "init") return Init(args, out, err);
-    if (!args.empty() && args[0] == "show") return Show(args);
-    if (!args.empty() && args[0] == "mount")
-      return MountCommand(pc::MachineHome::FromEnvironment(), args, out, err);
+    std::string command = args.empty() ? "" : LowerCase(args[0]);
+    if (command == "init") return Init(args, out, err);
+    if (command == "show") return Show(args);
+    if (command == "mount") return MountCommand(pc::MachineHome::FromEnvironment(), args, out, err);
     throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
   } catch (const UsageError& usage) {
     err << "kipa: " << usage.why << "\n" << kUsage;

@@ -221,6 +221,15 @@ void WriteMediumLabel(const fs::path& directory, const std::string& label) {
   }
 }
 
+void InsertMedium(const pc::MachineConfig& config, pc::Drives& drives, int drive,
+                  const fs::path& directory, std::ostream& out) {
+  CheckMountable(config, drive);
+  MountArguments request;
+  request.drive = drive;
+  request.directory = directory;
+  Insert(config, drives, drive, request, out);
+}
+
 int MountCommand(const pc::MachineHome& home, const std::vector<std::string>& args,
                  std::ostream& out, std::ostream& err) {
   MountArguments request;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/drives.hpp"
 #include "pc/machine_home.hpp"
 
 namespace kipa {
@@ -31,6 +32,11 @@ std::string CheckVolumeLabel(std::string_view label);
 std::string ReadMediumLabel(const std::filesystem::path& directory, const std::string& withoutFile);
 // Writes the label file, replacing the old one whole; refused for a write-protected medium.
 void WriteMediumLabel(const std::filesystem::path& directory, const std::string& label);
+
+// Puts the host directory into a removable drive as `kipa mount A: DIR` does, with the label
+// the directory carries, and says so on `out`. Refusals are std::exception with the reason.
+void InsertMedium(const pc::MachineConfig& config, pc::Drives& drives, int drive,
+                  const std::filesystem::path& directory, std::ostream& out);
 
 // Runs `kipa mount` with its arguments (the first being "mount") on `home`; returns the exit
 // status. Refusals are thrown as std::exception with the reason; a wrong argument list is

@@ -1,0 +1,183 @@
+#include "kipa/job_check.hpp"
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <exception>
+#include <ostream>
+#include <stdexcept>
+
+#include "kipa/basic_program_copy.hpp"
+#include "kipa/job_prompts.hpp"
+#include "kipa/job_runner.hpp"
+#include "pc/dos_state.hpp"
+#include "pc/machine_home.hpp"
+
+namespace kipa {
+namespace {
+
+namespace fs = std::filesystem;
+using checks::CommandClass;
+
+int ExitCodeOf(PromptOutcome outcome) {
+  return outcome == PromptOutcome::kSkipJob ? kSkipJob : kRestartDaro;
+}
+
+bool ChecksVolumeLabel(const pc::MachineConfig& config, const JobArguments& job) {
+  const pc::DriveConfig& drive = *config.drives[static_cast<std::size_t>(job.drive - 1)];
+  return !job.volumeLabel.empty() && (drive.removable || (drive.tableByte & kVolumeCheckBit));
+}
+
+std::string DosName(const JobArguments& job) {
+  return job.driveText + job.directory + job.fileName;
+}
+
+struct JobPlace {
+  fs::path directory;  // on the host
+  fs::path file;
+};
+
+// Finds the job's directory and file; what keeps the job from them, if anything.
+std::optional<std::string> LocateJob(const JobArguments& job, const pc::Drives& drives,
+                                     JobPlace& place) {
+  pc::DriveResult<fs::path> directory = drives.ResolveDirectory(job.drive, job.directory);
+  if (!directory && directory.error().IsDevice()) {
+    return "Drive " + job.driveText + " is not ready";
+  }
+  if (!directory) return "Directory " + job.directory + " not found on drive " + job.driveText;
+  pc::DriveResult<fs::path> file = drives.ResolveFile(job.drive, job.directory + job.fileName);
+  if (!file) return "File " + job.fileName + " not found in " + job.driveText + job.directory;
+  place = {*directory, *file};
+  return std::nullopt;
+}
+
+std::vector<std::string> SplitAtBlanks(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t", at)) != std::string::npos) {
+    std::size_t end = text.find_first_of(" \t", at);
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// A file that a DOS path names ("C:\COMMAND.COM"; without a drive, on the current one).
+std::optional<fs::path> ResolveDosFile(const pc::Drives& drives, const std::string& path) {
+  bool withDrive =
+      path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+  int drive = withDrive ? std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1 : 0;
+  pc::DriveResult<fs::path> file = drives.ResolveFile(drive, withDrive ? path.substr(2) : path);
+  if (!file) return std::nullopt;
+  return *file;
+}
+
+std::string FileNamePart(const std::string& dosPath) {
+  std::size_t separator = dosPath.find_last_of("\\/:");
+  return separator == std::string::npos ? dosPath : dosPath.substr(separator + 1);
+}
+
+int Run(const ChildProgram& child, JobCheckContext& context) {
+  try {
+    RunChild(child, context.console.terminalFd);
+  } catch (const std::runtime_error& failure) {
+    context.console.screen << "kipa: " << failure.what() << "\n";
+    return kSkipJob;
+  }
+  return kRunJob;
+}
+
+int RunBatchFile(const JobArguments& job, const fs::path& directory, JobCheckContext& context) {
+  std::ostream& screen = context.console.screen;
+  std::optional<std::string> comspec = context.environment("COMSPEC");
+  if (!comspec || comspec->empty()) {
+    screen << "COMSPEC is not set: there is no command processor to run " << DosName(job) << "\n";
+    return kSkipJob;
+  }
+  std::optional<fs::path> processor = ResolveDosFile(context.drives, *comspec);
+  if (!processor) {
+    screen << "Command processor " << *comspec << " not found\n";
+    return kSkipJob;
+  }
+  std::vector<std::string> argv{FileNamePart(*comspec), "/C", DosName(job)};
+  for (std::string& word : SplitAtBlanks(job.parameters)) argv.push_back(std::move(word));
+  return Run({*processor, argv, directory}, context);
+}
+
+int RunBasicProgram(const fs::path& program, const fs::path& directory, JobCheckContext& context) {
+  const std::string& name = context.config.basicInterpreter;
+  std::optional<fs::path> interpreter =
+      FindExecutable(name, context.environment("PATH").value_or(""));
+  if (!interpreter) {
+    context.console.screen << "The BASIC interpreter '" << name
+                           << "' (basic in machine.toml) is not on the PATH\n";
+    return kSkipJob;
+  }
+  try {
+    BasicProgramCopy copy(program);
+    return Run({*interpreter, {name, copy.path().string()}, directory}, context);
+  } catch (const std::runtime_error& failure) {
+    context.console.screen << "kipa: " << failure.what() << "\n";
+    return kSkipJob;
+  }
+}
+
+std::optional<std::string> LookupEnvironment(const std::string& name) {
+  const char* value = ::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+int CheckJob(const JobArguments& job, JobCheckContext& context) {
+  if (job.jobClass == CommandClass::kInternalCommand) return kRunJob;
+  pc::Drives& drives = context.drives;
+  if (!drives.Exists(job.drive)) {
+    context.console.screen << "Drive " << job.driveText << " does not exist\n";
+    return kSkipJob;
+  }
+  bool checkLabel = ChecksVolumeLabel(context.config, job);
+  if (checkLabel || drives.Removable(job.drive)) {
+    PromptOutcome outcome = WaitForMedium(context.config, drives, job.drive,
+                                          checkLabel ? job.volumeLabel : "", context.console);
+    if (outcome != PromptOutcome::kReady) return ExitCodeOf(outcome);
+  }
+  JobPlace place;
+  std::optional<std::string> problem = LocateJob(job, drives, place);
+  if (!problem && drives.ChangeDirectory(job.drive, job.directory)) {
+    problem = "Directory " + job.directory + " not found on drive " + job.driveText;
+  }
+  if (problem) return ExitCodeOf(AskSkipOrBack(*problem, context.console));
+  // As CD and a change of drive leave it, so that the batch's "C:DARO.EXE" runs in it.
+  drives.SetCurrentDrive(job.drive);
+
+  switch (job.jobClass) {
+    case CommandClass::kBatchFile:
+      return RunBatchFile(job, place.directory, context);
+    case CommandClass::kBasicProgram:
+    case CommandClass::kBasicaProgram:
+      return RunBasicProgram(place.file, place.directory, context);
+    default:
+      return kRunJob;
+  }
+}
+
+int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& console) {
+  try {
+    JobArguments job = ParseJobArguments(args);
+    if (job.jobClass == CommandClass::kInternalCommand) return kRunJob;
+    pc::MachineHome home = pc::MachineHome::FromEnvironment();
+    pc::MachineConfig config = home.LoadConfig();
+    pc::StateFile dosFile = home.OpenDos();
+    pc::DosState dos(dosFile.bytes());
+    pc::Drives drives(config, dos);
+    JobCheckContext context{config, drives, console, LookupEnvironment};
+    return CheckJob(job, context);
+  } catch (const std::exception& failure) {
+    console.screen << "kipa: " << failure.what() << "\nThe job is skipped.\n";
+    return kSkipJob;
+  }
+}
+
+}  // namespace kipa

@@ -1,0 +1,44 @@
+#pragma once
+// The loader's check before each job of JOBQ.BAT: the job's medium (by its volume label),
+// directory and file are checked, the directory is made current on its drive and that drive
+// current, and a batch file or BASIC program, for which the batch has no command line, is run
+// here. The exit code tells the batch what to do next.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kipa/job_arguments.hpp"
+#include "kipa/operator_console.hpp"
+#include "pc/drives.hpp"
+#include "pc/machine_config.hpp"
+
+namespace kipa {
+
+// The exit codes JOBQ.BAT acts on with its IF ERRORLEVEL lines.
+constexpr int kRunJob = 0;  // a program: the batch runs it next; a batch file or BASIC program
+                            // has been run: the batch goes on to the next job
+constexpr int kPreviousJob = 1;
+constexpr int kSkipJob = 2;
+constexpr int kRestartDaro = 3;  // the rest of the jobs are dropped and DARO starts again
+
+// The drive-table bit that asks for the medium's volume label to be checked.
+constexpr std::uint8_t kVolumeCheckBit = 0x04;
+
+struct JobCheckContext {
+  const pc::MachineConfig& config;
+  pc::Drives& drives;
+  OperatorConsole& console;
+  // The loader's DOS environment: COMSPEC names the command processor, PATH is the host's.
+  std::function<std::optional<std::string>(const std::string& name)> environment;
+};
+
+// Checks the job and, for the classes 3..5, runs it; returns the exit code for the batch.
+int CheckJob(const JobArguments& job, JobCheckContext& context);
+
+// `kipa 2,C:,,\DARO\,DARO.EXE` and the like, on the machine home of the environment. Whatever
+// goes wrong is shown on the console's screen and skips the job: nothing unchecked is run.
+int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& console);
+
+}  // namespace kipa

@@ -1,0 +1,199 @@
+#include "kipa/job_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "kipa/mount.hpp"
+#include "support/test_machine.hpp"
+
+namespace kipa {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kA = 1, kC = 3;
+
+// The test machine's drives: A: a diskette drive holding PAYDISK, B: an empty-labelled
+// diskette, C: a hard disk without volume checking.
+class JobCheckTest : public ::testing::Test {
+ protected:
+  // Runs the check of a loader line (split at blanks, as the command processor does) with
+  // the operator's answers; what it shows goes to screen_.
+  int Check(const std::string& line, const std::string& answers = "") {
+    std::vector<std::string> args;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) args.push_back(word);
+    std::istringstream in(answers);
+    screen_.str("");
+    OperatorConsole console{in, screen_, -1};
+    JobCheckContext context{machine_.config(), machine_.machine().drives, console,
+                            [this](const std::string& name) -> std::optional<std::string> {
+                              auto found = environment_.find(name);
+                              if (found == environment_.end()) return std::nullopt;
+                              return found->second;
+                            }};
+    return CheckJob(ParseJobArguments(args), context);
+  }
+  bool Shows(const std::string& text) const {
+    return screen_.str().find(text) != std::string::npos;
+  }
+  static void Write(const fs::path& file, const std::string& text,
+                    fs::perms mode = fs::perms(0644)) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    fs::permissions(file, mode);
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A diskette with a label and the file X.EXE.
+  fs::path Diskette(const std::string& name, const std::string& label) {
+    fs::path dir = machine_.root() / "diskettes" / name;
+    Write(dir / "X.EXE", "");
+    WriteMediumLabel(dir, label);
+    return fs::canonical(dir);
+  }
+  fs::path Drive(int drive) { return fs::canonical(machine_.DriveDirectory(drive)); }
+
+  testing_machine::TestMachine machine_;
+  std::map<std::string, std::string> environment_;
+  std::ostringstream screen_;
+};
+
+TEST_F(JobCheckTest, AWrongDisketteIsReplacedByTheDirectoryTheOperatorTypes) {
+  fs::path stock = Diskette("stock", "STOCK");
+  ASSERT_EQ(Check("2,A:,STOCK,\\,X.EXE", "\n" + stock.string() + "\n"), kRunJob) << screen_.str();
+  std::string screen = screen_.str();
+  EXPECT_EQ(screen.find("Insert diskette STOCK in drive A:"), 0u) << screen;
+  EXPECT_NE(screen.find("Insert diskette STOCK", 1), std::string::npos) << "Enter looks again";
+  EXPECT_TRUE(Shows("A: now holds " + stock.string() + ", labelled STOCK")) << screen;
+  ASSERT_TRUE(machine_.dos().MediumIn(kA));
+  EXPECT_EQ(machine_.dos().MediumIn(kA)->hostDirectory, stock);
+  EXPECT_EQ(machine_.dos().CurrentDrive(), kA);
+}
+
+TEST_F(JobCheckTest, TheMediumPromptSkipsOrGoesBackToDaro) {
+  Diskette("other", "OTHER");
+  const std::tuple<std::string, int, std::string> answers[] = {
+      {"S\n", kSkipJob, ""},
+      {"d\n", kRestartDaro, ""},
+      {"", kRestartDaro, ""},  // the end of the input
+      {"/no/such/dir\ns\n", kSkipJob, "no such directory: /no/such/dir"},
+      {(machine_.root() / "diskettes/other").string() + "\nD\n", kRestartDaro, "labelled OTHER"},
+  };
+  for (const auto& [typed, exitCode, shown] : answers) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(Check("2,A:,STOCK,\\,X.EXE", typed), exitCode);
+    EXPECT_TRUE(Shows(shown)) << screen_.str();
+    EXPECT_EQ(machine_.dos().CurrentDrive(), kC);
+  }
+}
+
+TEST_F(JobCheckTest, AnEmptyDiskDriveAsksForADiskette) {
+  machine_.machine().drives.Mount(kA, std::nullopt);
+  EXPECT_EQ(Check("2,A:,,\\,X.EXE", "S\n"), kSkipJob);
+  EXPECT_TRUE(Shows("Insert a diskette in drive A:")) << screen_.str();
+}
+
+TEST_F(JobCheckTest, AHardDiskLabelIsCheckedOnlyWhenItsTableByteAsksForIt) {
+  Write(Drive(kC) / "X.EXE", "");
+  EXPECT_EQ(Check("2,C:,OTHER,\\,X.EXE"), kRunJob);
+  EXPECT_EQ(screen_.str(), "");
+  machine_.config().drives[kC - 1]->tableByte = 0xF4;
+  EXPECT_EQ(Check("2,C:,HARDDISK,\\,X.EXE"), kRunJob);
+  EXPECT_EQ(Check("2,C:,OTHER,\\,X.EXE", "\nS\n"), kSkipJob);
+  EXPECT_TRUE(Shows("Insert diskette OTHER in drive C:")) << screen_.str();
+  EXPECT_FALSE(Shows("type a directory")) << "a fixed disk takes no other medium";
+}
+
+TEST_F(JobCheckTest, TheJobsDirectoryBecomesCurrentOnItsDriveAndThatDriveCurrent) {
+  Write(Drive(kC) / "DARO" / "DARO.EXE", "");
+  ASSERT_TRUE(machine_.machine().drives.SetCurrentDrive(kA));
+  EXPECT_EQ(Check("2,C:,,\\daro\\,daro.exe"), kRunJob) << screen_.str();
+  EXPECT_EQ(machine_.dos().CurrentDrive(), kC);
+  EXPECT_EQ(machine_.dos().CurrentDirectory(kC), "DARO");
+  EXPECT_EQ(Check("1"), kRunJob);
+  EXPECT_EQ(machine_.dos().CurrentDirectory(kC), "DARO");
+}
+
+TEST_F(JobCheckTest, AMissingDirectoryOrFileIsShownAndSkipsOrGoesBackToDaro) {
+  Write(Drive(kC) / "DARO" / "DARO.EXE", "");
+  const std::tuple<std::string, std::string, int, std::string> cases[] = {
+      {"2,C:,,\\NONE\\,DARO.EXE", "\n", kSkipJob, "Directory \\NONE\\ not found on drive C:"},
+      {"2,C:,,\\NONE\\,DARO.EXE", "d\n", kRestartDaro, "Directory \\NONE\\"},
+      {"2,C:,,\\DARO\\,NONE.EXE", "x\nS\n", kSkipJob, "File NONE.EXE not found in C:\\DARO\\"},
+      {"3,C:,,\\,DARO, X", "", kRestartDaro, "File DARO not found"},  // a directory
+      {"2,D:,,\\,X.EXE", "", kSkipJob, "Drive D: does not exist"},
+  };
+  for (const auto& [line, typed, exitCode, shown] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Check(line, typed), exitCode);
+    EXPECT_TRUE(Shows(shown)) << screen_.str();
+    EXPECT_EQ(machine_.dos().CurrentDrive(), kC);
+    EXPECT_EQ(machine_.dos().CurrentDirectory(kC), "");
+  }
+}
+
+// A fake command processor or interpreter: records its arguments, working directory and,
+// given a file, the text of its first argument.
+std::string Recorder(const fs::path& record) {
+  return "#!/bin/sh\n{ printf '%s\\n' \"$@\"; pwd; if [ -f \"$1\" ]; then cat \"$1\"; fi; } > '" +
+         record.string() + "'\n";
+}
+
+TEST_F(JobCheckTest, ABatchFileRunsThroughTheCommandProcessorThatComspecNames) {
+  fs::path record = machine_.root() / "record";
+  Write(Drive(kC) / "COMMAND.COM", Recorder(record), fs::perms(0755));
+  Write(Drive(2) / "JOBS" / "RUN.BAT", "ECHO X\r\n");
+  environment_["COMSPEC"] = "C:\\COMMAND.COM";
+  ASSERT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT, X  Y"), kRunJob) << screen_.str();
+  EXPECT_EQ(Read(record), "/C\nB:\\JOBS\\RUN.BAT\nX\nY\n" + (Drive(2) / "JOBS").string() + "\n");
+  EXPECT_EQ(machine_.dos().CurrentDrive(), 2);
+
+  fs::remove(record);
+  environment_["COMSPEC"] = "C:\\NONE.COM";
+  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kSkipJob);
+  EXPECT_TRUE(Shows("Command processor C:\\NONE.COM not found")) << screen_.str();
+  environment_.erase("COMSPEC");
+  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kSkipJob);
+  EXPECT_TRUE(Shows("COMSPEC is not set")) << screen_.str();
+  Write(Drive(kC) / "PLAIN.COM", "not a program");
+  environment_["COMSPEC"] = "C:\\PLAIN.COM";
+  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kSkipJob);
+  EXPECT_TRUE(Shows("cannot start")) << screen_.str();
+  EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(JobCheckTest, ABasicProgramRunsUnderTheInterpreterAndEndsWithIt) {
+  fs::path record = machine_.root() / "record";
+  fs::path bin = machine_.root() / "bin";
+  Write(bin / "fakebasic", Recorder(record), fs::perms(0755));
+  machine_.config().basicInterpreter = "fakebasic";
+  environment_["PATH"] = "/nonexistent:" + bin.string();
+  Write(Drive(kC) / "BAS" / "CALC.BAS", "10 PRINT 1\n20 END\n");
+
+  ASSERT_EQ(Check("4,C:,,\\BAS\\,CALC.BAS,"), kRunJob) << screen_.str();
+  std::istringstream lines(Read(record));
+  std::string copy, directory, rest;
+  std::getline(lines, copy);
+  std::getline(lines, directory);
+  std::getline(lines, rest, '\0');
+  EXPECT_EQ(fs::path(copy).filename(), "CALC.BAS");
+  EXPECT_FALSE(fs::exists(copy)) << "the copy is removed after the run";
+  EXPECT_EQ(directory, (Drive(kC) / "BAS").string());
+  EXPECT_EQ(rest, "10 PRINT 1\n20 SYSTEM\nSYSTEM\n");
+  EXPECT_EQ(Read(Drive(kC) / "BAS" / "CALC.BAS"), "10 PRINT 1\n20 END\n");
+
+  environment_["PATH"] = "/nonexistent";
+  EXPECT_EQ(Check("5,C:,,\\BAS\\,CALC.BAS,"), kSkipJob);
+  EXPECT_TRUE(Shows("The BASIC interpreter 'fakebasic' (basic in machine.toml) is not on the PATH"))
+      << screen_.str();
+}
+
+}  // namespace
+}  // namespace kipa
