@@ -245,6 +245,7 @@ void Processor::StartBatch(const CommandFile& file, const CommandParts& words) {
 
 void Processor::RunBatchLine() {
   if (TakeBreak()) {
+    state_.console->Write("\r\n");
     AskTerminateBatch();
     if (!batch_) return;
   }
@@ -292,7 +293,10 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
   try {
     ProgramEnd end = RunHostProgram(program);
     state_.errorLevel = end.exitStatus;
-    if (end.signal == SIGINT && batch_) AskTerminateBatch();
+    if (end.signal == SIGINT && batch_) {
+      state_.console->Write("\r\n");  // after the ^C the terminal shows
+      AskTerminateBatch();
+    }
   } catch (const CannotExecute&) {
     Say("Cannot execute " + file.DosName());
   } catch (const std::system_error& error) {

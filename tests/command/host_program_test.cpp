@@ -82,10 +82,10 @@ TEST_F(HostProgramTest, CtrlCThatEndedAProgramOffersToEndTheBatch) {
   MakeScript(kC, "INTR.EXE", "kill -INT $$");
   MakeFile(kC, "T.BAT", "@ECHO OFF\r\nINTR\r\nECHO after\r\n");
   console_.keys = "n";
-  EXPECT_EQ(Run("T"), "Terminate batch job (Y/N)? N\r\nafter\r\n");
+  EXPECT_EQ(Run("T"), "\r\nTerminate batch job (Y/N)? N\r\nafter\r\n");
   EXPECT_EQ(state_.errorLevel, 128 + SIGINT);
   console_.keys = "Y";
-  EXPECT_EQ(Run("T"), "Terminate batch job (Y/N)? Y\r\n");
+  EXPECT_EQ(Run("T"), "\r\nTerminate batch job (Y/N)? Y\r\n");
   EXPECT_EQ(Run("INTR"), "");  // typed, there is no batch to end
 }
 
