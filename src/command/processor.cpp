@@ -105,6 +105,8 @@ void Processor::Interactive() {
 }
 
 void Processor::RunCommand(std::string_view line) {
+  // A remark is not looked into: a "|" or ">" in it is text.
+  if (SameWord(SplitCommand(line, IsProcessorCommand).name, "REM")) return;
   Redirection redirection = ParseRedirection(line);
   if (redirection.pipe) {
     Say("Pipes (|) are not supported");
@@ -146,7 +148,6 @@ bool Processor::RunBatchCommand(std::string_view name, std::string_view tail) {
   std::string command = UpperCase(name);
   if (command == "ECHO") {
     Echo(tail);
-  } else if (command == "REM") {
   } else if (command == "GOTO") {
     Goto(tail);
   } else if (command == "IF") {

@@ -36,8 +36,8 @@ TEST_F(BatchRunTest, BatchCommandsGiveWhatDosShows) {
        "@ECHO OFF\r\nECHO\r\nECHO.\r\nECHO  two  blanks\r\nECHO ON\r\nECHO\r\n", "T",
        "ECHO is off\r\n\r\ntwo  blanks\r\n\r\nC>ECHO\r\nECHO is on\r\n"},
       {"with echo on each line shows with the prompt, @ lines do not",
-       "ECHO hi\r\n@ECHO quiet\r\nREM note\r\n:LABEL\r\n", "T",
-       "\r\nC>ECHO hi\r\nhi\r\nquiet\r\n\r\nC>REM note\r\n"},
+       "ECHO hi\r\n@ECHO quiet\r\nREM a | b > c\r\n:LABEL\r\n", "T",
+       "\r\nC>ECHO hi\r\nhi\r\nquiet\r\n\r\nC>REM a | b > c\r\n"},
       {"if runs its command",
        "@ECHO OFF\r\nIF NOT EXIST NONE.TXT ECHO none\r\nIF EXIST T.BAT ECHO self\r\n"
        "IF %1==x ECHO x given\r\nIF ERRORLEVEL 1 ECHO never\r\nIF ERRORLEVEL\r\n",
