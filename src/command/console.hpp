@@ -13,6 +13,8 @@ class Console {
  public:
   virtual ~Console() = default;
   virtual void Write(std::string_view text) = 0;
+  // Blanks the screen and puts the cursor at its top left (CLS); a file is left as it is.
+  virtual void ClearScreen() = 0;
   // One line typed by the operator, without its end; nothing at the end of input.
   virtual std::optional<std::string> ReadLine() = 0;
   // One key (its character), for PAUSE and the yes/no questions; nothing at the end of input.

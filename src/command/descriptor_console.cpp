@@ -61,6 +61,10 @@ void DescriptorConsole::Write(std::string_view text) {
   WriteAll(outputIsTerminal_ ? ShownOnTerminal(text) : std::string(text));
 }
 
+void DescriptorConsole::ClearScreen() {
+  if (outputIsTerminal_) WriteAll("\x1b[H\x1b[2J");
+}
+
 void DescriptorConsole::WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());

@@ -15,6 +15,7 @@ class DescriptorConsole final : public Console {
   DescriptorConsole(int inputFd, int outputFd);
 
   void Write(std::string_view text) override;
+  void ClearScreen() override;
   // Ctrl+C on the terminal cancels the line: an empty line.
   std::optional<std::string> ReadLine() override;
   // A key without echo (the terminal leaves line mode for it); Ctrl+C gives 0x03.

@@ -126,6 +126,14 @@ void OpenedRedirection::Write(std::string_view text) {
   }
 }
 
+void OpenedRedirection::ClearScreen() {
+  if (outputFd_ >= 0) {
+    files_.ClearScreen();
+  } else {
+    base_.ClearScreen();
+  }
+}
+
 std::optional<std::string> OpenedRedirection::ReadLine() {
   return inputFd_ >= 0 ? files_.ReadLine() : base_.ReadLine();
 }

@@ -39,6 +39,7 @@ class OpenedRedirection final : public Console {
   int outputFd() const { return outputFd_; }  // -1 when the output is not redirected
 
   void Write(std::string_view text) override;
+  void ClearScreen() override;
   std::optional<std::string> ReadLine() override;
   std::optional<char> ReadKey() override;
 

@@ -33,7 +33,7 @@ void RunVersion(ProcessorState& state, std::string_view) {
 }
 
 void RunClearScreen(ProcessorState& state, std::string_view) {
-  state.console->Write("\x1b[H\x1b[2J");
+  state.console->ClearScreen();
 }
 
 void RunConsoleDevice(ProcessorState& state, std::string_view) {

@@ -46,9 +46,17 @@ void AbandonQueue(Shell& shell) {
   shell.state.jobCount = 1;
 }
 
+// The run ends as the trap's Abort ends it, with the single job EXIT: the command processor
+// would otherwise start the shell again at once, and reach the same missing screen for ever.
 int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing) {
-  dispatch::EndWithoutBatch(shell,
-                            std::string("DARO: ") + missing.what() + " is not yet available.");
+  AbandonQueue(shell);
+  std::string line = std::string("DARO: ") + missing.what() + " is not yet available.";
+  if (dispatch::WriteJobBatch(shell) != ScreenId::kEnd) {
+    dispatch::EndWithoutBatch(shell, line);
+    return shell.exitCode;
+  }
+  shell.video.ConsoleWrite(0, line + "\r\n", 0x07, 24);
+  shell.exitCode = 1;
   return shell.exitCode;
 }
 

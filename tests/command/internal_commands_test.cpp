@@ -244,7 +244,7 @@ TEST_F(StatusCommandTest, VolumeVersionScreenAndConsole) {
   EXPECT_EQ(Run("VOL", " A:"), "Not ready error reading drive A\r\n");
 
   EXPECT_EQ(Run("VER"), "\r\nDARO command processor version 3.00\r\n\r\n");
-  EXPECT_EQ(Run("CLS"), "\x1b[H\x1b[2J");
+  EXPECT_EQ(Run("CLS"), "<CLS>");
   EXPECT_EQ(Run("CTTY", " AUX"), "The console cannot be moved to another device here\r\n");
 }
 

@@ -21,9 +21,9 @@ class DaroTest : public ::testing::Test {
   // Runs daro from a shell that records the terminal's settings before and after, in a
   // terminal wide enough that no line wraps.
   void RunFromShell(PtyTerminal& terminal, const std::string& comspec = "C:\\COMMAND.COM") {
-    terminal.Start(
-        {"/bin/sh", "-c", "stty -g; " + Binary("daro") + "; echo rc=$?; stty -g"},
-        {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC=" + comspec});
+    terminal.Start({"/bin/sh", "-c", "stty -g; " + Binary("daro") + "; echo rc=$?; stty -g"},
+                   {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC=" + comspec,
+                    "JSPEC=C:\\QUEUE\\", "DSPEC=C:\\DARO\\"});
   }
   static std::vector<std::string> SettingsLines(const std::string& screen) {
     std::vector<std::string> lines;

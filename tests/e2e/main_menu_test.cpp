@@ -56,7 +56,8 @@ class MainMenuTest : public ::testing::Test {
   }
   void StartDaro() {
     terminal.Start({Binary("daro")},
-                   {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC=C:\\COMMAND.COM"});
+                   {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC",
+                    "COMSPEC=C:\\COMMAND.COM", "JSPEC=C:\\QUEUE\\", "DSPEC=C:\\DARO\\"});
     ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
   }
   bool MessageLineHas(const std::string& text) {

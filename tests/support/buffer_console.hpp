@@ -12,6 +12,7 @@ namespace testing_machine {
 class BufferConsole final : public command::Console {
  public:
   void Write(std::string_view text) override { output.append(text); }
+  void ClearScreen() override { output.append("<CLS>"); }
   std::optional<std::string> ReadLine() override {
     if (lines.empty()) return std::nullopt;
     std::string line = lines.front();

@@ -1,0 +1,156 @@
+// The whole loop on a real terminal: the command processor runs JOBQ.BAT, whose job 0 starts
+// DARO; DARO writes the jobs into JOBQ.BAT and ends; the processor runs them, each after the
+// loader's check, and starts DARO again.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "e2e/pty_terminal.hpp"
+#include "pc/resident_layout.hpp"
+#include "pc/state_file.hpp"
+#include "pc/video_memory.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace layout = pc::resident;
+
+const char kF18[] = "\x1b[19;2~";  // Shift+F8: Execute or Queue
+const char kF38[] = "\x1b[19;3~";  // Alt+F8: release the queue
+
+class LoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PtyTerminal init;
+    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
+    ASSERT_EQ(init.WaitForExit(), 0);
+    // A job that shows it ran and waits for Enter, so its output can be read.
+    WriteProgram("UTIL/SHOW.EXE", "#!/bin/sh\necho \"job output $*\"\nread answer\n");
+    std::ofstream(driveC / "UTIL/WAIT.BAS", std::ios::binary)
+        << "10 PRINT \"BASIC says hello\"\r\n20 INPUT A$\r\n30 SYSTEM\r\n";
+  }
+  void WriteProgram(const std::string& path, const std::string& text) {
+    std::ofstream(driveC / path, std::ios::binary) << text;
+    fs::permissions(driveC / path, fs::perms::owner_all);
+  }
+  // Boots the machine as the sign-on would leave it: user 1 (level 0) signed on.
+  void SignOnUser() {
+    pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
+    resident.bytes()[layout::kSignedOnUser] = 1;
+  }
+  // The command processor on JOBQ.BAT, from a shell that records the terminal's settings
+  // before and after.
+  void StartSession() {
+    SignOnUser();
+    terminal.Start(
+        {"/bin/sh", "-c",
+         "stty -g >" + home.path() + "/before; " + Binary("daro-command") +
+             " /C 'C:\\QUEUE\\JOBQ.BAT'; echo rc=$?; stty -g >" + home.path() + "/after"},
+        {"DARO_HOME=" + home.path(), "DARO_SESSION"});
+    ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  }
+  bool MainMenuShown() {
+    return terminal.WaitFor(
+        [&] { return terminal.AltScreen() && terminal.Row(25).find("F18 ") != std::string::npos; });
+  }
+  bool NormalScreenHas(const std::string& text) {
+    return terminal.WaitFor(
+        [&] { return !terminal.AltScreen() && terminal.Screen().find(text) != std::string::npos; });
+  }
+  // Where each text first stands on the screen, in order; -1 for a text that is missing.
+  std::vector<long> Positions(const std::vector<std::string>& texts) {
+    std::string screen = terminal.Screen();
+    std::vector<long> at;
+    for (const std::string& text : texts) {
+      std::size_t found = screen.find(text);
+      at.push_back(found == std::string::npos ? -1 : static_cast<long>(found));
+    }
+    return at;
+  }
+
+  TemporaryHome home;
+  fs::path driveC = fs::path(home.path()) / "drives/C";
+  PtyTerminal terminal{25, 100};
+};
+
+TEST_F(LoopTest, AProgramRunsUnderTheBannerAndTheIntactMenuComesBack) {
+  StartSession();
+  terminal.Send("c:\\util\\show.exe first\r");  // Caps Lock is on: capitals come
+  ASSERT_TRUE(NormalScreenHas("job output FIRST")) << terminal.Screen();
+  std::vector<long> at =
+      Positions({"Processing 1 JOBQ Entry", "Loading C:\\UTIL\\SHOW.EXE FIRST", "job output"});
+  EXPECT_TRUE(at[0] >= 0 && at[0] < at[1] && at[1] < at[2]) << terminal.Screen();
+  {
+    // A mark on page 1 while DARO is away: a menu drawn again would cover it.
+    pc::StateFile video =
+        pc::StateFile::Open(home.path() + "/video.bin", pc::VideoMemory::kFileSize);
+    pc::VideoMemory memory(video.bytes());
+    memory.Write(1, 21, 77, {'#', 0x4F});
+  }
+  terminal.Send("\r");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Cell(22, 78).text == "#"; }))
+      << terminal.Screen();
+}
+
+TEST_F(LoopTest, BatchFileBasicProgramAndStatementDoWhatDosWould) {
+  StartSession();
+  terminal.Send("4\r");  // C:\UTIL\HELLO.BAT: an echo and PAUSE
+  ASSERT_TRUE(NormalScreenHas("Strike a key when ready")) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("Hello from a batch file on drive C:"), std::string::npos);
+  terminal.Send("x");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+
+  terminal.Send("basic c:\\util\\wait.bas\r");
+  ASSERT_TRUE(NormalScreenHas("BASIC says hello")) << terminal.Screen();
+  terminal.Send("\r");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+
+  // Queued in order: CLS clears the banner, DIR A: lists the diskette, the program waits.
+  terminal.Send(kF18);
+  ASSERT_TRUE(
+      terminal.WaitFor([&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; }));
+  for (const char* job : {"cls", "dir a:", "c:\\util\\show.exe third"}) {
+    terminal.Send(std::string(job) + "\r");
+    ASSERT_TRUE(terminal.WaitForText("Placed in JOBQ")) << terminal.Screen();
+    terminal.Send("\r");
+    ASSERT_TRUE(
+        terminal.WaitFor([&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; }));
+  }
+  terminal.Send(kF38);
+  ASSERT_TRUE(NormalScreenHas("job output THIRD")) << terminal.Screen();
+  std::vector<long> at = Positions(
+      {"Volume in drive A is DAROA", "Loading C:\\UTIL\\SHOW.EXE THIRD", "job output THIRD"});
+  EXPECT_TRUE(at[0] >= 0 && at[0] < at[1] && at[1] < at[2]) << terminal.Screen();
+  EXPECT_EQ(terminal.Screen().find("Processing 3 JOBQ Entries"), std::string::npos)
+      << "CLS ran first\n"
+      << terminal.Screen() << [&] {
+           std::ifstream batch(driveC / "QUEUE/JOBQ.BAT");
+           return std::string(std::istreambuf_iterator<char>(batch), {});
+         }();
+  terminal.Send("\r");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+}
+
+TEST_F(LoopTest, ExitEndsTheSessionAndTheTerminalIsAsItWas) {
+  StartSession();
+  terminal.Send("exit\r");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  std::string screen = terminal.Screen();
+  EXPECT_NE(screen.find("DARO Terminated"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("rc=0"), std::string::npos) << screen;
+  EXPECT_FALSE(terminal.AltScreen());
+  auto text = [&](const std::string& name) {
+    std::ifstream file(home.path() + "/" + name);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  EXPECT_FALSE(text("before").empty());
+  EXPECT_EQ(text("before"), text("after"));
+}
+
+}  // namespace
+}  // namespace e2e
