@@ -2,7 +2,7 @@
 // Ctrl+C (SIGINT) in the command processor. While the processor itself runs, Ctrl+C is noted
 // and a read from the terminal is interrupted, so the prompt or the batch file can answer it;
 // while a host program runs, the processor ignores SIGINT and SIGQUIT and the program, in the
-// same process group, gets them.
+// same process group, gets them (pc/ignored_interrupts.hpp).
 
 #include <signal.h>
 
@@ -12,18 +12,5 @@ namespace command {
 void InstallBreakHandler();
 // Whether Ctrl+C came since the last call.
 bool TakeBreak();
-
-// SIGINT and SIGQUIT ignored for the object's lifetime.
-class IgnoredInterrupts {
- public:
-  IgnoredInterrupts();
-  ~IgnoredInterrupts();
-  IgnoredInterrupts(const IgnoredInterrupts&) = delete;
-  IgnoredInterrupts& operator=(const IgnoredInterrupts&) = delete;
-
- private:
-  struct sigaction oldInterrupt_ {};
-  struct sigaction oldQuit_ {};
-};
 
 }  // namespace command

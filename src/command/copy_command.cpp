@@ -72,7 +72,7 @@ struct Destination {
   enum class Kind { kDirectory, kPattern, kFile } kind = Kind::kDirectory;
   int drive = 0;
   std::string directory;  // kDirectory: the directory; otherwise the one the names go in
-  dos::FcbName pattern;   // kPattern
+  pc::FcbName pattern;    // kPattern
   std::string file;       // kFile: the file's path
 };
 
@@ -259,8 +259,7 @@ void RunCopy(ProcessorState& state, std::string_view tail) {
       state.drives, arguments->destination.value_or(plus ? arguments->sources.front() : ""));
   if (plus && destination.kind != Destination::Kind::kFile) {
     // Joined sources given a directory go into it under the first source's name.
-    destination.file =
-        DestinationPath(destination, dos::FoundName(searches.front().pattern, false));
+    destination.file = DestinationPath(destination, pc::FoundName(searches.front().pattern, false));
     destination.kind = Destination::Kind::kFile;
   }
   bool joining = destination.kind == Destination::Kind::kFile && (plus || wildcards);

@@ -15,7 +15,7 @@ constexpr int kLinesPerPage = 23;
 constexpr int kEntriesPerWideLine = 5;
 
 struct Listed {
-  dos::FcbName name;
+  pc::FcbName name;
   pc::DirectoryEntry entry;
 };
 
@@ -142,7 +142,7 @@ void RunDir(ProcessorState& state, std::string_view tail) {
   for (auto& dot : DotEntries(state.drives, search.drive, full)) {
     if (search.pattern.Matches(dot.name)) listed.push_back(std::move(dot));
   }
-  for (auto& entry : *matches) listed.push_back({dos::EntryFcbName(entry.name), std::move(entry)});
+  for (auto& entry : *matches) listed.push_back({pc::EntryFcbName(entry.name), std::move(entry)});
   if (listed.empty()) {
     WriteLine(console, "File not found");
     return;

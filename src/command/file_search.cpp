@@ -26,7 +26,7 @@ bool NamesDirectoryByForm(std::string_view path) {
 FileSearch WholeDirectory(int drive, std::string_view path, std::string_view word) {
   std::string prefix(word);
   if (!path.empty() && !IsSeparator(path.back())) prefix += '\\';
-  return {drive, std::string(path), dos::ParseFcbName("*.*"), prefix};
+  return {drive, std::string(path), pc::ParseFcbName("*.*"), prefix};
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ FileSearch ParseFileSearch(const pc::Drives& drives, std::string_view word,
   std::size_t last = path.find_last_of("\\/");
   std::string directory = last == std::string::npos ? "" : path.substr(0, last == 0 ? 1 : last);
   std::string name = last == std::string::npos ? path : path.substr(last + 1);
-  FileSearch search{split.drive, directory, dos::ParseFcbName(name),
+  FileSearch search{split.drive, directory, pc::ParseFcbName(name),
                     std::string(word.substr(0, word.size() - name.size()))};
   if (nameAloneMeansAnyExtension && name.find('.') == std::string::npos) {
     search.pattern.extension = "???";
@@ -67,7 +67,7 @@ pc::DriveResult<std::vector<pc::DirectoryEntry>> FindMatches(const pc::Drives& d
   for (auto& entry : *listing) {
     bool isDirectory = (entry.attribute & pc::kDirectoryAttribute) != 0;
     if (isDirectory && !withDirectories) continue;
-    if (search.pattern.Matches(dos::EntryFcbName(entry.name))) matches.push_back(std::move(entry));
+    if (search.pattern.Matches(pc::EntryFcbName(entry.name))) matches.push_back(std::move(entry));
   }
   return matches;
 }
@@ -76,9 +76,9 @@ std::string PathOf(const FileSearch& search, const pc::DirectoryEntry& entry) {
   return JoinPath(search.directory, entry.name);
 }
 
-std::string ApplyNamePattern(const dos::FcbName& pattern, std::string_view name) {
-  dos::FcbName source = dos::EntryFcbName(name);
-  dos::FcbName made = pattern;
+std::string ApplyNamePattern(const pc::FcbName& pattern, std::string_view name) {
+  pc::FcbName source = pc::EntryFcbName(name);
+  pc::FcbName made = pattern;
   auto fill = [](std::string& field, const std::string& from) {
     for (std::size_t i = 0; i < field.size(); ++i) {
       if (field[i] == '?') field[i] = from[i];
@@ -86,7 +86,7 @@ std::string ApplyNamePattern(const dos::FcbName& pattern, std::string_view name)
   };
   fill(made.name, source.name);
   fill(made.extension, source.extension);
-  return dos::FoundName(made, false);
+  return pc::FoundName(made, false);
 }
 
 bool IsInSearchedDirectory(const pc::Drives& drives, const FileSearch& search,

@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/fcb_name.hpp"
 #include "pc/drives.hpp"
+#include "pc/fcb_name.hpp"
 
 namespace command {
 
 struct FileSearch {
   int drive = 0;          // 1 = A
   std::string directory;  // as given: "" is the current directory, "\" the root
-  dos::FcbName pattern;
+  pc::FcbName pattern;
   std::string prefix;  // the word up to the name ("A:\DATA\"), for showing what was found
 
   bool HasWildcards() const;
@@ -36,7 +36,7 @@ std::string PathOf(const FileSearch& search, const pc::DirectoryEntry& entry);
 
 // A name made from a pattern as REN and COPY make new names: each '?' takes the character of
 // `name` at its place ("*.BAK" on "LETTER.TXT" gives "LETTER.BAK").
-std::string ApplyNamePattern(const dos::FcbName& pattern, std::string_view name);
+std::string ApplyNamePattern(const pc::FcbName& pattern, std::string_view name);
 
 // Whether the entry's host file lies in the searched directory itself rather than behind a
 // link to elsewhere on the medium; only such entries are deleted or renamed in place.

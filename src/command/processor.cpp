@@ -8,11 +8,11 @@
 #include "command/batch_file.hpp"
 #include "command/break_signal.hpp"
 #include "command/command_words.hpp"
-#include "command/host_program.hpp"
 #include "command/if_condition.hpp"
 #include "command/internal_commands.hpp"
 #include "command/percent_expansion.hpp"
 #include "command/prompt.hpp"
+#include "pc/host_program.hpp"
 
 namespace command {
 namespace {
@@ -288,17 +288,17 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
     Say("Current drive is no longer valid");
     return;
   }
-  HostProgram program{file.hostPath,     {file.DosName()},      state_.environment.ForChild(),
-                      *workingDirectory, redirection.inputFd(), redirection.outputFd()};
+  pc::HostProgram program{file.hostPath,     {file.DosName()},      state_.environment.ForChild(),
+                          *workingDirectory, redirection.inputFd(), redirection.outputFd()};
   for (std::string& word : SplitWords(tail, IsBlank)) program.arguments.push_back(std::move(word));
   try {
-    ProgramEnd end = RunHostProgram(program);
+    pc::ProgramEnd end = pc::RunHostProgram(program);
     state_.errorLevel = end.exitStatus;
     if (end.signal == SIGINT && batch_) {
       state_.console->Write("\r\n");  // after the ^C the terminal shows
       AskTerminateBatch();
     }
-  } catch (const CannotExecute&) {
+  } catch (const pc::CannotExecute&) {
     Say("Cannot execute " + file.DosName());
   } catch (const std::system_error& error) {
     Say("Cannot execute " + file.DosName() + ": " + error.what());

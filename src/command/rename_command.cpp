@@ -16,7 +16,7 @@ constexpr std::string_view kNotRenamed = "Duplicate file name or File not found"
 
 // Renames one file; false when the new name is taken, not a DOS name, or is its own.
 bool RenameOne(ProcessorState& state, const FileSearch& search, const pc::DirectoryEntry& entry,
-               const dos::FcbName& newPattern) {
+               const pc::FcbName& newPattern) {
   auto newName = pc::CanonicalDosName(ApplyNamePattern(newPattern, entry.name));
   if (!newName || *newName == entry.name || !IsInSearchedDirectory(state.drives, search, entry)) {
     return false;
@@ -55,7 +55,7 @@ void RunRename(ProcessorState& state, std::string_view tail) {
   }
   bool allRenamed = matches && !matches->empty();
   if (matches) {
-    dos::FcbName newPattern = dos::ParseFcbName(newName);
+    pc::FcbName newPattern = pc::ParseFcbName(newName);
     for (const auto& entry : *matches) {
       if (!RenameOne(state, search, entry, newPattern)) allRenamed = false;
     }

@@ -3,14 +3,19 @@
 #include <algorithm>
 
 #include "dos/bios_video.hpp"
-#include "dos/fcb_name.hpp"
 #include "dos/run_error.hpp"
+#include "pc/fcb_name.hpp"
 #include "pc/resident_layout.hpp"
 
 namespace dos {
 namespace {
 
 namespace layout = pc::resident;
+using pc::EntryFcbName;
+using pc::FcbName;
+using pc::FoundName;
+using pc::LabelFcbName;
+using pc::ParseFcbName;
 
 constexpr int kKilobyte = 1024;
 constexpr std::uint64_t kLargestWord = 0xFFFF;

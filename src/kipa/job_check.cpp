@@ -8,10 +8,12 @@
 #include <stdexcept>
 
 #include "kipa/basic_program_copy.hpp"
+#include "kipa/executable_search.hpp"
 #include "kipa/job_prompts.hpp"
-#include "kipa/job_runner.hpp"
 #include "pc/dos_state.hpp"
+#include "pc/host_program.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/real_machine.hpp"
 
 namespace kipa {
 namespace {
@@ -77,11 +79,15 @@ std::string FileNamePart(const std::string& dosPath) {
   return separator == std::string::npos ? dosPath : dosPath.substr(separator + 1);
 }
 
-int Run(const ChildProgram& child, JobCheckContext& context) {
+int Run(const fs::path& file, const std::vector<std::string>& argv, const fs::path& directory,
+        JobCheckContext& context) {
+  pc::HostProgram program{file, argv, pc::ProcessEnvironment(), directory};
+  program.terminalFd = context.console.terminalFd;
   try {
-    RunChild(child, context.console.terminalFd);
-  } catch (const std::runtime_error& failure) {
-    context.console.screen << "kipa: " << failure.what() << "\n";
+    pc::RunHostProgram(program);
+  } catch (const std::exception& failure) {
+    context.console.screen << "kipa: cannot start " << file.string() << ": " << failure.what()
+                           << "\n";
     return kSkipJob;
   }
   return kRunJob;
@@ -101,7 +107,7 @@ int RunBatchFile(const JobArguments& job, const fs::path& directory, JobCheckCon
   }
   std::vector<std::string> argv{FileNamePart(*comspec), "/C", DosName(job)};
   for (std::string& word : SplitAtBlanks(job.parameters)) argv.push_back(std::move(word));
-  return Run({*processor, argv, directory}, context);
+  return Run(*processor, argv, directory, context);
 }
 
 int RunBasicProgram(const fs::path& program, const fs::path& directory, JobCheckContext& context) {
@@ -115,7 +121,7 @@ int RunBasicProgram(const fs::path& program, const fs::path& directory, JobCheck
   }
   try {
     BasicProgramCopy copy(program);
-    return Run({*interpreter, {name, copy.path().string()}, directory}, context);
+    return Run(*interpreter, {name, copy.path().string()}, directory, context);
   } catch (const std::runtime_error& failure) {
     context.console.screen << "kipa: " << failure.what() << "\n";
     return kSkipJob;

@@ -8,9 +8,9 @@
 
 #include "kipa/default_home.hpp"
 #include "kipa/kipa_init.hpp"
-#include "pc/child_process.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
+#include "pc/host_program.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
@@ -84,14 +84,15 @@ int RunSession(const pc::MachineHome& home, std::ostream& err) {
   std::string comspec = EnvironmentValue(config, "COMSPEC");
   std::string batch = EnvironmentValue(config, "JSPEC") + "JOBQ.BAT";
   fs::path processor = HostFileOf(home, comspec);
-  pc::ChildOutcome outcome =
-      pc::RunChild(processor, {"COMMAND.COM", "/C", batch}, pc::ProcessEnvironment(), home.dir());
-  if (!outcome.started) {
+  try {
+    return pc::RunHostProgram(
+               {processor, {"COMMAND.COM", "/C", batch}, pc::ProcessEnvironment(), home.dir()})
+        .exitStatus;
+  } catch (const pc::CannotExecute& failure) {
     err << "daro: cannot start the command processor " << processor.string() << ": "
-        << std::strerror(outcome.errorNumber) << "\n";
+        << failure.what() << "\n";
     return 1;
   }
-  return outcome.signal != 0 ? 128 + outcome.signal : outcome.exitStatus;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace pc {
 
 struct FcbName {
   static constexpr int kInvalidDrive = -1;  // a drive part that is no letter
@@ -36,4 +36,4 @@ FcbName LabelFcbName(std::string_view label);
 // to its first blank.
 std::string FoundName(const FcbName& entry, bool isVolumeLabel);
 
-}  // namespace dos
+}  // namespace pc

@@ -1,8 +1,8 @@
-#include "dos/fcb_name.hpp"
+#include "pc/fcb_name.hpp"
 
 #include <algorithm>
 
-namespace dos {
+namespace pc {
 namespace {
 
 constexpr std::size_t kNameWidth = 8;
@@ -94,4 +94,4 @@ std::string FoundName(const FcbName& entry, bool isVolumeLabel) {
   return found;
 }
 
-}  // namespace dos
+}  // namespace pc

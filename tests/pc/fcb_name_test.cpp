@@ -1,4 +1,4 @@
-#include "dos/fcb_name.hpp"
+#include "pc/fcb_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,12 @@ TEST(FcbNameTest, ParsesDriveNameAndExtensionAsDosDoes) {
       {" ;:A:X", false, 1, "X       ", "   "},  // leading separators are skipped
       {"A:", false, 1, "        ", "   "},
       {"A:.MNU", false, 1, "        ", "MNU"},
-      {"1:X", false, dos::FcbName::kInvalidDrive, "X       ", "   "},
+      {"1:X", false, pc::FcbName::kInvalidDrive, "X       ", "   "},
       {"A:PAY DISK.ABC", false, 1, "PAY     ", "   "},  // a blank ends a file name
       {"A:PAY DISK.ABC", true, 1, "PAY DISK", "ABC"},   // but not a volume label
   };
   for (const Case& c : cases) {
-    dos::FcbName parsed = dos::ParseFcbName(c.text, c.blanksInName);
+    pc::FcbName parsed = pc::ParseFcbName(c.text, c.blanksInName);
     EXPECT_EQ(parsed.drive, c.drive) << c.text;
     EXPECT_EQ(parsed.name, c.name) << c.text;
     EXPECT_EQ(parsed.extension, c.extension) << c.text;
@@ -35,20 +35,20 @@ TEST(FcbNameTest, ParsesDriveNameAndExtensionAsDosDoes) {
 }
 
 TEST(FcbNameTest, QuestionMarksMatchAnyCharacterBlanksIncluded) {
-  dos::FcbName entry = dos::EntryFcbName("MENU.MNU");
-  EXPECT_TRUE(dos::ParseFcbName("MENU.MNU").Matches(entry));
-  EXPECT_TRUE(dos::ParseFcbName("*.*").Matches(entry));
-  EXPECT_TRUE(dos::ParseFcbName("MENU????.M??").Matches(entry));
-  EXPECT_FALSE(dos::ParseFcbName("MENU").Matches(entry));
-  EXPECT_FALSE(dos::ParseFcbName("MENUS.MNU").Matches(entry));
+  pc::FcbName entry = pc::EntryFcbName("MENU.MNU");
+  EXPECT_TRUE(pc::ParseFcbName("MENU.MNU").Matches(entry));
+  EXPECT_TRUE(pc::ParseFcbName("*.*").Matches(entry));
+  EXPECT_TRUE(pc::ParseFcbName("MENU????.M??").Matches(entry));
+  EXPECT_FALSE(pc::ParseFcbName("MENU").Matches(entry));
+  EXPECT_FALSE(pc::ParseFcbName("MENUS.MNU").Matches(entry));
 }
 
 TEST(FcbNameTest, FoundNamesJoinTheFieldsUpToTheirBlanks) {
-  EXPECT_EQ(dos::FoundName(dos::EntryFcbName("MENU.MNU"), false), "MENU.MNU");
-  EXPECT_EQ(dos::FoundName(dos::EntryFcbName("README"), false), "README");
-  EXPECT_EQ(dos::FoundName(dos::LabelFcbName("PAYROLLDISK"), true), "PAYROLLDISK");
-  EXPECT_EQ(dos::FoundName(dos::LabelFcbName("PAY DISKA B"), true), "PAYA");
-  EXPECT_EQ(dos::FoundName(dos::LabelFcbName("PAYDISK"), true), "PAYDISK");
+  EXPECT_EQ(pc::FoundName(pc::EntryFcbName("MENU.MNU"), false), "MENU.MNU");
+  EXPECT_EQ(pc::FoundName(pc::EntryFcbName("README"), false), "README");
+  EXPECT_EQ(pc::FoundName(pc::LabelFcbName("PAYROLLDISK"), true), "PAYROLLDISK");
+  EXPECT_EQ(pc::FoundName(pc::LabelFcbName("PAY DISKA B"), true), "PAYA");
+  EXPECT_EQ(pc::FoundName(pc::LabelFcbName("PAYDISK"), true), "PAYDISK");
 }
 
 }  // namespace

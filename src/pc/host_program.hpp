@@ -1,7 +1,7 @@
 #pragma once
-// Running a program of the host: fork and execve with an argument vector (never a shell), in
-// the processor's process group, waiting for its end. SIGINT and SIGQUIT go to the program
-// while the processor ignores them. A program that dies on a signal cannot give the terminal
+// Running a program of the host as DOS runs a child: fork and execve with an argument vector
+// (never a shell), in the caller's process group, waiting for its end. SIGINT and SIGQUIT go
+// to the program while the caller ignores them. A program that dies on a signal cannot give the terminal
 // back; its settings from before the start are restored then, and the screen made normal.
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace command {
+namespace pc {
 
 struct HostProgram {
   std::filesystem::path file;
@@ -19,6 +19,9 @@ struct HostProgram {
   std::filesystem::path workingDirectory;
   int inputFd = -1;  // standard input and output for the program; -1: the processor's own
   int outputFd = -1;
+  // The terminal whose settings are put back after the program died on a signal; -1: the
+  // first of the caller's standard descriptors that is a terminal.
+  int terminalFd = -1;
 };
 
 struct ProgramEnd {
@@ -36,4 +39,4 @@ class CannotExecute : public std::runtime_error {
 
 ProgramEnd RunHostProgram(const HostProgram& program);
 
-}  // namespace command
+}  // namespace pc

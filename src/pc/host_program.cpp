@@ -1,4 +1,4 @@
-#include "command/host_program.hpp"
+#include "pc/host_program.hpp"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "command/break_signal.hpp"
-#include "command/saved_terminal.hpp"
+#include "pc/ignored_interrupts.hpp"
+#include "pc/saved_terminal.hpp"
 
-namespace command {
+namespace pc {
 namespace {
 
 std::vector<char*> Pointers(const std::vector<std::string>& strings) {
@@ -67,7 +67,7 @@ ProgramEnd RunHostProgram(const HostProgram& program) {
   if (::pipe2(report, O_CLOEXEC) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe");
   }
-  SavedTerminal terminal = SavedTerminal::Save();
+  SavedTerminal terminal = SavedTerminal::Save(program.terminalFd);
   IgnoredInterrupts ignored;
   pid_t child = ::fork();
   if (child == 0) StartInChild(program, argv.data(), envp.data(), report[1]);
@@ -85,4 +85,4 @@ ProgramEnd RunHostProgram(const HostProgram& program) {
   return end;
 }
 
-}  // namespace command
+}  // namespace pc

@@ -1,15 +1,18 @@
-#include "command/saved_terminal.hpp"
+#include "pc/saved_terminal.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
+#include <vector>
 
-namespace command {
+namespace pc {
 
-SavedTerminal SavedTerminal::Save() {
+SavedTerminal SavedTerminal::Save(int only) {
   SavedTerminal saved;
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+  std::vector<int> candidates = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+  if (only >= 0) candidates = {only};
+  for (int fd : candidates) {
     if (::isatty(fd) && ::tcgetattr(fd, &saved.settings_) == 0) {
       saved.fd_ = fd;
       break;
@@ -27,4 +30,4 @@ void SavedTerminal::Restore() const {
   [[maybe_unused]] ssize_t written = ::write(fd_, kNormalScreen.data(), kNormalScreen.size());
 }
 
-}  // namespace command
+}  // namespace pc

@@ -6,13 +6,13 @@
 
 #include <optional>
 
-namespace command {
+namespace pc {
 
 class SavedTerminal {
  public:
-  // The settings of the terminal on standard input, output or error (the first that is one);
-  // nothing is saved when none of them is a terminal.
-  static SavedTerminal Save();
+  // The settings of the terminal `fd`, or with -1 of the terminal on standard input, output or
+  // error (the first that is one); nothing is saved when there is no terminal.
+  static SavedTerminal Save(int fd = -1);
   // Puts the settings back, then leaves the alternate screen, shows the cursor and resets the
   // colours.
   void Restore() const;
@@ -22,4 +22,4 @@ class SavedTerminal {
   termios settings_{};
 };
 
-}  // namespace command
+}  // namespace pc
