@@ -19,6 +19,7 @@
 #include "kipa/operator_console.hpp"
 #include "kipa/show_page.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/session.hpp"
 
 namespace kipa {
 namespace {
@@ -70,6 +71,15 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (code && !defaultDir) throw UsageError{"init: --code goes with --default DIR"};
   if (!defaultDir) {
     pc::MachineHome home = pc::MachineHome::FromEnvironment();
+    // A cold start under a running session would sign everybody off and rewrite the batch
+    // file the command processor is reading.
+    bool exists = std::filesystem::is_directory(home.dir());
+    std::optional<pc::SessionLock> lock =
+        !pc::InSession() && exists ? pc::SessionLock::TryAcquire(home) : std::nullopt;
+    if (!lock && (pc::InSession() || exists)) {
+      throw std::runtime_error("a session is running on the machine home " + home.dir().string() +
+                               "; end it first");
+    }
     InitHome(home.dir());
     WarnIfReadableByOthers(home.ConfigFile(), err);
     return 0;

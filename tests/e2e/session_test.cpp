@@ -65,6 +65,21 @@ TEST_F(SessionTest, ASecondSessionOnTheSameHomeIsRefused) {
       << terminal.Screen();
 }
 
+TEST_F(SessionTest, AColdStartIsRefusedWhileASessionRuns) {
+  MakeHome();
+  std::optional<pc::SessionLock> held = pc::SessionLock::TryAcquire(pc::MachineHome(home.path()));
+  ASSERT_TRUE(held);
+  PtyTerminal terminal(25, 200);
+  terminal.Start({Binary("kipa"), "init"}, {"DARO_HOME=" + home.path(), "DARO_SESSION"});
+  EXPECT_EQ(terminal.WaitForExit(), 1);
+  EXPECT_NE(terminal.Screen().find("a session is running on the machine home"), std::string::npos)
+      << terminal.Screen();
+  held.reset();
+  PtyTerminal again;
+  again.Start({Binary("kipa"), "init"}, {"DARO_HOME=" + home.path(), "DARO_SESSION"});
+  EXPECT_EQ(again.WaitForExit(), 0) << again.Screen();
+}
+
 TEST_F(SessionTest, AMachineWithoutAVariableDaroNeedsIsRefusedByName) {
   MakeHome();
   fs::path file = home.path() + "/machine.toml";
