@@ -50,6 +50,11 @@ TEST_F(SessionTest, AFreshHomeIsMadeAndItsCodeShownUntilEnter) {
   terminal.Pump(300ms);
   EXPECT_FALSE(terminal.WaitForExit(0ms)) << "it waits for Enter";
   terminal.Send("\r");
+  // A cold start: nobody is signed on, and the session ends where the sign-off screen is
+  // still missing.
+  EXPECT_TRUE(terminal.WaitForExit().has_value()) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("DARO Terminated"), std::string::npos) << terminal.Screen();
+  EXPECT_FALSE(terminal.AltScreen());
 }
 
 TEST_F(SessionTest, ASecondSessionOnTheSameHomeIsRefused) {
