@@ -136,6 +136,16 @@ TEST_F(LoopTest, BatchFileBasicProgramAndStatementDoWhatDosWould) {
   ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
 }
 
+TEST_F(LoopTest, CommandOpensTheDosPromptAndExitLeavesIt) {
+  StartSession();
+  terminal.Send("command\r");
+  ASSERT_TRUE(NormalScreenHas("C>")) << terminal.Screen();
+  terminal.Send("ver\r");
+  ASSERT_TRUE(NormalScreenHas("DARO command processor version")) << terminal.Screen();
+  terminal.Send("exit\r");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+}
+
 TEST_F(LoopTest, ExitEndsTheSessionAndTheTerminalIsAsItWas) {
   StartSession();
   terminal.Send("exit\r");
