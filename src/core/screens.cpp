@@ -3,6 +3,7 @@
 #include "core/main_menu.hpp"
 #include "core/not_yet_available.hpp"
 #include "dispatch/job_batch_writer.hpp"
+#include "signoff/sign_off_screen.hpp"
 #include "ui/error_trap.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
@@ -18,7 +19,7 @@ ScreenId NotYetBuilt(const char* what) {
 ScreenId RunScreen(Shell& shell, ScreenId screen) {
   switch (screen) {
     case ScreenId::kSignOff:
-      return NotYetBuilt("the sign-off screen");
+      return signoff::ShowSignOffScreen(shell);
     case ScreenId::kShowMenu:
       return ShowMenu(shell);
     case ScreenId::kOpenMenu:

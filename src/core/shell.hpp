@@ -13,6 +13,7 @@
 #include "dos/dos_services.hpp"
 #include "dos/sound.hpp"
 #include "menus/menu_record.hpp"
+#include "signoff/sign_off_state.hpp"
 
 namespace ui {
 class ErrorTrap;
@@ -44,6 +45,7 @@ struct Shell {
   menus::WorkingEntry workingEntry;  // every entry shown, selected, edited or opened
   menus::MenuRecord currentMenu;     // the menu whose file is open (its level is not used)
   std::unique_ptr<dos::DosFile> menuFile;  // the current menu's, while it is open
+  signoff::SignOffState signOff;     // the sign-off screen's own, for the whole run
   int exitCode = 0;                  // of the process, once the run ends
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+// The sign-off screen's own record, kept for the whole run: initialised on the first visit
+// and found as it was left at every later one.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace signoff {
+
+struct SignOffState {
+  bool initialised = false;
+  // Glyph number last drawn at each position 1..8 of the time text (index 0 unused); -1 =
+  // nothing drawn.
+  std::array<int, 9> shownDigits{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // Settings read once, by the initialisation.
+  std::uint8_t litChar = 0;
+  std::uint8_t litColour = 0;
+  std::uint8_t unlitChar = 0;  // also the screen's fill; 0 or 32 = no fill
+  std::uint8_t unlitColour = 0;
+  std::uint8_t hourForm = 24;    // 12 = 12-hour form
+  std::uint8_t hideSeconds = 0;  // 1 = HH:MM
+  std::uint8_t chimeOn = 0;
+  std::uint8_t strikeOn = 0;
+  std::uint8_t lastUpdateDay = 0;  // the day the message queue was last brought up to date
+  // Read afresh at every visit.
+  int alarmOn = 0;
+  std::string fillLine;  // 78 copies of the fill character
+  // The system date when it was last read; years count from 1900.
+  int todayMonth = 1, todayDay = 1, todayYear = 80;
+  // The month on display, 1..12, and its year from 1900 (80..199).
+  int shownMonth = 1, shownYear = 80;
+  int lastKey = 0;  // scan code of the last extended key; drives continuous paging
+  // The sign-on code being typed, in stored form; never shown, dropped after every check.
+  std::string signOnCode;
+  int signOnLength = 0;
+};
+
+}  // namespace signoff

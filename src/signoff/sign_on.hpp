@@ -1,0 +1,16 @@
+#pragma once
+// The sign-on code typed blind on the clock screen: each character is kept in stored form
+// (its code XOR its position 1..5) and the five are compared with the users' stored codes.
+
+#include <optional>
+
+#include "core/screens.hpp"
+#include "core/shell.hpp"
+
+namespace signoff {
+
+// One key with a character code c (1..255; 8 is Backspace). Nothing while the clock goes on;
+// the screen to go to when a user signed on (the main menu).
+std::optional<core::ScreenId> TakeSignOnKey(core::Shell& shell, int c);
+
+}  // namespace signoff
