@@ -1,0 +1,21 @@
+#pragma once
+// One change of the message store at a time: two operators adding at once must not each
+// write a store that lacks the other's message.
+
+#include <filesystem>
+
+namespace telo {
+
+class StoreLock {
+ public:
+  // Waits for the lock of the store in `home` (messages.lock) and holds it while it lives.
+  explicit StoreLock(const std::filesystem::path& home);
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  ~StoreLock();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace telo

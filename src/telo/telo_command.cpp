@@ -1,0 +1,177 @@
+#include "telo/telo_command.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <ostream>
+
+#include "pc/resident_layout.hpp"
+#include "telo/message_block.hpp"
+#include "telo/store_file.hpp"
+#include "telo/store_lock.hpp"
+
+namespace telo {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: telo 9                      put today's messages into the message block\n"
+    "       telo add [--date YYYY-MM-DD] HH:MM RECIPIENT TEXT...\n"
+    "                                   add a message, due today or on the date\n"
+    "       telo list                   show every message\n"
+    "       telo remove NUMBER          remove the message with this record number\n"
+    "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
+
+namespace fs = std::filesystem;
+
+struct UsageError {
+  std::string why;
+};
+
+struct Today {
+  Date date;
+  TimeOfDay time;
+};
+
+Today TodayOf(const pc::Clock& clock) {
+  pc::DateTime now = clock.Now();
+  return Today{Date{now.year, now.month, now.day}, TimeOfDay{now.hour, now.minute}};
+}
+
+// Refuses, with advice, a home that is not there, before anything is written into it.
+void RequireHome(const pc::MachineHome& home) {
+  home.LoadConfig();
+}
+
+void FillBlock(const MessageStore& store, const Today& today, std::span<std::uint8_t> resident) {
+  FillMessageBlock(MessagesOn(store, today.date), today.time, resident);
+}
+
+int RefreshQueue(const pc::MachineHome& home, const Today& today) {
+  RequireHome(home);
+  pc::StateFile resident = home.OpenResident();
+  FillBlock(ReadStoreFile(StoreFilePath(home.dir())), today, resident.bytes());
+  resident.bytes()[pc::resident::kMessageQueueDay] = static_cast<std::uint8_t>(today.date.day);
+  return 0;
+}
+
+// After a change of the store, a shell that runs sees it at once. The update day stays as it
+// was: the day's first start of the shell still queues the full refresh.
+void RefreshBlockIfPresent(const pc::MachineHome& home, const MessageStore& store,
+                           const Today& today) {
+  std::error_code error;
+  if (!fs::exists(home.ResidentFile(), error)) return;
+  pc::StateFile resident = home.OpenResident();
+  FillBlock(store, today, resident.bytes());
+}
+
+std::string JoinWords(const std::vector<std::string>& words, std::size_t from) {
+  std::string joined;
+  for (std::size_t i = from; i < words.size(); ++i)
+    joined += (joined.empty() ? "" : " ") + words[i];
+  return joined;
+}
+
+Message MessageFromArguments(const std::vector<std::string>& args, const Today& today) {
+  std::size_t next = 1;
+  Message message;
+  message.date = today.date;
+  if (next < args.size() && args[next] == "--date") {
+    if (next + 1 >= args.size()) throw UsageError{"add: --date needs a date YYYY-MM-DD"};
+    message.date = ParseDate(args[next + 1]);
+    next += 2;
+  }
+  if (args.size() < next + 3) throw UsageError{"add: a time, a recipient and a text are needed"};
+  message.due = ParseTimeOfDay(args[next]);
+  message.recipient = CheckRecipient(args[next + 1]);
+  message.text = CheckText(JoinWords(args, next + 2));
+  if (message.date < today.date) {
+    throw MessageError("the date " + FormatDate(message.date) + " has passed");
+  }
+  return message;
+}
+
+int Add(const std::vector<std::string>& args, const pc::MachineHome& home, const Today& today,
+        std::ostream& out) {
+  Message message = MessageFromArguments(args, today);
+  RequireHome(home);
+  StoreLock lock(home.dir());
+  fs::path file = StoreFilePath(home.dir());
+  MessageStore store = ReadStoreFile(file);
+  int record = AddMessage(store, message);
+  WriteStoreFile(file, store);
+  out << "Message " << record << " for " << message.recipient << " is due on "
+      << FormatDate(message.date) << " at " << FormatTime(message.due) << ".\n";
+  RefreshBlockIfPresent(home, store, today);
+  return 0;
+}
+
+int RecordNumberArgument(const std::string& word) {
+  bool digits = !word.empty() && word.size() <= 9 &&
+                word.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits) throw MessageError("'" + word + "' is not a record number");
+  return CheckRecordNumber(std::stoll(word));
+}
+
+int Remove(const std::vector<std::string>& args, const pc::MachineHome& home, const Today& today,
+           std::ostream& out) {
+  if (args.size() != 2) throw UsageError{"remove: one record number is needed"};
+  int record = RecordNumberArgument(args[1]);
+  RequireHome(home);
+  StoreLock lock(home.dir());
+  fs::path file = StoreFilePath(home.dir());
+  MessageStore store = ReadStoreFile(file);
+  if (!RemoveMessage(store, record)) {
+    throw MessageError("there is no message with the record number " + std::to_string(record));
+  }
+  WriteStoreFile(file, store);
+  out << "Message " << record << " is removed.\n";
+  RefreshBlockIfPresent(home, store, today);
+  return 0;
+}
+
+int List(const std::vector<std::string>& args, const pc::MachineHome& home, std::ostream& out) {
+  if (args.size() != 1) throw UsageError{"list: takes no arguments"};
+  RequireHome(home);
+  std::vector<Message> messages = MessagesInOrder(ReadStoreFile(StoreFilePath(home.dir())));
+  if (messages.empty()) out << "No messages.\n";
+  for (const Message& message : messages) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%5d  %s  %s  %-10s  %s\n", message.record,
+                  FormatDate(message.date).c_str(), FormatTime(message.due).c_str(),
+                  message.recipient.c_str(), message.text.c_str());
+    out << line;
+  }
+  return 0;
+}
+
+// DOS hands the words over in upper case.
+std::string LowerCase(const std::string& word) {
+  std::string lower;
+  for (char c : word)
+    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return lower;
+}
+
+}  // namespace
+
+int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
+            const pc::Clock& clock, std::ostream& out, std::ostream& err) {
+  try {
+    std::string command = args.empty() ? "" : LowerCase(args[0]);
+    Today today = TodayOf(clock);
+    if (command == "9" && args.size() == 1) return RefreshQueue(home, today);
+    if (command == "add") return Add(args, home, today, out);
+    if (command == "list") return List(args, home, out);
+    if (command == "remove") return Remove(args, home, today, out);
+    throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
+  } catch (const UsageError& usage) {
+    err << "telo: " << usage.why << "\n" << kUsage;
+    return kExitUsage;
+  } catch (const std::exception& refusal) {
+    err << "telo: " << refusal.what() << "\n";
+    return kExitRefused;
+  }
+}
+
+}  // namespace telo

@@ -1,0 +1,22 @@
+#pragma once
+// The telo command line: the daily refresh of the message block that the shell queues as a
+// job ("9"), and the operator's commands on the message store.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "pc/clock.hpp"
+#include "pc/machine_home.hpp"
+
+namespace telo {
+
+constexpr int kExitRefused = 1;  // one line on stderr says why
+constexpr int kExitUsage = 2;
+
+// Runs telo with the arguments after the program name on the machine `home`, at the time of
+// `clock`; returns the exit status.
+int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
+            const pc::Clock& clock, std::ostream& out, std::ostream& err);
+
+}  // namespace telo
