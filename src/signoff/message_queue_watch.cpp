@@ -1,10 +1,41 @@
 #include "signoff/message_queue_watch.hpp"
 
-namespace signoff {
+#include "checks/locate_program.hpp"
+#include "ui/screen_frame.hpp"
 
-// Placeholder until the message-queue watch is built.
-WatchResult CheckMessageQueueDay(core::Shell&) {
-  return WatchResult::kNothingToDo;
+namespace signoff {
+namespace {
+
+constexpr char kJobQueueActive[] = "MSGQ Update Required - JOBQ Active";
+
+// The update has to wait for the queued jobs; the notice stands until the message line is
+// drawn again.
+void ShowJobQueueActive(core::Shell& shell) {
+  core::ShellState& state = shell.state;
+  state.frame.promptText = shell.signOff.fillLine;
+  state.frame.messageText = kJobQueueActive;
+  state.field.editColour = state.highlightColour;
+  ui::ShowPromptLine(shell);
+}
+
+}  // namespace
+
+WatchResult CheckMessageQueueDay(core::Shell& shell) {
+  core::ShellState& state = shell.state;
+  if (shell.signOff.lastUpdateDay == shell.signOff.todayDay) return WatchResult::kNothingToDo;
+  if (state.jobCount > 0) {
+    ShowJobQueueActive(shell);
+    return WatchResult::kNoticeShown;
+  }
+  // A refused location has been shown. Queuing the job anyway would run a broken command at
+  // every start that reaches this screen, since only the utility records the day of update.
+  if (checks::LocateProgram(shell, "M", "TELO.EXE 9") != 0) return WatchResult::kNothingToDo;
+  const checks::SpecParts& parts = shell.specParts;
+  state.jobQueue[1] = core::JobEntry{
+      parts.driveText + parts.directory + parts.name + parts.extension + parts.parameters,
+      shell.workingEntry.volumeId};
+  state.jobCount = 1;
+  return WatchResult::kDispatch;
 }
 
 }  // namespace signoff

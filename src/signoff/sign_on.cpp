@@ -1,9 +1,73 @@
 #include "signoff/sign_on.hpp"
 
-namespace signoff {
+#include <algorithm>
 
-// Placeholder until sign-on is built.
-std::optional<core::ScreenId> TakeSignOnKey(core::Shell&, int) {
+#include "pc/resident_layout.hpp"
+#include "ui/system_messages.hpp"
+
+namespace signoff {
+namespace {
+
+namespace layout = pc::resident;
+
+constexpr int kBackspace = 8;
+constexpr int kIncorrectPassword = 10;
+
+// Keeps the first `length` characters; the ones cut off are overwritten first, so that no part
+// of a code lingers in the string's buffer.
+void CutSignOnCode(SignOffState& signOff, std::size_t length) {
+  std::string& code = signOff.signOnCode;
+  if (code.size() <= length) return;
+  std::fill(code.begin() + static_cast<std::ptrdiff_t>(length), code.end(), '\0');
+  code.resize(length);
+}
+
+// The first user whose stored code is the one typed; 0 when there is none. A record with a
+// shorter code never matches, since five characters are always typed.
+int MatchingUser(const core::Shell& shell) {
+  for (int k = 1; k <= layout::kUserCount; ++k) {
+    if (shell.area.ReadUserRecord(k).code == shell.signOff.signOnCode) return k;
+  }
+  return 0;
+}
+
+core::ScreenId SignOn(core::Shell& shell, int k) {
+  core::ShellState& state = shell.state;
+  state.signedOnUser = k;
+  state.userLevel = shell.area.ReadUserRecord(k).level;
+  // Another user than the last one starts again from the home menu.
+  if (shell.area.ReadAreaByte(layout::kSignedOnUser) != k &&
+      shell.area.ReturnToHomeMenu(shell.currentMenu.title)) {
+    state.screenFlags &= ~(core::kMenuListOnPage1 | core::kMenuFileOpen);
+  }
+  shell.area.SetSignedOnUser(k);
+  return core::ScreenId::kShowMenu;
+}
+
+}  // namespace
+
+void DropSignOnCode(SignOffState& signOff) {
+  CutSignOnCode(signOff, 0);
+  signOff.signOnLength = 0;
+}
+
+std::optional<core::ScreenId> TakeSignOnKey(core::Shell& shell, int c) {
+  SignOffState& signOff = shell.signOff;
+  if (c == kBackspace && signOff.signOnLength > 0) --signOff.signOnLength;
+  CutSignOnCode(signOff, static_cast<std::size_t>(signOff.signOnLength));
+  if (c != kBackspace) {
+    ++signOff.signOnLength;
+    signOff.signOnCode += layout::StoredCodeChar(static_cast<char>(c), signOff.signOnLength);
+  }
+  if (signOff.signOnLength < static_cast<int>(layout::kCodeLength)) return std::nullopt;
+
+  int k = MatchingUser(shell);
+  // Dropped before anything else happens, so that not even the message's wait keeps it.
+  DropSignOnCode(signOff);
+  if (k != 0) return SignOn(shell, k);
+  shell.state.signedOnUser = 0;
+  shell.state.messageNumber = kIncorrectPassword;
+  ui::ShowSysMessage(shell);
   return std::nullopt;
 }
 

@@ -13,4 +13,7 @@ namespace signoff {
 // the screen to go to when a user signed on (the main menu).
 std::optional<core::ScreenId> TakeSignOnKey(core::Shell& shell, int c);
 
+// Forgets the characters typed so far, overwriting them first.
+void DropSignOnCode(SignOffState& signOff);
+
 }  // namespace signoff
