@@ -1,0 +1,85 @@
+#include "signoff/month_year_entry.hpp"
+
+#include <string>
+
+#include "ui/field_editor.hpp"
+#include "ui/screen_frame.hpp"
+
+namespace signoff {
+namespace {
+
+constexpr int kPromptRow = 24;
+constexpr std::uint16_t kNumberOptions = 0x4200;  // digits only, Caps Lock on
+constexpr int kNoticeSeconds = 30;
+
+enum EntryKey : int {
+  kEnter = 0,
+  kNoticeLimit = 1,
+  kTab = 9,
+  kShiftTab = 15,
+  kUp = 72,
+  kDown = 80,
+  kEndKey = 68,  // F10
+};
+
+enum class Step { kMonth, kYear, kDone };
+
+// Shows the prompt with the value on show after it, and edits that value in place.
+int AskNumber(core::Shell& shell, const std::string& prompt, int shown, int length) {
+  core::ShellState& state = shell.state;
+  state.frame.promptText = prompt + " " + std::to_string(shown);
+  ui::ShowPromptLine(shell);
+  core::FieldSettings& field = state.field;
+  field.row = kPromptRow;
+  field.column = 2 + static_cast<int>(prompt.size()) + 1;
+  field.length = length;
+  field.options = kNumberOptions;
+  field.noticeLimit = kNoticeSeconds;
+  ui::FieldEditor(shell);
+  shell.signOff.lastKey = state.fieldResults.keyCode;
+  return state.fieldResults.keyCode;
+}
+
+bool Accepts(int keyCode) {
+  return keyCode == kEnter || keyCode == kNoticeLimit;
+}
+
+Step AskMonth(core::Shell& shell) {
+  SignOffState& signOff = shell.signOff;
+  int key = AskNumber(shell, "Enter Month (1-12) ", signOff.shownMonth, 2);
+  int value = shell.state.fieldResults.value;
+  if (key == kEndKey || key == kShiftTab || key == kUp) return Step::kDone;
+  if (key == kTab || key == kDown) return Step::kYear;
+  if (Accepts(key) && value >= 1 && value <= 12) {
+    signOff.shownMonth = value;
+    return Step::kYear;
+  }
+  return Step::kMonth;
+}
+
+Step AskYear(core::Shell& shell) {
+  SignOffState& signOff = shell.signOff;
+  int key = AskNumber(shell, "Enter Year (1980-2099) ", signOff.shownYear + 1900, 4);
+  int value = shell.state.fieldResults.value;
+  if (key == kEndKey || key == kTab || key == kDown) return Step::kDone;
+  if (key == kShiftTab || key == kUp) return Step::kMonth;
+  if (Accepts(key) && value >= 1980 && value <= 2099) {
+    signOff.shownYear = value - 1900;
+    return Step::kDone;
+  }
+  return Step::kYear;
+}
+
+}  // namespace
+
+void EnterMonthAndYear(core::Shell& shell) {
+  core::ShellState& state = shell.state;
+  std::string keptPrompt = state.frame.promptText;
+  Step step = Step::kMonth;
+  while (step != Step::kDone) step = step == Step::kMonth ? AskMonth(shell) : AskYear(shell);
+  shell.signOff.signOnLength = 0;
+  state.frame.promptText = keptPrompt;
+  state.visiblePage = 1;  // not on view: the prompt and message lines are drawn again
+}
+
+}  // namespace signoff
