@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "sign_off_rig.hpp"
 #include "ui/field_editor.hpp"
 
@@ -103,16 +106,31 @@ TEST(SignOffScreenTest, ANewDateShowsTheNewMonthWithTodayMarked) {
        {Case{{2026, 12, 31, 4, 23, 59, 58, 0}, 0h, "  JANUARY 2027  ", 13, 63, 60},
         Case{{2026, 12, 22, 2, 23, 30, 0, 0}, 8h, "  DECEMBER 2026 ", 19, 40, 36}}) {
     SignOffRig rig(c.start);
-    rig.t.shell.state.jobCount = 2;  // the check of the new day has no job to hand over
+    rig.t.shell.state.jobCount = 2;  // the check of the new day shows its notice
+    rig.keys().Then([&] { EXPECT_EQ(rig.Cells(25, 6, 68), kLegend + '\0'); });
     rig.keys().Then([&] { rig.t.test.clock().Advance(c.jump); });
     rig.keys().Pause(2500ms);
     rig.keys().Then([&] {
       EXPECT_EQ(rig.Title(), c.title);
       EXPECT_EQ(rig.CellAt(c.dayRow, c.dayColumn).attribute, 0x1E) << c.title;
       EXPECT_EQ(rig.CellAt(11, c.nameColumn).attribute, 0x1E) << c.title;
+      EXPECT_EQ(rig.t.MessageLine(3), "MSGQ Update Required - JOBQ Active");  // checked again
     });
     rig.Run();
   }
+}
+
+// The message queue not brought up to date today and no job queued: the message utility's job
+// goes to the job batch writer before the screen was ever on view.
+TEST(SignOffScreenTest, TheDailyCheckCanHandOverBeforeTheScreenIsOnView) {
+  SignOffRig rig;
+  rig.t.area.WriteAreaByte(layout::kMessageQueueDay, 21);
+  rig.t.test.machine().environment = {"COMSPEC=C:\\COMMAND.COM", "MSPEC=C:\\UTIL\\"};
+  std::filesystem::create_directories(rig.t.test.DriveDirectory(3) / "UTIL");
+  std::ofstream(rig.t.test.DriveDirectory(3) / "UTIL" / "TELO.EXE") << "MZ";
+  EXPECT_EQ(ShowSignOffScreen(rig.t.shell), core::ScreenId::kDispatch);
+  EXPECT_EQ(rig.t.shell.state.jobCount, 1);
+  EXPECT_EQ(rig.t.test.video().VisiblePage(), 1);
 }
 
 TEST(SignOffScreenTest, WithoutAFillOnlyTheClockAndTheCalendarWriteTheUnlitCharacter) {
