@@ -17,6 +17,7 @@
 #include "kipa/kipa_init.hpp"
 #include "kipa/mount.hpp"
 #include "kipa/operator_console.hpp"
+#include "kipa/resident_watch.hpp"
 #include "kipa/show_page.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/session.hpp"
@@ -30,6 +31,7 @@ constexpr std::string_view kUsage =
     "                                            make a new machine home in DIR\n"
     "       kipa show PAGE                       show video page 0..3 until a key is pressed\n"
     "       kipa mount [A: [DIR [--label NAME]]] show the media, or change the one in A:\n"
+    "       kipa resident                        keep the message status current until ended\n"
     "       kipa CLASS[,DRIVE,LABEL,DIR,NAME[,PARAMETERS]]\n"
     "                                            check (and for classes 3..5 run) a job of\n"
     "                                            JOBQ.BAT; the exit code steers the batch\n"
@@ -118,6 +120,8 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (command == "init") return Init(args, out, err);
     if (command == "show") return Show(args);
     if (command == "mount") return MountCommand(pc::MachineHome::FromEnvironment(), args, out, err);
+    if (command == "resident" && args.size() == 1)
+      return WatchResident(pc::MachineHome::FromEnvironment());
     throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
   } catch (const UsageError& usage) {
     err << "kipa: " << usage.why << "\n" << kUsage;
