@@ -1,0 +1,132 @@
+#include "telo/telo_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kipa/default_home.hpp"
+#include "pc/resident_layout.hpp"
+#include "support/test_machine.hpp"
+#include "telo/store_file.hpp"
+
+namespace telo {
+namespace {
+
+namespace fs = std::filesystem;
+namespace layout = pc::resident;
+
+// A machine home made as `kipa init --default` makes it, on 22 December 2026 at 10:00.
+class TeloCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { kipa::CreateDefaultHome(homeDir_, "ABCDE", "/opt/daro/bin"); }
+
+  int Telo(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunTelo(args, pc::MachineHome(homeDir_), clock_, out_, err_);
+  }
+  void At(int hour, int minute, int day = 22) { clock_.Set({2026, 12, day, 2, hour, minute}); }
+  std::uint8_t ResidentByte(std::size_t offset) {
+    return pc::MachineHome(homeDir_).OpenResident().bytes()[offset];
+  }
+  std::uint8_t BlockByte(std::size_t k, std::size_t field) {
+    return ResidentByte(layout::kMessageBlockOffset + layout::kMessageRecordSize * k + field);
+  }
+  MessageStore Store() { return ReadStoreFile(StoreFilePath(homeDir_)); }
+
+  testing_machine::TemporaryDirectory root_;
+  fs::path homeDir_ = root_.path() / "home";
+  testing_machine::VirtualClock clock_{{2026, 12, 22, 2, 10, 0, 0, 0}};
+  std::ostringstream out_, err_;
+};
+
+TEST_F(TeloCommandTest, TheDailyRefreshListsTodaysMessagesAndRecordsTheDay) {
+  ASSERT_EQ(Telo({"add", "--date", "2026-12-23", "08:00", "NEXT", "tomorrow"}), 0);
+  ASSERT_EQ(Telo({"add", "11:15", "LATER", "after"}), 0) << err_.str();
+  ASSERT_EQ(Telo({"add", "10:45", "SOONER", "before"}), 0);
+  ASSERT_EQ(ResidentByte(layout::kMessageQueueDay), 0);  // additions leave the day alone
+
+  At(10, 50);
+  ASSERT_EQ(Telo({"9"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(ResidentByte(layout::kMessageQueueDay), 22);
+  EXPECT_EQ(ResidentByte(layout::kMessageStatus), 2);
+  EXPECT_EQ(BlockByte(0, 1), 10);
+  EXPECT_EQ(BlockByte(0, 0), 45);
+  EXPECT_EQ(BlockByte(0, 12), 3);
+  EXPECT_EQ(BlockByte(1, 1), 11);
+  EXPECT_EQ(BlockByte(2, 0), 0xFF);
+
+  At(7, 0, 23);
+  ASSERT_EQ(Telo({"9"}), 0);
+  EXPECT_EQ(ResidentByte(layout::kMessageQueueDay), 23);
+  EXPECT_EQ(ResidentByte(layout::kMessageStatus), 1);
+  EXPECT_EQ(BlockByte(0, 12), 1);
+  EXPECT_EQ(BlockByte(1, 0), 0xFF);
+}
+
+TEST_F(TeloCommandTest, AddAndRemoveShowAtOnceInTheBlockAndTheList) {
+  ASSERT_EQ(Telo({"ADD", "9:30", "SMITH", "Call", "the", "depot"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Message 1 for SMITH is due on 2026-12-22 at 09:30.\n");
+  EXPECT_EQ(ResidentByte(layout::kMessageStatus), 2);  // already due at 10:00
+  ASSERT_EQ(Telo({"add", "--date", "2027-01-05", "23:59", "J DOE", "Year's", "end"}), 0);
+  ASSERT_EQ(Telo({"list"}), 0);
+  EXPECT_EQ(out_.str(),
+            "    1  2026-12-22  09:30  SMITH       Call the depot\n"
+            "    2  2027-01-05  23:59  J DOE       Year's end\n");
+
+  ASSERT_EQ(Telo({"remove", "1"}), 0) << err_.str();
+  EXPECT_EQ(ResidentByte(layout::kMessageStatus), 0);
+  EXPECT_EQ(BlockByte(0, 0), 0xFF);
+  EXPECT_NE(Telo({"remove", "1"}), 0);
+  EXPECT_NE(err_.str().find("no message with the record number 1"), std::string::npos)
+      << err_.str();
+  ASSERT_EQ(Telo({"remove", "2"}), 0);
+  ASSERT_EQ(Telo({"list"}), 0);
+  EXPECT_EQ(out_.str(), "No messages.\n");
+}
+
+TEST_F(TeloCommandTest, BadInputIsRefusedAndNothingIsStored) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"add", "25:00", "SMITH", "x"}, "'25:00' is not a time"},
+      {{"add", "10:00", "ABCDEFGHIJK", "x"}, "recipient 'ABCDEFGHIJK'"},
+      {{"add", "10:00", "SMITH"}, "a time, a recipient and a text"},
+      {{"add", "--date", "2026-12-21", "10:00", "SMITH", "x"}, "has passed"},
+      {{"add", "--date", "2026-02-30", "10:00", "SMITH", "x"}, "not a date"},
+      {{"add", "10:00", "SMITH", std::string(71, 'x')}, "1 to 70"},
+      {{"remove", "x1"}, "not a record number"},
+      {{"remove", "40000"}, "not 1 to 32767"},
+      {{"remove"}, "one record number"},
+      {{"9", "extra"}, "unknown command"},
+      {{"send"}, "unknown command"},
+      {{}, "usage: telo"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(Telo(c.args), 0) << c.said;
+    EXPECT_NE(err_.str().find(c.said), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(fs::exists(StoreFilePath(homeDir_)));
+}
+
+TEST_F(TeloCommandTest, AMissingHomeOrABadStoreIsRefusedAndTheBlockKept) {
+  fs::path elsewhere = root_.path() / "none";
+  std::ostringstream out, err;
+  EXPECT_NE(RunTelo({"9"}, pc::MachineHome(elsewhere), clock_, out, err), 0);
+  EXPECT_NE(err.str().find("no machine home at " + elsewhere.string()), std::string::npos)
+      << err.str();
+  EXPECT_NE(RunTelo({"add", "10:00", "A", "x"}, pc::MachineHome(elsewhere), clock_, out, err), 0);
+  EXPECT_FALSE(fs::exists(elsewhere));
+
+  std::ofstream(StoreFilePath(homeDir_)) << "[[message]]\nrecord = 'one'\n";
+  EXPECT_NE(Telo({"9"}), 0);
+  EXPECT_NE(err_.str().find("messages.toml"), std::string::npos) << err_.str();
+  EXPECT_EQ(ResidentByte(layout::kMessageQueueDay), 0);
+}
+
+}  // namespace
+}  // namespace telo
