@@ -1,5 +1,6 @@
 #include "telo/telo_command.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -145,20 +146,15 @@ int List(const std::vector<std::string>& args, const pc::MachineHome& home, std:
   return 0;
 }
 
-// DOS hands the words over in upper case.
-std::string LowerCase(const std::string& word) {
-  std::string lower;
-  for (char c : word)
-    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  return lower;
-}
-
 }  // namespace
 
 int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
             const pc::Clock& clock, std::ostream& out, std::ostream& err) {
   try {
-    std::string command = args.empty() ? "" : LowerCase(args[0]);
+    // A command line typed at the DOS prompt may come in upper case.
+    std::string command = args.empty() ? "" : args[0];
+    std::ranges::transform(command, command.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     Today today = TodayOf(clock);
     if (command == "9" && args.size() == 1) return RefreshQueue(home, today);
     if (command == "add") return Add(args, home, today, out);
