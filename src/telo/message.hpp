@@ -2,6 +2,7 @@
 // A timed message of the message store: due on a date at a minute, for one recipient, under a
 // record number that the shell shows and operators use to remove it.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
