@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "e2e/pty_terminal.hpp"
 
@@ -21,20 +20,19 @@ class DaroTest : public ::testing::Test {
   // Runs daro from a shell that records the terminal's settings before and after, in a
   // terminal wide enough that no line wraps.
   void RunFromShell(PtyTerminal& terminal, const std::string& comspec = "C:\\COMMAND.COM") {
-    terminal.Start({"/bin/sh", "-c", "stty -g; " + Binary("daro") + "; echo rc=$?; stty -g"},
+    terminal.Start({"/bin/sh", "-c",
+                    "stty -g >" + scratch + "/before; " + Binary("daro") +
+                        "; echo rc=$?; stty -g >" + scratch + "/after"},
                    {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC=" + comspec,
-                    "JSPEC=C:\\QUEUE\\", "DSPEC=C:\\DARO\\"});
+                    "JSPEC=C:\\QUEUE\\", "DSPEC=C:\\DARO\\", "MSPEC=C:\\UTIL\\"});
   }
-  static std::vector<std::string> SettingsLines(const std::string& screen) {
-    std::vector<std::string> lines;
-    std::regex settings("[0-9a-f]+(:[0-9a-f]+){10,}");
-    for (auto it = std::sregex_iterator(screen.begin(), screen.end(), settings);
-         it != std::sregex_iterator(); ++it) {
-      lines.push_back(it->str());
-    }
-    return lines;
+  // The terminal settings the shell recorded before and after.
+  std::string Settings(const std::string& when) {
+    std::ifstream file(scratch + "/" + when);
+    return std::string(std::istreambuf_iterator<char>(file), {});
   }
   TemporaryHome home;
+  std::string scratch = std::filesystem::path(home.path()).parent_path().string();
 };
 
 TEST_F(DaroTest, StartUpRunsOnTheDosScreenAndLeavesTheTerminalAsItWas) {
@@ -43,20 +41,21 @@ TEST_F(DaroTest, StartUpRunsOnTheDosScreenAndLeavesTheTerminalAsItWas) {
   RunFromShell(terminal);
   ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   std::string screen = terminal.Screen();
-  EXPECT_NE(screen.find("DARO: the sign-off screen is not yet available."), std::string::npos)
-      << screen;  // every step of start-up ran
-  EXPECT_NE(screen.find("rc=1"), std::string::npos) << screen;
+  // Every step of start-up ran: nobody is signed on, and the sign-off screen's daily check
+  // hands the message utility to the job batch.
+  EXPECT_NE(screen.find("Processing 1 JOBQ Entry"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("rc=0"), std::string::npos) << screen;
   EXPECT_FALSE(terminal.AltScreen());
-  std::vector<std::string> settings = SettingsLines(screen);
-  ASSERT_EQ(settings.size(), 2u) << screen;
-  EXPECT_EQ(settings[0], settings[1]);
+  EXPECT_FALSE(Settings("before").empty());
+  EXPECT_EQ(Settings("before"), Settings("after"));
 }
 
 TEST_F(DaroTest, WithoutTheCommandProcessorsVariableOnlyAbortIsOffered) {
   MakeHome();
   PtyTerminal terminal(25, 250);
-  terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC",
-                                    "COMSPEC", "JSPEC=C:\\QUEUE\\", "DSPEC=C:\\DARO\\"});
+  terminal.Start({Binary("daro")},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC", "COMSPEC",
+                  "JSPEC=C:\\QUEUE\\", "DSPEC=C:\\DARO\\", "MSPEC=C:\\UTIL\\"});
   ASSERT_TRUE(terminal.WaitForText("ASM001 - ENVIRONMENT STRING 'COMSPEC=' NOT FOUND"))
       << terminal.Screen();
   EXPECT_TRUE(terminal.WaitForText("RECOVERY OPTIONS - 3=Abort")) << terminal.Screen();

@@ -1,6 +1,7 @@
 // The main menu on a real terminal: daro started on a machine home with a user signed on.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <vector>
 
@@ -52,6 +53,10 @@ class MainMenuTest : public ::testing::Test {
     ASSERT_EQ(init.WaitForExit(), 0);
     pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
     resident.bytes()[layout::kSignedOnUser] = 1;
+    // The message queue is up to date today, so signing off shows the clock screen.
+    std::time_t now = std::time(nullptr);
+    resident.bytes()[layout::kMessageQueueDay] =
+        static_cast<std::uint8_t>(std::localtime(&now)->tm_mday);
     resident.bytes()[layout::UserLevelOffset(1)] = 3;
   }
   void StartDaro() {
@@ -79,7 +84,9 @@ class MainMenuTest : public ::testing::Test {
   }
   void SignOff() {
     terminal.Send(kF10);
-    EXPECT_TRUE(terminal.WaitForExit().has_value()) << terminal.Screen();
+    EXPECT_TRUE(terminal.WaitFor([&] {
+      return terminal.Row(1).find("<<<<< DARO  Version 3.00 >>>>>") != std::string::npos;
+    })) << terminal.Screen();
   }
 
   TemporaryHome home;

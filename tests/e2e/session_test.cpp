@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -11,11 +12,14 @@
 
 #include "e2e/pty_terminal.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/resident_layout.hpp"
+#include "pc/state_file.hpp"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+namespace layout = pc::resident;
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -30,13 +34,17 @@ class SessionTest : public ::testing::Test {
   TemporaryHome home;
 };
 
-TEST_F(SessionTest, AFreshHomeIsMadeAndItsCodeShownUntilEnter) {
+// The front door on a fresh home, on a fixed date: the code shown once, the message utility's
+// daily run, the clock and calendar, a wrong code, the right one, F10 back to the clock, EXIT.
+TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   PtyTerminal terminal(25, 200);
-  StartDaro(terminal);
+  terminal.Start({"/usr/bin/faketime", "2026-12-22 10:00:00", Binary("daro")},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"});
   ASSERT_TRUE(terminal.WaitForText("Press Enter to start DARO.")) << terminal.Screen();
   std::string screen = terminal.Screen();
-  std::smatch code;
-  ASSERT_TRUE(std::regex_search(screen, code, std::regex("is: (\\S{5})\\s"))) << screen;
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(screen, found, std::regex("is: (\\S{5})\\s"))) << screen;
+  const std::string code = found[1].str();
   EXPECT_NE(screen.find("To change it, edit [[users]] in " + home.path() + "/machine.toml"),
             std::string::npos)
       << screen;
@@ -44,15 +52,64 @@ TEST_F(SessionTest, AFreshHomeIsMadeAndItsCodeShownUntilEnter) {
   std::stringstream text;
   text << toml.rdbuf();
   std::string quoted;  // as a TOML basic string holds it
-  for (char c : code[1].str())
-    quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+  for (char c : code) quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
   EXPECT_NE(text.str().find("code = \"" + quoted + "\""), std::string::npos);
   terminal.Pump(300ms);
   EXPECT_FALSE(terminal.WaitForExit(0ms)) << "it waits for Enter";
   terminal.Send("\r");
-  // A cold start: nobody is signed on, and the session ends where the sign-off screen is
-  // still missing.
-  EXPECT_TRUE(terminal.WaitForExit().has_value()) << terminal.Screen();
+
+  // The clock screen, after the message utility has brought the queue up to date today.
+  auto clockShown = [&] {
+    return terminal.WaitFor([&] {
+      return terminal.AltScreen() &&
+             terminal.Row(1).find("<<<<< DARO  Version 3.00 >>>>>") != std::string::npos &&
+             terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(clockShown()) << terminal.Screen();
+  pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
+  EXPECT_EQ(resident.bytes()[layout::kMessageQueueDay], 22);
+  EXPECT_NE(terminal.Row(9).find("DECEMBER 2026"), std::string::npos) << terminal.Row(9);
+  // The hour's tens digit 1: one lit column in the middle of the first block.
+  for (int row = 2; row <= 8; ++row) {
+    EXPECT_EQ(terminal.Cell(row, 16).text, "\u2588") << row;
+    EXPECT_EQ(terminal.Cell(row, 15).text, "\u2591") << row;
+  }
+  // Today, the 22nd (a Tuesday: columns 29 and 30), stands out from the 21st beside it.
+  EXPECT_EQ(terminal.Cell(19, 29).text + terminal.Cell(19, 30).text, "22");
+  EXPECT_EQ(terminal.Cell(19, 18).text + terminal.Cell(19, 19).text, "21");
+  EXPECT_NE(terminal.Cell(19, 29).foreground, terminal.Cell(19, 18).foreground);
+
+  // Caps Lock is on at the clock: a plain key gives a capital, Shift a small letter.
+  std::string typed;
+  for (char c : code) {
+    unsigned char u = static_cast<unsigned char>(c);
+    typed += std::isupper(u)   ? static_cast<char>(std::tolower(u))
+             : std::islower(u) ? static_cast<char>(std::toupper(u))
+                               : c;
+  }
+  std::string wrong = typed == "zzzzz" ? "yyyyy" : "zzzzz";
+  terminal.Send(wrong);
+  ASSERT_TRUE(terminal.WaitForText("SYS010 - INCORRECT PASSWORD * ACCESS DENIED"))
+      << terminal.Screen();
+  int message = 1;  // the column of the message's first letter
+  while (message < 80 && terminal.Cell(25, message).text != "S") ++message;
+  EXPECT_TRUE(terminal.Cell(25, message).blink);
+  terminal.Send("\r");  // the message's wait ends, and the clock goes on
+  ASSERT_TRUE(clockShown()) << terminal.Screen();
+
+  terminal.Send(typed);
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.Row(25).find("F10 Sign-Off") != std::string::npos;
+  })) << terminal.Screen();
+  terminal.Send("\x1b[21~");  // F10
+  ASSERT_TRUE(clockShown()) << terminal.Screen();
+  terminal.Send(typed);
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.Row(25).find("F10 Sign-Off") != std::string::npos;
+  })) << terminal.Screen();
+  terminal.Send("exit\r");  // EXIT, through Caps Lock
+  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("DARO Terminated"), std::string::npos) << terminal.Screen();
   EXPECT_FALSE(terminal.AltScreen());
 }
