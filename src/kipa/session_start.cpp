@@ -8,6 +8,7 @@
 
 #include "kipa/default_home.hpp"
 #include "kipa/kipa_init.hpp"
+#include "kipa/resident_process.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
 #include "pc/host_program.hpp"
@@ -84,6 +85,8 @@ int RunSession(const pc::MachineHome& home, std::ostream& err) {
   std::string comspec = EnvironmentValue(config, "COMSPEC");
   std::string batch = EnvironmentValue(config, "JSPEC") + "JOBQ.BAT";
   fs::path processor = HostFileOf(home, comspec);
+  // Keeps the message status current while the session runs.
+  ResidentProcess resident(InstalledBinaryDirectory() / "kipa");
   try {
     return pc::RunHostProgram(
                {processor, {"COMMAND.COM", "/C", batch}, pc::ProcessEnvironment(), home.dir()})

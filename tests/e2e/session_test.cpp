@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "e2e/pty_terminal.hpp"
 #include "pc/machine_home.hpp"
@@ -20,6 +21,24 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace layout = pc::resident;
+
+// The pids of the loader's resident parts running on the machine home `home`.
+std::vector<int> ResidentParts(const std::string& home) {
+  std::vector<int> pids;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream cmdline(entry.path() / "cmdline");
+    std::string command(std::istreambuf_iterator<char>(cmdline), {});
+    std::ifstream environ(entry.path() / "environ");
+    std::string environment(std::istreambuf_iterator<char>(environ), {});
+    if (command == std::string("kipa\0resident\0", 14) &&
+        environment.find(std::string("DARO_HOME=") + home + '\0') != std::string::npos) {
+      pids.push_back(std::stoi(name));
+    }
+  }
+  return pids;
+}
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -67,6 +86,7 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
     });
   };
   ASSERT_TRUE(clockShown()) << terminal.Screen();
+  EXPECT_EQ(ResidentParts(home.path()).size(), 1u) << "the loader's resident part runs";
   pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
   EXPECT_EQ(resident.bytes()[layout::kMessageQueueDay], 22);
   EXPECT_NE(terminal.Row(9).find("DECEMBER 2026"), std::string::npos) << terminal.Row(9);
@@ -112,6 +132,7 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("DARO Terminated"), std::string::npos) << terminal.Screen();
   EXPECT_FALSE(terminal.AltScreen());
+  EXPECT_TRUE(ResidentParts(home.path()).empty());
 }
 
 TEST_F(SessionTest, ASecondSessionOnTheSameHomeIsRefused) {
