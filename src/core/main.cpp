@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/dos_resident_blocks.hpp"
-#include "core/not_yet_available.hpp"
 #include "core/screens.hpp"
 #include "core/startup.hpp"
 #include "kipa/session_start.hpp"
@@ -43,8 +42,6 @@ int RunShell(pc::Machine& machine) {
   core::ScreenId first;
   try {
     first = core::StartUp(shell, blocks);
-  } catch (const core::NotYetAvailable& missing) {
-    return core::EndNotYetAvailable(shell, missing);
   } catch (const ui::AbortRun&) {
     core::AbandonQueue(shell);
     first = core::ScreenId::kDispatch;

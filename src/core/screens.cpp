@@ -1,7 +1,9 @@
 #include "core/screens.hpp"
 
+#include <chrono>
+#include <string>
+
 #include "core/main_menu.hpp"
-#include "core/not_yet_available.hpp"
 #include "dispatch/job_batch_writer.hpp"
 #include "signoff/sign_off_screen.hpp"
 #include "ui/error_trap.hpp"
@@ -11,9 +13,13 @@
 namespace core {
 namespace {
 
-// The screens that later parts of the shell provide.
-ScreenId NotYetBuilt(const char* what) {
-  throw NotYetAvailable(what);
+// A screen that a later version of the shell provides: said on the message line for a few
+// seconds (or until a key), then back to the main menu, or to the clock when nobody is on.
+ScreenId NotYetBuilt(Shell& shell, const char* what) {
+  shell.state.frame.messageText = std::string("DARO: ") + what + " is not yet available.";
+  ui::ShowMessageLine(shell);
+  shell.keyboard.WaitKey(std::chrono::seconds(6));
+  return shell.state.signedOnUser != 0 ? ScreenId::kShowMenu : ScreenId::kSignOff;
 }
 
 ScreenId RunScreen(Shell& shell, ScreenId screen) {
@@ -27,11 +33,11 @@ ScreenId RunScreen(Shell& shell, ScreenId screen) {
     case ScreenId::kPrompt:
       return Prompt(shell);
     case ScreenId::kMenuEditor:
-      return NotYetBuilt("the menu editor");
+      return NotYetBuilt(shell, "the menu editor");
     case ScreenId::kMessageQueue:
-      return NotYetBuilt("the message queue screen");
+      return NotYetBuilt(shell, "the message queue screen");
     case ScreenId::kJobQueue:
-      return NotYetBuilt("the job queue screen");
+      return NotYetBuilt(shell, "the job queue screen");
     case ScreenId::kDispatch:
       return dispatch::WriteJobBatch(shell);
     case ScreenId::kEnd:
@@ -47,35 +53,17 @@ void AbandonQueue(Shell& shell) {
   shell.state.jobCount = 1;
 }
 
-// The run ends as the trap's Abort ends it, with the single job EXIT: the command processor
-// would otherwise start the shell again at once, and reach the same missing screen for ever.
-int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing) {
-  AbandonQueue(shell);
-  std::string line = std::string("DARO: ") + missing.what() + " is not yet available.";
-  if (dispatch::WriteJobBatch(shell) != ScreenId::kEnd) {
-    dispatch::EndWithoutBatch(shell, line);
-    return shell.exitCode;
-  }
-  shell.video.ConsoleWrite(0, line + "\r\n", 0x07, 24);
-  shell.exitCode = 1;
-  return shell.exitCode;
-}
-
 int RunScreens(Shell& shell, ScreenId first) {
   ScreenId next = first;
-  try {
-    while (next != ScreenId::kEnd) {
-      try {
-        next = RunScreen(shell, next);
-      } catch (const ui::AbortRun&) {
-        AbandonQueue(shell);
-        next = ScreenId::kDispatch;
-      } catch (const ui::IdleLimitReached&) {
-        next = ScreenId::kSignOff;
-      }
+  while (next != ScreenId::kEnd) {
+    try {
+      next = RunScreen(shell, next);
+    } catch (const ui::AbortRun&) {
+      AbandonQueue(shell);
+      next = ScreenId::kDispatch;
+    } catch (const ui::IdleLimitReached&) {
+      next = ScreenId::kSignOff;
     }
-  } catch (const NotYetAvailable& missing) {
-    return EndNotYetAvailable(shell, missing);
   }
   return shell.exitCode;
 }

@@ -25,8 +25,4 @@ int RunScreens(Shell& shell, ScreenId first);
 // What the error trap's Abort leaves to the job dispatch: the single job EXIT.
 void AbandonQueue(Shell& shell);
 
-class NotYetAvailable;
-// Ends the run on the DOS screen with a console line saying what this build cannot do yet.
-int EndNotYetAvailable(Shell& shell, const NotYetAvailable& missing);
-
 }  // namespace core

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/not_yet_available.hpp"
 #include "core/previous_screen.hpp"
 #include "pc/resident_layout.hpp"
 #include "support/test_shell.hpp"
