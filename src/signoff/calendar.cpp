@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "signoff/text_cursor.hpp"
 #include "signoff/weekday.hpp"
 #include "ui/colours.hpp"
+#include "ui/row_writer.hpp"
 
 namespace signoff {
 namespace {
@@ -42,7 +42,7 @@ void DrawTitle(core::Shell& shell) {
   int length = static_cast<int>(title.size());
   int before = HalfRoundedUp(kTitleWidth - length);
   std::uint8_t reverse = ui::Attribute(state.backColour, state.foreColour);
-  TextCursor(shell, kTitleRow, kTitleColumn)
+  ui::RowWriter(shell, kTitleRow, kTitleColumn)
       .Put(' ', reverse, before)
       .Text(title, reverse)
       .Put(' ', reverse, kTitleWidth - before - length);
@@ -57,7 +57,7 @@ void DrawDayNames(core::Shell& shell) {
     int column =
         kDayColumnWidth * i - 9 + HalfRoundedUp(kDayColumnWidth - static_cast<int>(name.size()));
     int colour = i == marked ? state.highlightColour : state.foreColour;
-    TextCursor(shell, kDayNameRow, column).Text(name, ui::Attribute(colour, state.backColour));
+    ui::RowWriter(shell, kDayNameRow, column).Text(name, ui::Attribute(colour, state.backColour));
   }
 }
 
@@ -69,14 +69,14 @@ void DrawDays(core::Shell& shell) {
   std::uint8_t normal = ui::Attribute(state.foreColour, state.backColour);
   std::uint8_t today = ui::Attribute(state.highlightColour, state.backColour);
 
-  TextCursor(shell, kFirstWeekRow, 2)
+  ui::RowWriter(shell, kFirstWeekRow, 2)
       .Put(signOff.unlitChar, unlit, kDayColumnWidth * (first.weekday - 1));
   int w = first.weekday;
   int row = kFirstWeekRow;
   int lastRow = row;
   int end = 2;  // the column just after the last number written
   for (int k = 1; k <= first.monthLength; ++k) {
-    TextCursor cursor(shell, row, DayColumn(w));
+    ui::RowWriter cursor(shell, row, DayColumn(w));
     if (k < 10) cursor.Put(signOff.unlitChar, unlit);
     cursor.Text(std::to_string(k), k == signOff.todayDay ? today : normal);
     lastRow = row;
@@ -87,10 +87,10 @@ void DrawDays(core::Shell& shell) {
     }
   }
   // The rest of the last week, up to column 77, and the week rows this month does not use.
-  TextCursor(shell, lastRow, end)
+  ui::RowWriter(shell, lastRow, end)
       .Text(std::string_view(signOff.fillLine).substr(0, 78 - end), unlit);
   for (int r = lastRow + 2; r <= kLastWeekRow; r += 2) {
-    TextCursor(shell, r, 2).Text(signOff.fillLine, unlit);
+    ui::RowWriter(shell, r, 2).Text(signOff.fillLine, unlit);
   }
 }
 

@@ -13,8 +13,8 @@
 #include "signoff/message_queue_watch.hpp"
 #include "signoff/month_year_entry.hpp"
 #include "signoff/sign_on.hpp"
-#include "signoff/text_cursor.hpp"
 #include "ui/colours.hpp"
+#include "ui/row_writer.hpp"
 #include "ui/screen_frame.hpp"
 
 namespace signoff {
@@ -99,7 +99,8 @@ class SignOffScreen {
     ui::DrawHeader(shell_);
     if (signOff_.unlitChar != 0 && signOff_.unlitChar != ' ') {
       std::uint8_t fill = ui::Attribute(signOff_.unlitColour, state_.backColour);
-      for (int row = 2; row <= 24; ++row) TextCursor(shell_, row, 2).Text(signOff_.fillLine, fill);
+      for (int row = 2; row <= 24; ++row)
+        ui::RowWriter(shell_, row, 2).Text(signOff_.fillLine, fill);
     }
     signOff_.shownDigits.fill(-1);
     signOff_.initialised = true;
@@ -109,7 +110,7 @@ class SignOffScreen {
   // 30 single rules, 9 ╢ and 9 ╟ around the month title, 30 single rules.
   void DrawRule() {
     std::uint8_t normal = ui::Attribute(state_.foreColour, state_.backColour);
-    TextCursor(shell_, kRuleRow, 2)
+    ui::RowWriter(shell_, kRuleRow, 2)
         .Put(0xC4, normal, 30)
         .Put(0xB6, normal, 9)
         .Put(0xC7, normal, 9)

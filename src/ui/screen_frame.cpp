@@ -6,6 +6,8 @@
 #include "dos/dos_services.hpp"
 #include "dos/run_error.hpp"
 #include "ui/colours.hpp"
+#include "ui/row_writer.hpp"
+#include "ui/row_writer.hpp"
 
 namespace ui {
 namespace {
@@ -19,30 +21,6 @@ constexpr std::uint8_t kRuleBottomLeft = 0xD5;   // ╒
 constexpr std::uint8_t kRuleBottomRight = 0xB8;  // ╕
 
 // Writes cells from a column on, one row, and tells where the next one goes.
-class RowWriter {
- public:
-  RowWriter(core::Shell& shell, int row, int column)
-      : shell_(shell), page_(shell.state.activePage), row_(row), column_(column) {}
-
-  RowWriter& Put(std::uint8_t character, std::uint8_t attribute, int count = 1) {
-    for (int i = 0; i < count && column_ <= 80; ++i) {
-      shell_.video.WriteCell(page_, row_, column_++, character, attribute);
-    }
-    return *this;
-  }
-  RowWriter& Text(const std::string& text, std::uint8_t attribute) {
-    for (char c : text) Put(static_cast<std::uint8_t>(c), attribute);
-    return *this;
-  }
-  int column() const { return column_; }
-
- private:
-  core::Shell& shell_;
-  int page_;
-  int row_;
-  int column_;
-};
-
 std::uint8_t NormalAttribute(const core::ShellState& state) {
   return Attribute(state.foreColour, state.backColour);
 }
