@@ -7,7 +7,6 @@
 #include "dos/run_error.hpp"
 #include "ui/colours.hpp"
 #include "ui/row_writer.hpp"
-#include "ui/row_writer.hpp"
 
 namespace ui {
 namespace {
