@@ -14,9 +14,7 @@ namespace {
 class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PtyTerminal init;
-    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-    ASSERT_EQ(init.WaitForExit(), 0) << init.Screen();
+    ASSERT_TRUE(MakeDefaultHome(home));
     // Programs that note the terminal's settings where they run (the current directory).
     MakeScript("UTIL/BEFORE.EXE", "stty -g > BEFORE.TXT");
     MakeScript("UTIL/AFTER.EXE", "stty -g > AFTER.TXT");

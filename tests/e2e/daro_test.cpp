@@ -12,11 +12,7 @@ namespace {
 
 class DaroTest : public ::testing::Test {
  protected:
-  void MakeHome() {
-    PtyTerminal init;
-    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-    ASSERT_EQ(init.WaitForExit(), 0);
-  }
+  void MakeHome() { ASSERT_TRUE(MakeDefaultHome(home)); }
   // Runs daro from a shell that records the terminal's settings before and after, in a
   // terminal wide enough that no line wraps.
   void RunFromShell(PtyTerminal& terminal, const std::string& comspec = "C:\\COMMAND.COM") {

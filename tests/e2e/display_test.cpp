@@ -12,11 +12,7 @@ namespace {
 
 class DisplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PtyTerminal init;
-    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-    ASSERT_EQ(init.WaitForExit(), 0);
-  }
+  void SetUp() override { ASSERT_TRUE(MakeDefaultHome(home)); }
   // Writes text into a page of the machine's video memory.
   void Put(int page, int row, int column, const std::string& text, std::uint8_t attribute,
            std::optional<pc::VideoMode> mode = std::nullopt) {

@@ -14,9 +14,7 @@ namespace {
 
 TEST(JobCheckTest, TheOperatorPutsTheDisketteTheJobAsksForIntoTheDrive) {
   TemporaryHome home;
-  PtyTerminal init;
-  init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-  ASSERT_EQ(init.WaitForExit(), 0);
+  ASSERT_TRUE(MakeDefaultHome(home));
   std::filesystem::path diskette = home.path() + "-stock";
   std::filesystem::create_directories(diskette);
   std::ofstream(diskette / ".daro-label") << "STOCK\n";

@@ -25,9 +25,7 @@ const char kF38[] = "\x1b[19;3~";  // Alt+F8: release the queue
 class LoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PtyTerminal init;
-    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-    ASSERT_EQ(init.WaitForExit(), 0);
+    ASSERT_TRUE(MakeDefaultHome(home));
     // A job that shows it ran and waits for Enter, so its output can be read.
     WriteProgram("UTIL/SHOW.EXE", "#!/bin/sh\necho \"job output $*\"\nread answer\n");
     std::ofstream(driveC / "UTIL/WAIT.BAS", std::ios::binary)

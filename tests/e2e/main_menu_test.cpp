@@ -48,9 +48,7 @@ std::string MenuFile(const std::vector<Entry>& entries) {
 class MainMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PtyTerminal init;
-    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-    ASSERT_EQ(init.WaitForExit(), 0);
+    ASSERT_TRUE(MakeDefaultHome(home));
     pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
     resident.bytes()[layout::kSignedOnUser] = 1;
     // The message queue is up to date today, so signing off shows the clock screen.

@@ -14,9 +14,7 @@ namespace {
 class MountTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PtyTerminal init;
-    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-    ASSERT_EQ(init.WaitForExit(), 0);
+    ASSERT_TRUE(MakeDefaultHome(home));
     std::filesystem::create_directories(diskette);
   }
   // Runs kipa mount with `args`; returns its exit status and leaves its screen in `screen`,

@@ -209,4 +209,11 @@ std::string Binary(const std::string& name) {
   return std::string(DARO_BIN_DIR) + "/" + name;
 }
 
+::testing::AssertionResult MakeDefaultHome(const TemporaryHome& home) {
+  PtyTerminal init;
+  init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
+  if (init.WaitForExit() == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "kipa init --default failed:\n" << init.Screen();
+}
+
 }  // namespace e2e

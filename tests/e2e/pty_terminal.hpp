@@ -2,6 +2,7 @@
 // A real program in a pseudo-terminal, its screen read through a terminal emulator (libvterm),
 // as a person at the terminal would see it.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -79,5 +80,9 @@ class TemporaryHome {
   testing_machine::TemporaryDirectory directory_;
   std::string path_ = (directory_.path() / "home").string();
 };
+
+// Makes `home` a default machine home (`kipa init --default`) whose one user, of level 0,
+// signs on with ABCDE.
+::testing::AssertionResult MakeDefaultHome(const TemporaryHome& home);
 
 }  // namespace e2e

@@ -42,11 +42,7 @@ std::vector<int> ResidentParts(const std::string& home) {
 
 class SessionTest : public ::testing::Test {
  protected:
-  void MakeHome() {
-    PtyTerminal init;
-    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-    ASSERT_EQ(init.WaitForExit(), 0);
-  }
+  void MakeHome() { ASSERT_TRUE(MakeDefaultHome(home)); }
   void StartDaro(PtyTerminal& terminal) {
     terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "DARO_SESSION"});
   }

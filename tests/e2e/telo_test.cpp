@@ -20,11 +20,7 @@ constexpr const char* kFaketime = "/usr/bin/faketime";
 
 class TeloTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PtyTerminal init;
-    init.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
-    ASSERT_EQ(init.WaitForExit(), 0);
-  }
+  void SetUp() override { ASSERT_TRUE(MakeDefaultHome(home)); }
   // Runs a program at the fake time `when`; returns its exit status, its screen in `screen`.
   int RunAt(const std::string& when, std::vector<std::string> argv) {
     PtyTerminal terminal;
