@@ -8,6 +8,7 @@
 #include "command/batch_file.hpp"
 #include "command/break_signal.hpp"
 #include "command/command_words.hpp"
+#include "command/file_search.hpp"
 #include "command/if_condition.hpp"
 #include "command/internal_commands.hpp"
 #include "command/percent_expansion.hpp"
@@ -184,9 +185,11 @@ void Processor::Echo(std::string_view tail) {
 }
 
 void Processor::If(std::string_view tail) {
+  // A name with wildcards exists when any file matches it, as DIR would list one.
   auto exists = [this](std::string_view name) {
-    DrivePath file = SplitDrive(name, state_.drives.CurrentDrive());
-    return state_.drives.ResolveFile(file.drive, file.path).ok();
+    FileSearch search = ParseFileSearch(state_.drives, name);
+    auto matches = FindMatches(state_.drives, search);
+    return matches.ok() && !matches->empty();
   };
   std::optional<GuardedCommand> guarded = ParseIf(tail, state_.errorLevel, exists);
   if (!guarded) {

@@ -40,8 +40,9 @@ TEST_F(BatchRunTest, BatchCommandsGiveWhatDosShows) {
        "\r\nC>ECHO hi\r\nhi\r\nquiet\r\n\r\nC>REM a | b > c\r\n"},
       {"if runs its command",
        "@ECHO OFF\r\nIF NOT EXIST NONE.TXT ECHO none\r\nIF EXIST T.BAT ECHO self\r\n"
+       "IF EXIST *.BAT ECHO some\r\nIF EXIST *.XYZ ECHO never\r\n"
        "IF %1==x ECHO x given\r\nIF ERRORLEVEL 1 ECHO never\r\nIF ERRORLEVEL\r\n",
-       "T x", "none\r\nself\r\nx given\r\nSyntax error\r\n"},
+       "T x", "none\r\nself\r\nsome\r\nx given\r\nSyntax error\r\n"},
       {"a batch file named in a batch file takes its place",
        "@ECHO OFF\r\nSECOND x\r\nECHO not back\r\n", "T", "in second x\r\n"},
       {"an unknown command", "@ECHO OFF\r\nNOSUCH\r\nECHO next\r\n", "T",
