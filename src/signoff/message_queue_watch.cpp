@@ -29,7 +29,11 @@ WatchResult CheckMessageQueueDay(core::Shell& shell) {
   }
   // A refused location has been shown. Queuing the job anyway would run a broken command at
   // every start that reaches this screen, since only the utility records the day of update.
-  if (checks::LocateProgram(shell, "M", "TELO.EXE 9") != 0) return WatchResult::kNothingToDo;
+  if (shell.signOff.messageUtilityRefused) return WatchResult::kNothingToDo;
+  if (checks::LocateProgram(shell, "M", "TELO.EXE 9") != 0) {
+    shell.signOff.messageUtilityRefused = true;
+    return WatchResult::kNothingToDo;
+  }
   const checks::SpecParts& parts = shell.specParts;
   state.jobQueue[1] = core::JobEntry{
       parts.driveText + parts.directory + parts.name + parts.extension + parts.parameters,

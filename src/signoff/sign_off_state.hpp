@@ -23,6 +23,9 @@ struct SignOffState {
   std::uint8_t chimeOn = 0;
   std::uint8_t strikeOn = 0;
   std::uint8_t lastUpdateDay = 0;  // the day the message queue was last brought up to date
+  // The message utility's location was refused once this run: it is not looked for again, so
+  // its message does not come back at every drawing of the calendar.
+  bool messageUtilityRefused = false;
   // Read afresh at every visit.
   int alarmOn = 0;
   std::string fillLine;  // 78 copies of the fill character

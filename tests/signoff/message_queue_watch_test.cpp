@@ -81,6 +81,11 @@ TEST_F(MessageQueueWatchTest, ARefusedLocationOfTheUtilityQueuesNothing) {
   EXPECT_EQ(shown, "SYS051 - INVALID DRIVE SPECIFICATION");
   EXPECT_EQ(t.shell.state.jobCount, 0);
   EXPECT_EQ(t.shell.state.jobQueue[1].command, "");
+  // Later drawings of the calendar in the same run do not show the refusal again: no message
+  // waits, so no time passes.
+  auto before = t.test.clock().Monotonic();
+  EXPECT_EQ(CheckMessageQueueDay(t.shell), WatchResult::kNothingToDo);
+  EXPECT_EQ(t.test.clock().Monotonic(), before);
 }
 
 TEST_F(MessageQueueWatchTest, NoLocationOfTheUtilityIsFailure200) {
