@@ -55,7 +55,10 @@ class SingleKeyMode {
 }  // namespace
 
 DescriptorConsole::DescriptorConsole(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), outputIsTerminal_(::isatty(outputFd) == 1) {}
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      outputIsTerminal_(::isatty(outputFd) == 1),
+      inputIsTerminal_(::isatty(inputFd) == 1) {}
 
 void DescriptorConsole::Write(std::string_view text) {
   WriteAll(outputIsTerminal_ ? ShownOnTerminal(text) : std::string(text));
@@ -93,11 +96,11 @@ std::optional<std::string> DescriptorConsole::ReadLine() {
         return std::string();
       case ReadResult::kEnd:
         if (line.empty()) return std::nullopt;
-        return line;
+        return inputIsTerminal_ ? pc::Utf8ToCp437(line) : line;
       case ReadResult::kByte:
         if (byte == '\n') {
           if (!line.empty() && line.back() == '\r') line.pop_back();
-          return line;
+          return inputIsTerminal_ ? pc::Utf8ToCp437(line) : line;
         }
         line += byte;
     }

@@ -29,6 +29,7 @@ class DescriptorConsole final : public Console {
   int inputFd_;
   int outputFd_;
   bool outputIsTerminal_;
+  bool inputIsTerminal_;  // typed lines come as UTF-8 and are kept as code page 437
 };
 
 }  // namespace command

@@ -21,36 +21,12 @@ struct LineFault {
   std::string why;
 };
 
-// The next code point of UTF-8 text, strictly: no overlong forms, no surrogates.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  int length = lead < 0x80           ? 1
-               : (lead >> 5) == 0x6  ? 2
-               : (lead >> 4) == 0xE  ? 3
-               : (lead >> 3) == 0x1E ? 4
-                                     : 0;
-  if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) {
-    throw LineFault{"the text is not valid UTF-8"};
-  }
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    unsigned char next = byte(at + static_cast<std::size_t>(i));
-    if ((next & 0xC0) != 0x80) throw LineFault{"the text is not valid UTF-8"};
-    code = (code << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    throw LineFault{"the text is not valid UTF-8"};
-  }
-  at += static_cast<std::size_t>(length);
-  return code;
-}
-
 std::string ToCp437(std::string_view utf8) {
   std::string bytes;
   for (std::size_t at = 0; at < utf8.size();) {
-    char32_t code = NextCodePoint(utf8, at);
+    std::optional<char32_t> decoded = pc::DecodeUtf8(utf8, at);
+    if (!decoded) throw LineFault{"the text is not valid UTF-8"};
+    char32_t code = *decoded;
     auto byte = pc::UnicodeToCp437(code);
     if (code == 0) throw LineFault{"a text cannot hold a NUL"};
     if (!byte) {

@@ -90,4 +90,42 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  std::size_t length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+  if (length == 0 || at + length > text.size()) return std::nullopt;
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    unsigned char next = byte(at + i);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  at += length;
+  return code;
+}
+
+std::string Utf8ToCp437(std::string_view text, char replacement) {
+  std::string bytes;
+  for (std::size_t at = 0; at < text.size();) {
+    std::optional<char32_t> code = DecodeUtf8(text, at);
+    if (!code) {
+      ++at;
+      bytes += replacement;
+      continue;
+    }
+    std::optional<std::uint8_t> byte = UnicodeToCp437(*code);
+    bytes += byte ? static_cast<char>(*byte) : replacement;
+  }
+  return bytes;
+}
+
 }  // namespace pc

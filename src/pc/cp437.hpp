@@ -28,4 +28,12 @@ void AppendUtf8(std::string& out, char32_t character);
 // Code page 437 text as UTF-8 glyphs.
 std::string Cp437ToUtf8(std::string_view text);
 
+// The code point of the UTF-8 sequence at `at`, which moves past it; nothing for a sequence
+// that is not valid UTF-8 (overlong forms and surrogates included), leaving `at` as it was.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at);
+
+// Text typed on a UTF-8 terminal as code page 437 bytes; an invalid byte, or a character that
+// code page 437 lacks, becomes `replacement`.
+std::string Utf8ToCp437(std::string_view text, char replacement = '?');
+
 }  // namespace pc

@@ -51,6 +51,15 @@ TEST(Cp437, TextBecomesUtf8) {
   EXPECT_EQ(out, "\xF0\x9F\x98\x80");
 }
 
+TEST(Cp437, TypedUtf8BecomesCodePage437) {
+  EXPECT_EQ(Utf8ToCp437("caf\u00E9 \u2592"), "caf\x82 \xB1");
+  // A character the code page lacks, and bytes that are not UTF-8, become the replacement.
+  EXPECT_EQ(Utf8ToCp437("\u20AC1 \xC3 \xED\xA0\x80"), "?1 ? ???");
+  std::size_t at = 0;
+  EXPECT_FALSE(DecodeUtf8("\xC0\xAF", at));  // an overlong slash
+  EXPECT_EQ(at, 0u);
+}
+
 TEST(Cp437, AsciiStandInsKeepTheFrameReadable) {
   EXPECT_EQ(Cp437ToAscii(0xC9), '+');  // ╔
   EXPECT_EQ(Cp437ToAscii(0xCD), '=');  // ═
