@@ -75,8 +75,11 @@ constexpr ProgramFile kProgramFiles[] = {
     {"UTIL/HELLO.BAT", "ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n"},
     {"UTIL/HELLO.BAS", "10 PRINT \"Hello from a BASIC program\"\r\n20 SYSTEM\r\n"},
 };
-// A host program the menus start: a launcher to a Linux program found on the PATH.
-constexpr Launcher kHostProgram = {"UTIL/TODAY.EXE", "date"};
+// A host program the menus start: Linux's date, found on the PATH. DARO comes back the moment
+// a job ends, so the program waits for Enter, or its output would be gone at once.
+constexpr std::string_view kHostProgramPath = "UTIL/TODAY.EXE";
+constexpr std::string_view kHostProgram =
+    "#!/bin/sh\ndate \"$@\"\nprintf 'Strike Enter when ready . . . '\nread answer\n";
 
 // The menu file of a default menu text; the texts are part of the program, so a text that
 // does not build is the program's own fault.
@@ -126,7 +129,7 @@ std::optional<std::string> CreateDefaultHome(const fs::path& dir,
   for (const Launcher& launcher : kLaunchers) {
     WriteFile(driveC / launcher.onDrive, LauncherScript(binDir / launcher.program), 0755, false);
   }
-  WriteFile(driveC / kHostProgram.onDrive, LauncherScript(kHostProgram.program), 0755, false);
+  WriteFile(driveC / kHostProgramPath, kHostProgram, 0755, false);
   for (const ProgramFile& program : kProgramFiles) {
     WriteFile(driveC / program.onDrive, program.text, 0644, false);
   }

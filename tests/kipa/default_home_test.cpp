@@ -163,7 +163,8 @@ TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
 
   EXPECT_EQ(ReadText(DriveC() / "UTIL/HELLO.BAT"),
             "ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n");
-  EXPECT_EQ(ReadText(DriveC() / "UTIL/TODAY.EXE"), "#!/bin/sh\nexec \"date\" \"$@\"\n");
+  EXPECT_EQ(ReadText(DriveC() / "UTIL/TODAY.EXE"),
+            "#!/bin/sh\ndate \"$@\"\nprintf 'Strike Enter when ready . . . '\nread answer\n");
   EXPECT_EQ(FileMode(DriveC() / "UTIL/TODAY.EXE"), 0755u);
 }
 
