@@ -14,6 +14,7 @@
 
 #include "command/internal_commands.hpp"
 #include "support/buffer_console.hpp"
+#include "support/file_contents.hpp"
 #include "support/test_machine.hpp"
 
 namespace testing_machine {
@@ -47,8 +48,7 @@ class InternalCommandTest : public ::testing::Test {
     return path;
   }
   std::string Content(int drive, const std::filesystem::path& relative) {
-    std::ifstream input(Host(drive, relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(input), {}};
+    return testing_machine::FileContents(Host(drive, relative));
   }
   bool Exists(int drive, const std::filesystem::path& relative) {
     return std::filesystem::exists(Host(drive, relative));

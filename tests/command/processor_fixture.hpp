@@ -12,6 +12,7 @@
 
 #include "command/processor.hpp"
 #include "support/buffer_console.hpp"
+#include "support/file_contents.hpp"
 #include "support/test_machine.hpp"
 
 namespace testing_machine {
@@ -42,8 +43,7 @@ class ProcessorTest : public ::testing::Test {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   }
   std::string Content(int drive, const std::filesystem::path& relative) {
-    std::ifstream input(Host(drive, relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(input), {}};
+    return testing_machine::FileContents(Host(drive, relative));
   }
 
   static command::DosEnvironment Environment() {

@@ -8,21 +8,19 @@
 #include <string>
 
 #include "pc/resident_layout.hpp"
+#include "support/file_contents.hpp"
 #include "support/test_shell.hpp"
 
 namespace dispatch {
 namespace {
+
+using testing_machine::FileContents;
 
 namespace fs = std::filesystem;
 namespace layout = pc::resident;
 using core::ScreenId;
 
 constexpr char kOldBatch[] = "ECHO OFF\r\n:JOB00\r\nthe batch of the previous run\r\n";
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A run signed on as user 3 with JOBQ.BAT in C:\QUEUE and the shell in C:\DARO\, its menu file
 // open, in 7 on 1.
@@ -69,7 +67,7 @@ TEST_F(JobBatchWriterTest, WritesTheQueueKeepsTheUserAndEnds) {
 
   EXPECT_EQ(WriteJobBatch(t.shell), ScreenId::kEnd);
   EXPECT_EQ(t.shell.exitCode, 0);
-  std::string batch = Contents(BatchFile());
+  std::string batch = FileContents(BatchFile());
   EXPECT_TRUE(batch.starts_with("ECHO OFF\r\n:JOB00\r\nECHO \nLoading DARO\r\nCD C:\\QUEUE\r\n"));
   EXPECT_NE(batch.find(":JOB01\r\nECHO \nLoading A:\\UTIL\\PACK.EXE /R\r\n"), std::string::npos);
   EXPECT_TRUE(batch.ends_with(":JOB02\r\nGOTO JOB00\r\n:END\r\nECHO \nDARO Terminated\r\n"));
@@ -123,7 +121,7 @@ TEST_F(JobBatchWriterTest, ABatchFileThatCannotBeFoundBringsTheMainMenuBackWithT
     Queue({{"CLS", ""}, {"C:\\UTIL\\TODAY.EXE", "*"}});
     EXPECT_EQ(WriteJobBatch(t.shell), ScreenId::kShowMenu) << c.what;
     EXPECT_NE(Console().find(c.message), std::string::npos) << c.what << "\n" << Console();
-    EXPECT_EQ(Contents(BatchFile()), kOldBatch) << c.what;
+    EXPECT_EQ(FileContents(BatchFile()), kOldBatch) << c.what;
     EXPECT_FALSE(fs::exists(t.test.DriveDirectory(3) / "DARO" / "JOBQ.BAT")) << c.what;
     EXPECT_EQ(state().jobCount, 2) << c.what;
     EXPECT_EQ(state().jobQueue[2].command, "C:\\UTIL\\TODAY.EXE") << c.what;
@@ -155,7 +153,7 @@ TEST_F(JobBatchWriterTest, AnAbortInsideEndsTheRunWithTheOldBatchFile) {
     EXPECT_EQ(t.shell.exitCode, 1) << c.what;
     ASSERT_EQ(t.trap.reports.size(), 1u) << c.what;  // answered with Abort, once
     EXPECT_EQ(t.trap.reports[0].errorNumber, c.error) << c.what;
-    EXPECT_EQ(Contents(BatchFile()), kOldBatch) << c.what;
+    EXPECT_EQ(FileContents(BatchFile()), kOldBatch) << c.what;
     EXPECT_EQ(t.test.video().VisiblePage(), 0) << c.what;
     EXPECT_NE(Console().find("DARO: ended; JOBQ.BAT was not written."), std::string::npos)
         << c.what << "\n"
@@ -174,7 +172,7 @@ TEST_F(JobBatchWriterTest, TheTrapsAbortElsewhereWritesTheSingleJobGotoEnd) {
   EXPECT_EQ(core::RunScreens(t.shell, ScreenId::kShowMenu), 0);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 62);  // input past end of file
-  std::string batch = Contents(BatchFile());
+  std::string batch = FileContents(BatchFile());
   EXPECT_TRUE(
       batch.ends_with("C:DARO.EXE\r\n:JOB01\r\nGOTO END\r\n:JOB02\r\nGOTO JOB00\r\n:END\r\n"
                       "ECHO \nDARO Terminated\r\n"))

@@ -7,31 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "support/file_contents.hpp"
 #include "support/test_shell.hpp"
 
 namespace dos {
 namespace {
 
+using testing_machine::FileContents;
+using testing_machine::RunErrorOf;
+
 namespace fs = std::filesystem;
 
 constexpr int kA = 1, kC = 3;
 
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunError& error) {
-    return error.errorNumber();
-  }
-  return 0;
 }
 
 class DosFileTest : public ::testing::Test {
@@ -58,7 +48,7 @@ TEST_F(DosFileTest, OpensByDriveAndNameInTheCurrentDirectory) {
   EXPECT_EQ(file.drive(), kA);
 
   file.WriteAt(12, Bytes("AB"));  // behind the end: the gap reads as zeros
-  EXPECT_EQ(Contents(Host(kA) / "MENUS" / "pay.mnu"), std::string("0123456789\0\0AB", 14));
+  EXPECT_EQ(FileContents(Host(kA) / "MENUS" / "pay.mnu"), std::string("0123456789\0\0AB", 14));
 }
 
 TEST_F(DosFileTest, CreatesMissingFilesInUpperCaseAndEmptiesOnRequest) {
@@ -67,7 +57,7 @@ TEST_F(DosFileTest, CreatesMissingFilesInUpperCaseAndEmptiesOnRequest) {
     EXPECT_EQ(file.Size(), 0u);
     file.WriteAt(0, Bytes("menu"));
   }
-  EXPECT_EQ(Contents(Host(kC) / "NEW.MNU"), "menu");
+  EXPECT_EQ(FileContents(Host(kC) / "NEW.MNU"), "menu");
   {
     DosFile file(t.dos, "NEW.MNU", DosFile::Mode::kOpenOrCreate);  // the current drive
     EXPECT_EQ(file.Size(), 4u);
@@ -80,8 +70,8 @@ TEST_F(DosFileTest, FailuresAreRunErrors) {
   std::ofstream(Host(kC) / "SHORT.MNU") << "abc";
   DosFile shortFile(t.dos, "C:SHORT.MNU", DosFile::Mode::kOpenExisting);
   std::vector<std::uint8_t> bytes(5);
-  EXPECT_EQ(ErrorOf([&] { shortFile.ReadAt(0, bytes); }), kInputPastEndOfFile);
-  EXPECT_EQ(ErrorOf([&] { shortFile.ReadAt(100, bytes); }), kInputPastEndOfFile);
+  EXPECT_EQ(RunErrorOf([&] { shortFile.ReadAt(0, bytes); }), kInputPastEndOfFile);
+  EXPECT_EQ(RunErrorOf([&] { shortFile.ReadAt(100, bytes); }), kInputPastEndOfFile);
 
   struct Case {
     const char* name;
@@ -95,25 +85,25 @@ TEST_F(DosFileTest, FailuresAreRunErrors) {
       {"1:X.MNU", DosFile::Mode::kOpenOrCreate, 5},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { DosFile(t.dos, c.name, c.mode); }), c.error) << c.name;
+    EXPECT_EQ(RunErrorOf([&] { DosFile(t.dos, c.name, c.mode); }), c.error) << c.name;
   }
   t.test.machine().drives.Mount(kA, std::nullopt);
-  EXPECT_EQ(ErrorOf([&] { DosFile(t.dos, "A:X.MNU", DosFile::Mode::kOpenOrCreate); }), 71);
+  EXPECT_EQ(RunErrorOf([&] { DosFile(t.dos, "A:X.MNU", DosFile::Mode::kOpenOrCreate); }), 71);
 }
 
 TEST_F(DosFileTest, ProtectedMediumIsReadButNotWrittenUntilTheProtectionGoes) {
   std::ofstream(Host(kA) / "PAY.MNU") << "old";
   Protect(kA, true);
-  EXPECT_EQ(ErrorOf([&] { DosFile(t.dos, "A:NEW.MNU", DosFile::Mode::kOpenOrCreate); }), 70);
+  EXPECT_EQ(RunErrorOf([&] { DosFile(t.dos, "A:NEW.MNU", DosFile::Mode::kOpenOrCreate); }), 70);
   DosFile file(t.dos, "A:PAY.MNU", DosFile::Mode::kOpenOrCreate);
   std::vector<std::uint8_t> bytes(3);
   file.ReadAt(0, bytes);
-  EXPECT_EQ(ErrorOf([&] { file.WriteAt(0, Bytes("new")); }), 70);
-  EXPECT_EQ(Contents(Host(kA) / "PAY.MNU"), "old");
+  EXPECT_EQ(RunErrorOf([&] { file.WriteAt(0, Bytes("new")); }), 70);
+  EXPECT_EQ(FileContents(Host(kA) / "PAY.MNU"), "old");
 
   Protect(kA, false);
   file.WriteAt(0, Bytes("new"));
-  EXPECT_EQ(Contents(Host(kA) / "PAY.MNU"), "new");
+  EXPECT_EQ(FileContents(Host(kA) / "PAY.MNU"), "new");
 }
 
 }  // namespace

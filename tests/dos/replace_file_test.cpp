@@ -10,26 +10,16 @@
 
 #include "dos/dos_file.hpp"
 #include "dos/run_error.hpp"
+#include "support/file_contents.hpp"
 #include "support/test_machine.hpp"
 
 namespace dos {
 namespace {
 
+using testing_machine::FileContents;
+using testing_machine::RunErrorOf;
+
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunError& error) {
-    return error.errorNumber();
-  }
-  return 0;
-}
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
@@ -53,13 +43,13 @@ TEST_F(ReplaceFileTest, AReaderThatOpenedTheOldFileKeepsItWhileTheNameGetsTheNew
   ::close(reader);
   EXPECT_STREQ(old, "the ol");
   // Found under its own (lower-case) host name, and nothing is left beside it.
-  EXPECT_EQ(Contents(Queue() / "jobq.bat"), "new");
+  EXPECT_EQ(FileContents(Queue() / "jobq.bat"), "new");
   EXPECT_EQ(std::distance(fs::directory_iterator(Queue()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ReplaceFileTest, CreatesAMissingFile) {
   ReplaceFile(drives(), "C:\\QUEUE\\NEW.BAT", "text");
-  EXPECT_EQ(Contents(Queue() / "NEW.BAT"), "text");
+  EXPECT_EQ(FileContents(Queue() / "NEW.BAT"), "text");
 }
 
 TEST_F(ReplaceFileTest, AFailureLeavesTheFileAsItWas) {
@@ -78,18 +68,18 @@ TEST_F(ReplaceFileTest, AFailureLeavesTheFileAsItWas) {
     if (!c.protect.empty()) {
       fs::permissions(c.protect, fs::perms::owner_write, fs::perm_options::remove);
     }
-    EXPECT_EQ(ErrorOf([&] { ReplaceFile(drives(), c.name, "new"); }), c.error) << c.what;
+    EXPECT_EQ(RunErrorOf([&] { ReplaceFile(drives(), c.name, "new"); }), c.error) << c.what;
     if (!c.protect.empty()) {
       fs::permissions(c.protect, fs::perms::owner_write, fs::perm_options::add);
     }
-    EXPECT_EQ(Contents(Queue() / "jobq.bat"), "the old batch, longer than the new") << c.what;
+    EXPECT_EQ(FileContents(Queue() / "jobq.bat"), "the old batch, longer than the new") << c.what;
   }
 }
 
 TEST_F(ReplaceFileTest, RenamesOnlyWithinOneDrive) {
   std::ofstream(test.DriveDirectory(2) / "X.BAT") << "x";
-  EXPECT_EQ(ErrorOf([&] { RenameFile(drives(), "B:\\X.BAT", "C:\\QUEUE\\JOBQ.BAT"); }), 5);
-  EXPECT_EQ(Contents(Queue() / "jobq.bat"), "the old batch, longer than the new");
+  EXPECT_EQ(RunErrorOf([&] { RenameFile(drives(), "B:\\X.BAT", "C:\\QUEUE\\JOBQ.BAT"); }), 5);
+  EXPECT_EQ(FileContents(Queue() / "jobq.bat"), "the old batch, longer than the new");
 }
 
 }  // namespace

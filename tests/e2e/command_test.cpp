@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "e2e/pty_terminal.hpp"
+#include "support/file_contents.hpp"
 
 namespace e2e {
 namespace {
@@ -27,8 +28,7 @@ class CommandTest : public ::testing::Test {
     ::chmod((driveC + "/" + onDriveC).c_str(), 0755);
   }
   std::string Content(const std::string& onDriveC) {
-    std::ifstream input(driveC + "/" + onDriveC, std::ios::binary);
-    return {std::istreambuf_iterator<char>(input), {}};
+    return testing_machine::FileContents(driveC + "/" + onDriveC);
   }
   void Start(PtyTerminal& terminal, const std::vector<std::string>& args) {
     std::vector<std::string> argv{Binary("daro-command")};

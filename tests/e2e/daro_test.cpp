@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "e2e/pty_terminal.hpp"
+#include "support/file_contents.hpp"
 
 namespace e2e {
 namespace {
@@ -24,8 +25,7 @@ class DaroTest : public ::testing::Test {
   }
   // The terminal settings the shell recorded before and after.
   std::string Settings(const std::string& when) {
-    std::ifstream file(scratch + "/" + when);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return testing_machine::FileContents(scratch + "/" + when);
   }
   TemporaryHome home;
   std::string scratch = std::filesystem::path(home.path()).parent_path().string();
@@ -61,8 +61,7 @@ TEST_F(DaroTest, WithoutTheCommandProcessorsVariableOnlyAbortIsOffered) {
   terminal.Send("3");
   EXPECT_EQ(terminal.WaitForExit(), 0);
   // The abandoned run hands over a batch whose only job leaves it.
-  std::ifstream batch(home.path() + "/drives/C/QUEUE/JOBQ.BAT", std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(batch), {});
+  std::string text = testing_machine::FileContents(home.path() + "/drives/C/QUEUE/JOBQ.BAT");
   EXPECT_NE(text.find(":JOB01\r\nGOTO END\r\n:JOB02\r\n"), std::string::npos) << text;
   EXPECT_NE(terminal.Screen().find("Processing 1 JOBQ Entry"), std::string::npos)
       << terminal.Screen();

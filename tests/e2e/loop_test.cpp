@@ -12,6 +12,7 @@
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
 #include "pc/video_memory.hpp"
+#include "support/file_contents.hpp"
 
 namespace e2e {
 namespace {
@@ -126,10 +127,7 @@ TEST_F(LoopTest, BatchFileBasicProgramAndStatementDoWhatDosWould) {
   EXPECT_TRUE(at[0] >= 0 && at[0] < at[1] && at[1] < at[2]) << terminal.Screen();
   EXPECT_EQ(terminal.Screen().find("Processing 3 JOBQ Entries"), std::string::npos)
       << "CLS ran first\n"
-      << terminal.Screen() << [&] {
-           std::ifstream batch(driveC / "QUEUE/JOBQ.BAT");
-           return std::string(std::istreambuf_iterator<char>(batch), {});
-         }();
+      << terminal.Screen() << testing_machine::FileContents(driveC / "QUEUE/JOBQ.BAT");
   terminal.Send("\r");
   ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
 }
@@ -153,8 +151,7 @@ TEST_F(LoopTest, ExitEndsTheSessionAndTheTerminalIsAsItWas) {
   EXPECT_NE(screen.find("rc=0"), std::string::npos) << screen;
   EXPECT_FALSE(terminal.AltScreen());
   auto text = [&](const std::string& name) {
-    std::ifstream file(home.path() + "/" + name);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return testing_machine::FileContents(home.path() + "/" + name);
   };
   EXPECT_FALSE(text("before").empty());
   EXPECT_EQ(text("before"), text("after"));

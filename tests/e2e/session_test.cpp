@@ -15,6 +15,7 @@
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
+#include "support/file_contents.hpp"
 
 namespace e2e {
 namespace {
@@ -28,10 +29,8 @@ std::vector<int> ResidentParts(const std::string& home) {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream cmdline(entry.path() / "cmdline");
-    std::string command(std::istreambuf_iterator<char>(cmdline), {});
-    std::ifstream environ(entry.path() / "environ");
-    std::string environment(std::istreambuf_iterator<char>(environ), {});
+    std::string command = testing_machine::FileContents(entry.path() / "cmdline");
+    std::string environment = testing_machine::FileContents(entry.path() / "environ");
     if (command == std::string("kipa\0resident\0", 14) &&
         environment.find(std::string("DARO_HOME=") + home + '\0') != std::string::npos) {
       pids.push_back(std::stoi(name));
@@ -63,12 +62,10 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   EXPECT_NE(screen.find("To change it, edit [[users]] in " + home.path() + "/machine.toml"),
             std::string::npos)
       << screen;
-  std::ifstream toml(home.path() + "/machine.toml");
-  std::stringstream text;
-  text << toml.rdbuf();
+  std::string toml = testing_machine::FileContents(home.path() + "/machine.toml");
   std::string quoted;  // as a TOML basic string holds it
   for (char c : code) quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
-  EXPECT_NE(text.str().find("code = \"" + quoted + "\""), std::string::npos);
+  EXPECT_NE(toml.find("code = \"" + quoted + "\""), std::string::npos);
   terminal.Pump(300ms);
   EXPECT_FALSE(terminal.WaitForExit(0ms)) << "it waits for Enter";
   terminal.Send("\r");
@@ -162,11 +159,8 @@ TEST_F(SessionTest, AColdStartIsRefusedWhileASessionRuns) {
 TEST_F(SessionTest, AMachineWithoutAVariableDaroNeedsIsRefusedByName) {
   MakeHome();
   fs::path file = home.path() + "/machine.toml";
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
-  std::string toml = std::regex_replace(text.str(), std::regex("\nDSPEC = [^\n]*"), "");
+  std::string toml =
+      std::regex_replace(testing_machine::FileContents(file), std::regex("\nDSPEC = [^\n]*"), "");
   std::ofstream(file) << toml;
   PtyTerminal terminal(25, 200);
   StartDaro(terminal);

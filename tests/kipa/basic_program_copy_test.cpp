@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace kipa {
@@ -41,12 +42,10 @@ TEST(BasicProgramCopyTest, TheCopyGoesWithTheObjectAndTheProgramStaysAsItWas) {
     copied = copy.path();
     EXPECT_EQ(copied.filename(), "CALC.BAS");
     EXPECT_NE(copied.parent_path(), temporary.path());
-    std::ifstream in(copied);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "10 SYSTEM\nSYSTEM\n");
+    EXPECT_EQ(testing_machine::FileContents(copied), "10 SYSTEM\nSYSTEM\n");
   }
   EXPECT_FALSE(std::filesystem::exists(copied.parent_path()));
-  std::ifstream in(program);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "10 END\n");
+  EXPECT_EQ(testing_machine::FileContents(program), "10 END\n");
   EXPECT_THROW(BasicProgramCopy(temporary.path() / "NONE.BAS"), std::runtime_error);
 }
 

@@ -18,17 +18,15 @@
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
+#include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace kipa {
 namespace {
 
-namespace fs = std::filesystem;
+using testing_machine::FileContents;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace fs = std::filesystem;
 
 using testing_machine::FileMode;
 
@@ -54,11 +52,11 @@ TEST_F(DefaultHomeTest, MakesACompleteHome) {
   for (const auto& [onDrive, program] : launchers) {
     fs::path file = DriveC() / onDrive;
     EXPECT_FALSE(fs::is_symlink(file)) << file;
-    EXPECT_EQ(ReadText(file),
+    EXPECT_EQ(FileContents(file),
               "#!/bin/sh\nexec \"/opt/daro/bin/" + std::string(program) + "\" \"$@\"\n");
     EXPECT_EQ(FileMode(file), 0755u) << file;
   }
-  EXPECT_EQ(ReadText(DriveC() / "QUEUE/JOBQ.BAT"),
+  EXPECT_EQ(FileContents(DriveC() / "QUEUE/JOBQ.BAT"),
             "ECHO OFF\r\n"
             ":JOB00\r\n"
             "ECHO \nLoading DARO\r\n"
@@ -113,7 +111,7 @@ struct ExpectedEntry {
 // Every entry of a default menu checks on the new machine's drive table and finds its file.
 void ExpectEntries(const fs::path& driveC, const std::string& menuName,
                    const std::vector<ExpectedEntry>& expected) {
-  std::string bytes = ReadText(driveC / "MENUS" / menuName);
+  std::string bytes = FileContents(driveC / "MENUS" / menuName);
   ASSERT_EQ(bytes.size(), 7093u) << menuName;
   menus::DecodedMenuFile menu = menus::DecodeMenuFile(bytes);
   ASSERT_EQ(menu.error, "");
@@ -155,15 +153,15 @@ TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
 
   // The main menu has no parent; the submenu's parent is the menu DARO shows first.
   pc::MachineConfig config = pc::LoadMachineConfig(home_ / "machine.toml");
-  EXPECT_EQ(menus::DecodeMenuFile(ReadText(DriveC() / "MENUS/MAIN.MNU")).records[40].title, "");
+  EXPECT_EQ(menus::DecodeMenuFile(FileContents(DriveC() / "MENUS/MAIN.MNU")).records[40].title, "");
   menus::MenuRecord parent =
-      menus::DecodeMenuFile(ReadText(DriveC() / "MENUS/UTIL.MNU")).records[40];
+      menus::DecodeMenuFile(FileContents(DriveC() / "MENUS/UTIL.MNU")).records[40];
   EXPECT_EQ(parent.title, config.firstMenu.title);
   EXPECT_EQ(parent.fileSpec, config.firstMenu.fileSpec);
 
-  EXPECT_EQ(ReadText(DriveC() / "UTIL/HELLO.BAT"),
+  EXPECT_EQ(FileContents(DriveC() / "UTIL/HELLO.BAT"),
             "ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n");
-  EXPECT_EQ(ReadText(DriveC() / "UTIL/TODAY.EXE"),
+  EXPECT_EQ(FileContents(DriveC() / "UTIL/TODAY.EXE"),
             "#!/bin/sh\ndate \"$@\"\nprintf 'Strike Enter when ready . . . '\nread answer\n");
   EXPECT_EQ(FileMode(DriveC() / "UTIL/TODAY.EXE"), 0755u);
 }
@@ -178,9 +176,9 @@ TEST_F(DefaultHomeTest, GeneratesACodeWhenNoneIsGiven) {
 
 TEST_F(DefaultHomeTest, RefusesAHomeThatExists) {
   ASSERT_EQ(CreateDefaultHome(home_, "AAAAA", "/bin"), std::nullopt);
-  std::string before = ReadText(home_ / "machine.toml");
+  std::string before = FileContents(home_ / "machine.toml");
   EXPECT_THROW(CreateDefaultHome(home_, "BBBBB", "/bin"), pc::MachineHomeError);
-  EXPECT_EQ(ReadText(home_ / "machine.toml"), before);
+  EXPECT_EQ(FileContents(home_ / "machine.toml"), before);
 }
 
 TEST_F(DefaultHomeTest, RefusesABadCodeBeforeWritingAnything) {

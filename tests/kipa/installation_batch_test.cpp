@@ -11,17 +11,15 @@
 #include "kipa/default_machine_toml.hpp"
 #include "kipa/kipa_init.hpp"
 #include "pc/machine_config.hpp"
+#include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace kipa {
 namespace {
 
-namespace fs = std::filesystem;
+using testing_machine::FileContents;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace fs = std::filesystem;
 
 std::string Lines(std::initializer_list<const char*> lines) {
   std::string text;
@@ -90,7 +88,7 @@ class InstallationBatchInitTest : public ::testing::Test {
   fs::path BatchFile() const { return home_ / "drives/C/QUEUE/JOBQ.BAT"; }
   void SetEnvironment(const std::string& from, const std::string& to) {
     fs::path toml = home_ / "machine.toml";
-    std::string text = ReadText(toml);
+    std::string text = FileContents(toml);
     text.replace(text.find(from), from.size(), to);
     std::ofstream(toml, std::ios::trunc) << text;
   }
@@ -100,20 +98,20 @@ class InstallationBatchInitTest : public ::testing::Test {
 };
 
 TEST_F(InstallationBatchInitTest, EveryColdStartBeginsWithTheShellAlone) {
-  EXPECT_EQ(ReadText(BatchFile()), kDefaultBatch);  // a new home has it
+  EXPECT_EQ(FileContents(BatchFile()), kDefaultBatch);  // a new home has it
   std::ofstream(BatchFile(), std::ios::trunc) << "the jobs of the last session";
   InitHome(home_);
-  EXPECT_EQ(ReadText(BatchFile()), kDefaultBatch);
+  EXPECT_EQ(FileContents(BatchFile()), kDefaultBatch);
   fs::remove(BatchFile());
   InitHome(home_);
-  EXPECT_EQ(ReadText(BatchFile()), kDefaultBatch);
+  EXPECT_EQ(FileContents(BatchFile()), kDefaultBatch);
 }
 
 TEST_F(InstallationBatchInitTest, WithoutDspecTheFileIsLeftAlone) {
   SetEnvironment("DSPEC = 'C:\\DARO\\'\n", "");
   std::ofstream(BatchFile(), std::ios::trunc) << "kept";
   InitHome(home_);
-  EXPECT_EQ(ReadText(BatchFile()), "kept");
+  EXPECT_EQ(FileContents(BatchFile()), "kept");
 }
 
 TEST_F(InstallationBatchInitTest, ABatchThatCannotBeWrittenIsAnError) {

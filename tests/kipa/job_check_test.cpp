@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "kipa/mount.hpp"
+#include "support/file_contents.hpp"
 #include "support/test_machine.hpp"
 
 namespace kipa {
@@ -47,10 +48,7 @@ class JobCheckTest : public ::testing::Test {
     std::ofstream(file) << text;
     fs::permissions(file, mode);
   }
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string Read(const fs::path& file) { return testing_machine::FileContents(file); }
   // A diskette with a label and the file X.EXE.
   fs::path Diskette(const std::string& name, const std::string& label) {
     fs::path dir = machine_.root() / "diskettes" / name;

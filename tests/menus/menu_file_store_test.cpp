@@ -7,19 +7,17 @@
 #include <string>
 
 #include "menus/menu_record_bytes.hpp"
+#include "support/file_contents.hpp"
 #include "support/test_shell.hpp"
 
 namespace menus {
 namespace {
 
+using testing_machine::FileContents;
+
 namespace fs = std::filesystem;
 
 constexpr int kA = 1, kC = 3;
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
   fs::create_directories(file.parent_path());
@@ -63,7 +61,7 @@ TEST_F(MenuFileStoreTest, RecordsAreWrittenByteForByteAndReadBack) {
   Name("", "", 0);
   WriteEntry(shell(), 41);
 
-  std::string file = Contents(Host(kC) / "MENUS" / "PAY.MNU");
+  std::string file = FileContents(Host(kC) / "MENUS" / "PAY.MNU");
   ASSERT_EQ(file.size(), 7093u);
   // 30 characters and the NUL fill the title; an empty text is a NUL and blanks.
   EXPECT_EQ(file.substr(173, 31), full + '\0');
@@ -127,7 +125,7 @@ TEST_F(MenuFileStoreTest, TextsOverTheirCapacityAreRefusedNotWritten) {
   WriteEntry(shell(), 1);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 5);
-  EXPECT_EQ(Contents(Host(kC) / "PAY.MNU"), EmptyMenuFile());
+  EXPECT_EQ(FileContents(Host(kC) / "PAY.MNU"), EmptyMenuFile());
 }
 
 TEST_F(MenuFileStoreTest, WriteProtectedMediumIsReportedAndRetried) {
@@ -140,7 +138,7 @@ TEST_F(MenuFileStoreTest, WriteProtectedMediumIsReportedAndRetried) {
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 70);
   EXPECT_EQ(t.trap.reports[0].statementNumber, 41200);
-  EXPECT_EQ(Contents(Host(kA) / "PAY.MNU"), EmptyMenuFile());
+  EXPECT_EQ(FileContents(Host(kA) / "PAY.MNU"), EmptyMenuFile());
 
   // The operator removes the protection and chooses Retry.
   struct Unprotect final : ui::ErrorTrap {
@@ -157,7 +155,8 @@ TEST_F(MenuFileStoreTest, WriteProtectedMediumIsReportedAndRetried) {
   other.menuFile = std::move(shell().menuFile);
   other.workingEntry = shell().workingEntry;
   WriteEntry(other, 1);
-  EXPECT_EQ(Contents(Host(kA) / "PAY.MNU").substr(0, 173), Record("PAYROLL", "", "A:PAY.EXE", 3));
+  EXPECT_EQ(FileContents(Host(kA) / "PAY.MNU").substr(0, 173),
+            Record("PAYROLL", "", "A:PAY.EXE", 3));
 }
 
 TEST_F(MenuFileStoreTest, OpenMenuNamesTheMenuAndHandsBackThePreviousOne) {
@@ -219,13 +218,13 @@ TEST_F(MenuFileStoreTest, CreatedMenuHasItsParentFirstAndExactFiller) {
   CreateMenuFile(shell());
   std::string expected;
   for (int n = 1; n <= 40; ++n) expected += Record("", "", "", 0);
-  EXPECT_EQ(Contents(Host(kC) / "MENUS" / "FIRST.MNU"), expected + Record("", "", "", 6));
+  EXPECT_EQ(FileContents(Host(kC) / "MENUS" / "FIRST.MNU"), expected + Record("", "", "", 6));
 
   // Created from an entry of level 3 while First is open: that is its parent.
   Name("Stock", "C:\\MENUS\\STOCK.MNU", 3);
   ASSERT_EQ(OpenMenu(shell()), 59);
   CreateMenuFile(shell());
-  std::string file = Contents(Host(kC) / "MENUS" / "STOCK.MNU");
+  std::string file = FileContents(Host(kC) / "MENUS" / "STOCK.MNU");
   ASSERT_EQ(file.size(), 7093u);
   EXPECT_EQ(file.substr(40 * 173), Record("First", "", "C:\\MENUS\\FIRST.MNU", 3));
   EXPECT_EQ(file.substr(0, 173), Record("", "", "", 0));

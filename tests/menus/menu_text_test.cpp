@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "menus/menu_command.hpp"
+#include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace menus {
@@ -125,8 +126,7 @@ TEST_F(MenuCommandTest, DumpAndBuildGiveTheSameFile) {
   fs::path text = Write("pay.txt", out.str());
   fs::path rebuilt = dir.path() / "NEW.MNU";
   ASSERT_EQ(Run({"build", text.string(), rebuilt.string()}), 0) << err.str();
-  std::ifstream in(rebuilt, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
+  EXPECT_EQ(testing_machine::FileContents(rebuilt), file);
 }
 
 TEST_F(MenuCommandTest, BuildChecksSpecificationsAndWritesNothingOnAnyError) {
@@ -144,8 +144,7 @@ TEST_F(MenuCommandTest, BuildChecksSpecificationsAndWritesNothingOnAnyError) {
             std::string::npos);
   EXPECT_NE(err.str().find(text.string() + ":4: SYS052"), std::string::npos) << err.str();
   EXPECT_EQ(err.str().find(":1:"), std::string::npos);
-  std::ifstream in(menu, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  EXPECT_EQ(testing_machine::FileContents(menu), "old");
 }
 
 TEST_F(MenuCommandTest, UsageAndUnreadableFiles) {
