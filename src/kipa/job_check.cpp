@@ -64,16 +64,6 @@ std::vector<std::string> SplitAtBlanks(const std::string& text) {
   return words;
 }
 
-// A file that a DOS path names ("C:\COMMAND.COM"; without a drive, on the current one).
-std::optional<fs::path> ResolveDosFile(const pc::Drives& drives, const std::string& path) {
-  bool withDrive =
-      path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
-  int drive = withDrive ? std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1 : 0;
-  pc::DriveResult<fs::path> file = drives.ResolveFile(drive, withDrive ? path.substr(2) : path);
-  if (!file) return std::nullopt;
-  return *file;
-}
-
 std::string FileNamePart(const std::string& dosPath) {
   std::size_t separator = dosPath.find_last_of("\\/:");
   return separator == std::string::npos ? dosPath : dosPath.substr(separator + 1);
@@ -100,7 +90,7 @@ int RunBatchFile(const JobArguments& job, const fs::path& directory, JobCheckCon
     screen << "COMSPEC is not set: there is no command processor to run " << DosName(job) << "\n";
     return kSkipJob;
   }
-  std::optional<fs::path> processor = ResolveDosFile(context.drives, *comspec);
+  pc::DriveResult<fs::path> processor = context.drives.ResolveFile(*comspec);
   if (!processor) {
     screen << "Command processor " << *comspec << " not found\n";
     return kSkipJob;

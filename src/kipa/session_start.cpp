@@ -56,13 +56,7 @@ fs::path HostFileOf(const pc::MachineHome& home, const std::string& dosPath) {
   pc::OpenedMachine opened = home.Open();
   pc::DosState dos(opened.dos.bytes());
   pc::Drives drives(opened.config, dos);
-  int drive = 0;
-  std::string path = dosPath;
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-    drive = std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1;
-    path.erase(0, 2);
-  }
-  auto file = drives.ResolveFile(drive, path);
+  auto file = drives.ResolveFile(dosPath);
   if (!file) throw Refusal{"the command processor " + dosPath + " is not on the machine's drives"};
   return *file;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <stdexcept>
@@ -240,6 +241,14 @@ DriveStatus Drives::ChangeDirectory(int drive, std::string_view path) {
   if (directory.size() > kMaxDirectory) return DriveError::Dos(kPathNotFound);
   dos_.SetCurrentDirectory(Normal(drive), directory);
   return std::nullopt;
+}
+
+DriveResult<fs::path> Drives::ResolveFile(std::string_view dosPath) const {
+  bool withDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
+                   std::isalpha(static_cast<unsigned char>(dosPath[0]));
+  if (!withDrive) return ResolveFile(0, dosPath);
+  int drive = std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A' + 1;
+  return ResolveFile(drive, dosPath.substr(2));
 }
 
 DriveResult<fs::path> Drives::ResolveFile(int drive, std::string_view path) const {

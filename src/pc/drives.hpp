@@ -59,6 +59,8 @@ class Drives {
 
   // An existing file (2 when missing, 5 when it is a directory, 3 when its directory is).
   DriveResult<std::filesystem::path> ResolveFile(int drive, std::string_view path) const;
+  // The same for a path that names its drive ("C:\COMMAND.COM"), or none (the current one).
+  DriveResult<std::filesystem::path> ResolveFile(std::string_view dosPath) const;
   // Where a file is written: the existing file, or a new upper-case name in an existing
   // directory. Fails with write-protected for a read-only medium and 5 for a read-only file,
   // a directory, or a host entry of that name that is not visible.

@@ -94,6 +94,14 @@ TEST_F(DrivesTest, NamesMatchWhateverTheirCase) {
     ASSERT_TRUE(resolved) << path;
     EXPECT_EQ(*resolved, file) << path;
   }
+  // A path may name its drive, in either case; without one it is on the current drive.
+  for (const char* path : {"C:\\MENUS\\PAY.MNU", "c:\\menus\\pay.mnu"}) {
+    auto resolved = drives().ResolveFile(std::string_view(path));
+    ASSERT_TRUE(resolved) << path;
+    EXPECT_EQ(*resolved, file) << path;
+  }
+  ASSERT_TRUE(drives().SetCurrentDrive(kC));
+  EXPECT_TRUE(drives().ResolveFile(std::string_view("\\MENUS\\PAY.MNU")));
   auto listing = drives().ListDirectory(kC, "\\menus");
   ASSERT_TRUE(listing);
   ASSERT_EQ(listing->size(), 1u);
