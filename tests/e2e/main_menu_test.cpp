@@ -118,10 +118,12 @@ TEST_F(MainMenuTest, ListsTheDefaultMenuAndAnswersItsKeys) {
 
   // A full command field goes on in a second field on row 25; typed commands need level 0.
   terminal.Send("ECHO " + std::string(63, 'B') + "\r");
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Row(25).find("F18") == std::string::npos; }))
-      << terminal.Screen();
-  EXPECT_EQ(terminal.CursorRow(), 25);
-  EXPECT_EQ(terminal.CursorColumn(), 12);
+  // The row is cleared before the cursor moves into the second field, so wait for both.
+  EXPECT_TRUE(terminal.WaitFor([&] {
+    return terminal.Row(25).find("F18") == std::string::npos && terminal.CursorRow() == 25 &&
+           terminal.CursorColumn() == 12;
+  })) << terminal.Screen() << "cursor at " << terminal.CursorRow() << ","
+      << terminal.CursorColumn();
   SubmitAndExpect("X", kAccessDenied);
   Dismiss("Queue");
 
