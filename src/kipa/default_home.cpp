@@ -66,17 +66,19 @@ std::string LauncherScript(const fs::path& target) {
   return "#!/bin/sh\nexec \"" + quoted + "\" \"$@\"\n";
 }
 
-// The programs the default menus start, as DOS text files (lines end in CR LF).
+// The programs the default menus start, as DOS text files (lines end in CR LF). DARO comes
+// back the moment a job ends, so LOOK.BAT runs the command it is given and then waits: the
+// menus' DIR, VER and VOL entries go through it, or their output would be gone at once.
 struct ProgramFile {
   std::string_view onDrive;
   std::string_view text;
 };
 constexpr ProgramFile kProgramFiles[] = {
     {"UTIL/HELLO.BAT", "ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n"},
+    {"UTIL/LOOK.BAT", "@ECHO OFF\r\n%1 %2 %3 %4 %5 %6 %7 %8 %9\r\nPAUSE\r\n"},
     {"UTIL/HELLO.BAS", "10 PRINT \"Hello from a BASIC program\"\r\n20 SYSTEM\r\n"},
 };
-// A host program the menus start: Linux's date, found on the PATH. DARO comes back the moment
-// a job ends, so the program waits for Enter, or its output would be gone at once.
+// A host program the menus start: Linux's date, found on the PATH; it waits for Enter too.
 constexpr std::string_view kHostProgramPath = "UTIL/TODAY.EXE";
 constexpr std::string_view kHostProgram =
     "#!/bin/sh\ndate \"$@\"\nprintf 'Strike Enter when ready . . . '\nread answer\n";

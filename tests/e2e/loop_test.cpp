@@ -98,6 +98,12 @@ TEST_F(LoopTest, AProgramRunsUnderTheBannerAndTheIntactMenuComesBack) {
 
 TEST_F(LoopTest, BatchFileBasicProgramAndStatementDoWhatDosWould) {
   StartSession();
+  terminal.Send("1\r");  // Directory of drive C:, which waits so that it can be read
+  ASSERT_TRUE(NormalScreenHas("Strike a key when ready")) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("Directory of  C:\\"), std::string::npos) << terminal.Screen();
+  terminal.Send("x");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+
   terminal.Send("4\r");  // C:\UTIL\HELLO.BAT: an echo and PAUSE
   ASSERT_TRUE(NormalScreenHas("Strike a key when ready")) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("Hello from a batch file on drive C:"), std::string::npos);

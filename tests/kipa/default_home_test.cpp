@@ -137,16 +137,16 @@ TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
   ASSERT_EQ(CreateDefaultHome(home_, "K1p@z", "/opt/daro/bin"), std::nullopt);
   using checks::CommandClass;
   ExpectEntries(DriveC(), "MAIN.MNU",
-                {{1, CommandClass::kInternalCommand, nullptr},
-                 {2, CommandClass::kInternalCommand, nullptr},
-                 {3, CommandClass::kInternalCommand, nullptr},
+                {{1, CommandClass::kBatchFile, "UTIL/LOOK.BAT"},
+                 {2, CommandClass::kBatchFile, "UTIL/LOOK.BAT"},
+                 {3, CommandClass::kBatchFile, "UTIL/LOOK.BAT"},
                  {4, CommandClass::kBatchFile, "UTIL/HELLO.BAT"},
                  {5, CommandClass::kBasicProgram, "UTIL/HELLO.BAS"},
                  {6, CommandClass::kProgram, "UTIL/TODAY.EXE"},
                  {7, CommandClass::kMenuFile, "MENUS/UTIL.MNU"}});
   ExpectEntries(DriveC(), "UTIL.MNU",
-                {{1, CommandClass::kInternalCommand, nullptr},
-                 {2, CommandClass::kInternalCommand, nullptr},
+                {{1, CommandClass::kBatchFile, "UTIL/LOOK.BAT"},
+                 {2, CommandClass::kBatchFile, "UTIL/LOOK.BAT"},
                  {3, CommandClass::kBatchFile, "UTIL/HELLO.BAT"},
                  {4, CommandClass::kProgram, "UTIL/TODAY.EXE"},
                  {41, CommandClass::kMenuFile, "MENUS/MAIN.MNU"}});
