@@ -128,7 +128,9 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitUsage;
   } catch (const std::exception& refusal) {
     err << "kipa: " << refusal.what() << "\n";
-    return kExitRefused;
+    // In a session the command is a job of JOBQ.BAT, whose IF lines take 1 for "run the
+    // previous job again": a refused job is skipped instead.
+    return pc::InSession() ? kSkipJob : kExitRefused;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "support/file_contents.hpp"
+#include "support/scoped_environment.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace kipa {
@@ -273,13 +274,11 @@ TEST_F(DefaultHomeTest, PlainInitUsesDaroHome) {
     pc::StateFile resident = pc::MachineHome(home_).OpenResident();
     resident.bytes()[1] = 1;  // somebody signed on
   }
-  const char* old = std::getenv("DARO_HOME");
-  std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  ::setenv("DARO_HOME", home_.c_str(), 1);
+  testing_machine::ScopedEnvironment environment;
+  environment.Set("DARO_HOME", home_.c_str());
   KipaRun run = RunWith({"init"});
-  ::setenv("DARO_HOME", (root_.path() / "missing").c_str(), 1);
+  environment.Set("DARO_HOME", (root_.path() / "missing").c_str());
   KipaRun missing = RunWith({"init"});
-  saved ? ::setenv("DARO_HOME", saved->c_str(), 1) : ::unsetenv("DARO_HOME");
 
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(pc::MachineHome(home_).OpenResident().bytes()[1], 0);  // a cold start

@@ -13,6 +13,7 @@
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/video_memory.hpp"
+#include "support/scoped_environment.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace kipa {
@@ -220,31 +221,7 @@ TEST_F(KipaInitTest, OpeningAHomeExplainsWhatIsMissing) {
       << missingState;
 }
 
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testing_machine::ScopedEnvironment;
 
 TEST(MachineHomeLocation, DaroHomeThenXdgDataHomeThenHome) {
   struct Case {

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "kipa/job_check.hpp"
 #include "kipa/kipa_command.hpp"
 #include "kipa/kipa_init.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
+#include "support/scoped_environment.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace kipa {
@@ -151,6 +153,20 @@ TEST_F(MountTest, RefusesWhatCannotBeMountedAndLeavesTheDriveAsItWas) {
   EXPECT_FALSE(fs::exists(stock / ".daro-label"));
   EXPECT_FALSE(fs::exists(locked / ".daro-label"));
   fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Queued as a job, kipa mount is read by JOBQ.BAT's IF lines, where 1 would run the previous
+// job again.
+TEST_F(MountTest, ARefusalInASessionSkipsTheJob) {
+  fs::path stock = Diskette("stock");
+  testing_machine::ScopedEnvironment environment;
+  environment.Set("DARO_HOME", home_.c_str());
+  environment.Set("DARO_SESSION", nullptr);
+  EXPECT_EQ(RunKipa({"MOUNT", "C:", stock.string()}, out_, err_), kExitRefused);
+  environment.Set("DARO_SESSION", "1");
+  EXPECT_EQ(RunKipa({"MOUNT", "C:", stock.string()}, out_, err_), kSkipJob);
+  EXPECT_NE(err_.str().find("drive C: is a fixed disk"), std::string::npos) << err_.str();
+  EXPECT_EQ(RunKipa({"MOUNT", "A:", stock.string()}, out_, err_), 0) << err_.str();
 }
 
 TEST_F(MountTest, AWrongArgumentListShowsTheUsage) {
