@@ -7,6 +7,7 @@
 
 #include "command/break_signal.hpp"
 #include "pc/cp437.hpp"
+#include "pc/scoped_terminal_mode.hpp"
 
 namespace command {
 namespace {
@@ -27,30 +28,12 @@ std::string ShownOnTerminal(std::string_view text) {
   return shown;
 }
 
-// The terminal out of line mode, without echo, for as long as the object lives.
-class SingleKeyMode {
- public:
-  explicit SingleKeyMode(int fd) : fd_(fd) {
-    if (::tcgetattr(fd, &saved_) != 0) {
-      fd_ = -1;
-      return;
-    }
-    termios single = saved_;
-    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    single.c_cc[VMIN] = 1;
-    single.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &single);
-  }
-  ~SingleKeyMode() {
-    if (fd_ >= 0) ::tcsetattr(fd_, TCSANOW, &saved_);
-  }
-  SingleKeyMode(const SingleKeyMode&) = delete;
-  SingleKeyMode& operator=(const SingleKeyMode&) = delete;
-
- private:
-  int fd_;
-  termios saved_{};
-};
+// The terminal out of line mode, without echo: one key at a time.
+void SingleKey(termios& mode) {
+  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+}
 
 }  // namespace
 
@@ -108,7 +91,7 @@ std::optional<std::string> DescriptorConsole::ReadLine() {
 }
 
 std::optional<char> DescriptorConsole::ReadKey() {
-  SingleKeyMode mode(inputFd_);
+  pc::ScopedTerminalMode mode(inputFd_, SingleKey);
   char byte;
   switch (ReadByte(byte)) {
     case ReadResult::kBreak:

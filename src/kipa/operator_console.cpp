@@ -5,34 +5,18 @@
 #include <istream>
 #include <ostream>
 
+#include "pc/scoped_terminal_mode.hpp"
+
 namespace kipa {
 namespace {
 
-// Cooked mode for the time of one line; the modes found are put back afterwards.
-class LineMode {
- public:
-  explicit LineMode(int fd) : fd_(fd) {
-    if (fd_ < 0 || ::tcgetattr(fd_, &saved_) != 0) {
-      fd_ = -1;
-      return;
-    }
-    termios cooked = saved_;
-    cooked.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG;
-    cooked.c_iflag |= ICRNL;
-    cooked.c_iflag &= ~(INLCR | IGNCR);
-    cooked.c_oflag |= OPOST | ONLCR;
-    ::tcsetattr(fd_, TCSADRAIN, &cooked);
-  }
-  ~LineMode() {
-    if (fd_ >= 0) ::tcsetattr(fd_, TCSADRAIN, &saved_);
-  }
-  LineMode(const LineMode&) = delete;
-  LineMode& operator=(const LineMode&) = delete;
-
- private:
-  int fd_;
-  termios saved_{};
-};
+// Cooked mode for the time of one line.
+void Line(termios& mode) {
+  mode.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG;
+  mode.c_iflag |= ICRNL;
+  mode.c_iflag &= ~(INLCR | IGNCR);
+  mode.c_oflag |= OPOST | ONLCR;
+}
 
 std::string Trimmed(const std::string& line) {
   constexpr const char* kBlanks = " \t\r";
@@ -45,7 +29,7 @@ std::string Trimmed(const std::string& line) {
 
 std::optional<std::string> ReadAnswer(OperatorConsole& console) {
   console.screen.flush();
-  LineMode mode(console.terminalFd);
+  pc::ScopedTerminalMode mode(console.terminalFd, Line);
   std::string line;
   if (!std::getline(console.in, line)) return std::nullopt;
   return Trimmed(line);
