@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "checks/validate_spec.hpp"
+#include "support/file_contents.hpp"
 
 namespace dispatch {
 namespace {
+
+using testing_machine::DosLines;
 
 // A: removable and volume checked, B: removable, C: a hard disk; the default drive is C:.
 checks::SpecContext Context() {
@@ -28,12 +31,6 @@ checks::SpecContext Context() {
   return context;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // JOBQ.BAT in C:\QUEUE, the shell in C:\DARO\, no volume labels.
 std::string Compose(const std::vector<core::JobEntry>& queued) {
   const checks::SpecContext context = Context();
@@ -50,7 +47,7 @@ std::string BlockOfJob1(const std::string& batch) {
 }
 
 TEST(JobBatchTest, OneQueuedProgramGivesTheWholeFileByteForByte) {
-  EXPECT_EQ(Compose({{"A:\\UTIL\\PACK.EXE /R", ""}}), Lines({
+  EXPECT_EQ(Compose({{"A:\\UTIL\\PACK.EXE /R", ""}}), DosLines({
                                                           "ECHO OFF",
                                                           ":JOB00",
                                                           "ECHO \nLoading DARO",
@@ -105,7 +102,7 @@ TEST(JobBatchTest, EachClassHasItsOwnBlock) {
             {"A:STOCK.EXE"})},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BlockOfJob1(Compose({c.job})), Lines(c.block)) << c.job.command;
+    EXPECT_EQ(BlockOfJob1(Compose({c.job})), DosLines(c.block)) << c.job.command;
   }
 }
 

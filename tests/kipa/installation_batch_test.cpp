@@ -17,18 +17,13 @@
 namespace kipa {
 namespace {
 
+using testing_machine::DosLines;
 using testing_machine::FileContents;
 
 namespace fs = std::filesystem;
 
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\r\n";
-  return text;
-}
-
 // The batch every installation of the default machine has started from.
-const std::string kDefaultBatch = Lines({
+const std::string kDefaultBatch = DosLines({
     "ECHO OFF",
     ":JOB00",
     "ECHO \nLoading DARO",
@@ -64,9 +59,9 @@ TEST(InstallationBatchTest, FollowsTheEnvironment) {
   ASSERT_TRUE(batch);
   EXPECT_EQ(batch->file, "C:\\JOBQ.BAT");
   EXPECT_TRUE(batch->text.starts_with(
-      Lines({"ECHO OFF", ":JOB00", "ECHO \nLoading DARO", "CD C:\\",
-             "C:KIPA 2,A:,PAYDISK,\\BIN\\,DARO.EXE", "IF ERRORLEVEL 3 GOTO JOB00",
-             "IF ERRORLEVEL 2 GOTO JOB01", "IF ERRORLEVEL 1 GOTO JOB00", "A:DARO.EXE"})))
+      DosLines({"ECHO OFF", ":JOB00", "ECHO \nLoading DARO", "CD C:\\",
+                "C:KIPA 2,A:,PAYDISK,\\BIN\\,DARO.EXE", "IF ERRORLEVEL 3 GOTO JOB00",
+                "IF ERRORLEVEL 2 GOTO JOB01", "IF ERRORLEVEL 1 GOTO JOB00", "A:DARO.EXE"})))
       << batch->text;
 }
 
