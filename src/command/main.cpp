@@ -5,7 +5,8 @@
 //                                  with its ERRORLEVEL
 //
 // Started from a host shell it opens the machine home (DARO_HOME), takes the session lock and
-// makes the machine's environment its own; inside a session it uses the environment it has.
+// makes the machine's environment its own; inside a session it uses the environment it has,
+// and keeps the session lock that the launcher hands it until it ends.
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "command/break_signal.hpp"
 #include "command/descriptor_console.hpp"
+#include "command/ending_signals.hpp"
 #include "command/processor.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/session.hpp"
@@ -45,6 +47,8 @@ Invocation ParseArguments(const std::vector<std::string>& args) {
 }
 
 int Run(const Invocation& invocation) {
+  command::InstallEndingHandlers();
+  std::optional<pc::SessionLock> handedOver = pc::SessionLock::Inherited();
   pc::MachineHome home = pc::MachineHome::FromEnvironment();
   pc::OpenedMachine opened = home.Open();
   bool startsSession = !pc::InSession();

@@ -33,6 +33,8 @@ ScreenId RunScreen(Shell& shell, ScreenId screen) {
     case ScreenId::kPrompt:
       return Prompt(shell);
     case ScreenId::kMenuEditor:
+      // Nothing will take the hand-over to the editor: the main menu goes on as before it.
+      shell.state.screenFlags &= ~kEnterMenuEditor;
       return NotYetBuilt(shell, "the menu editor");
     case ScreenId::kMessageQueue:
       return NotYetBuilt(shell, "the message queue screen");

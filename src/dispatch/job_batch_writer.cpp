@@ -153,7 +153,7 @@ ScreenId WriteJobBatch(Shell& shell) {
   } catch (const ui::AbortRun&) {
     // The trap's abort would come back here: the run ends now instead. Only storing the
     // signed-on user follows the write, and it uses the resident area that locating has used.
-    return EndWithoutBatch(shell, "DARO: ended; JOBQ.BAT was not written.");
+    return EndWithoutBatch(shell, "DARO: JOBQ.BAT was not written; the session ends.");
   }
 }
 
@@ -167,6 +167,9 @@ ScreenId EndWithoutBatch(Shell& shell, const std::string& line) {
   state.frame.promptText.clear();  // the screen's own prompt does not belong on the DOS screen
   ui::ShowMessageLine(shell);
   shell.video.ConsoleWrite(0, "\n", 0x07, 24);
+  // The batch file would run on into the jobs it holds, or start the shell again into the
+  // same failure: the session ends here, as EXIT would have ended it.
+  shell.dos.EndSession();
   shell.exitCode = 1;
   return ScreenId::kEnd;
 }

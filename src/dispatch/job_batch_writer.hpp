@@ -15,12 +15,12 @@ namespace dispatch {
 // (exit code 0). Both places are located before anything is written, and the file is replaced
 // in one step, so the command processor never reads a part of it. When either cannot be
 // located the message is shown and the main menu comes back, with the queue kept and the file
-// as it was. An abort of the error trap in here ends the run (exit code 1) instead of coming
-// back here.
+// as it was. An abort of the error trap in here, where not even EXIT can be handed over, ends
+// the session (EndWithoutBatch) instead of coming back here.
 core::ScreenId WriteJobBatch(core::Shell& shell);
 
 // Ends the run without a new job batch: the DOS screen in view, `line` as a console line on
-// it, and exit code 1.
+// it, and the session ended (exit code 1 when there is none).
 core::ScreenId EndWithoutBatch(core::Shell& shell, const std::string& line);
 
 }  // namespace dispatch

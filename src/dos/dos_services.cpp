@@ -175,4 +175,9 @@ void DosServices::ClearRows(int page, int firstRow, int lastRow, int textColour,
                       std::max(0, lastRow - firstRow + 1) * pc::kColumns);
 }
 
+void DosServices::EndSession() {
+  machine_.display.Show(machine_.video);
+  machine_.endSession();
+}
+
 }  // namespace dos

@@ -76,6 +76,10 @@ class DosServices {
   // and leaves the page's cursor at column 1 of firstRow. A page or row out of range is
   // run-time failure 5.
   void ClearRows(int page, int firstRow, int lastRow, int textColour, int background);
+  // Ends the session with the screen as it stands, when the shell cannot go on and cannot hand
+  // over a job batch either; nothing more of the batch file runs. Returns when there is no
+  // session to end.
+  void EndSession();
   // The drives, for the file operations of DosFile.
   pc::Drives& drives() const { return machine_.drives; }
 

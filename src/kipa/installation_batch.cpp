@@ -60,7 +60,9 @@ std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfi
   dispatch::BatchPlace place{at.driveText, checks::StripTrailingBackslash(at.directory)};
   dispatch::ShellJob job0{shell->parts.name, shell->volumeId, shell->parts};
   auto check = [&](std::string_view text) { return checks::ValidateSpec(text, context); };
+  const checks::SpecParts& shellAt = shell->parts;
   return InstallationBatch{at.driveText + at.directory + at.name + at.extension,
+                           shellAt.driveText + shellAt.directory + shellAt.name + shellAt.extension,
                            dispatch::ComposeJobBatch(place, job0, {}, check)};
 }
 

@@ -13,7 +13,8 @@
 namespace kipa {
 
 struct InstallationBatch {
-  std::string file;  // where it goes, "C:\QUEUE\JOBQ.BAT": JSPEC (or EJSPEC) + JOBQ.BAT
+  std::string file;   // where it goes, "C:\QUEUE\JOBQ.BAT": JSPEC (or EJSPEC) + JOBQ.BAT
+  std::string shell;  // the shell that job 0 starts, "C:\DARO\DARO.EXE"
   std::string text;
 };
 

@@ -1,8 +1,11 @@
 #include "kipa/job_check.hpp"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <exception>
 #include <ostream>
 #include <stdexcept>
@@ -10,10 +13,12 @@
 #include "kipa/basic_program_copy.hpp"
 #include "kipa/executable_search.hpp"
 #include "kipa/job_prompts.hpp"
+#include "kipa/shell_start_gate.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/host_program.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/real_machine.hpp"
+#include "pc/session.hpp"
 
 namespace kipa {
 namespace {
@@ -118,6 +123,15 @@ int RunBasicProgram(const fs::path& program, const fs::path& directory, JobCheck
   }
 }
 
+// The session ends here, with nothing more of the batch run: its holder ends it; where there
+// is none, the command processor that runs the batch is ended.
+[[noreturn]] void EndBatch() {
+  pc::EndSession();
+  ::kill(::getppid(), SIGHUP);
+  ::sleep(5);
+  ::_exit(kRestartDaro);
+}
+
 std::optional<std::string> LookupEnvironment(const std::string& name) {
   const char* value = ::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
@@ -168,6 +182,15 @@ int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& conso
     pc::StateFile dosFile = home.OpenDos();
     pc::DosState dos(dosFile.bytes());
     pc::Drives drives(config, dos);
+    if (IsShellJob(job, config)) {
+      pc::StateFile resident = home.OpenResident();
+      auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now().time_since_epoch());
+      if (OpenShellGate(config, drives, resident.bytes(), now, console.screen) ==
+          ShellGate::kEndSession) {
+        EndBatch();
+      }
+    }
     JobCheckContext context{config, drives, console, LookupEnvironment};
     return CheckJob(job, context);
   } catch (const std::exception& failure) {

@@ -1,6 +1,7 @@
 #include "kipa/session_start.hpp"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -8,13 +9,14 @@
 
 #include "kipa/default_home.hpp"
 #include "kipa/kipa_init.hpp"
-#include "kipa/resident_process.hpp"
+#include "kipa/session_supervisor.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
 #include "pc/host_program.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
+#include "pc/terminal_check.hpp"
 
 namespace kipa {
 namespace {
@@ -79,12 +81,12 @@ int RunSession(const pc::MachineHome& home, std::ostream& err) {
   std::string comspec = EnvironmentValue(config, "COMSPEC");
   std::string batch = EnvironmentValue(config, "JSPEC") + "JOBQ.BAT";
   fs::path processor = HostFileOf(home, comspec);
-  // Keeps the message status current while the session runs.
-  ResidentProcess resident(InstalledBinaryDirectory() / "kipa");
+  SessionPrograms programs{
+      {processor, {"COMMAND.COM", "/C", batch}, pc::ProcessEnvironment(), home.dir()},
+      InstalledBinaryDirectory() / "kipa",
+      lock->fd()};
   try {
-    return pc::RunHostProgram(
-               {processor, {"COMMAND.COM", "/C", batch}, pc::ProcessEnvironment(), home.dir()})
-        .exitStatus;
+    return SuperviseSession(programs, err);
   } catch (const pc::CannotExecute& failure) {
     err << "daro: cannot start the command processor " << processor.string() << ": "
         << failure.what() << "\n";
@@ -95,6 +97,13 @@ int RunSession(const pc::MachineHome& home, std::ostream& err) {
 }  // namespace
 
 int StartSession(std::istream& in, std::ostream& out, std::ostream& err) {
+  // Before anything is made or started: a session that cannot show its screens would fail
+  // again at every start of DARO.
+  const char* type = std::getenv("TERM");
+  if (auto problem = pc::TerminalProblem(type ? std::optional<std::string>(type) : std::nullopt)) {
+    err << "daro: " << *problem << "\n";
+    return 1;
+  }
   try {
     pc::MachineHome home = pc::MachineHome::FromEnvironment();
     if (!fs::exists(home.ConfigFile())) CreateHome(home, in, out);

@@ -1,9 +1,11 @@
 #include "pc/host_program.hpp"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -13,6 +15,18 @@
 
 namespace pc {
 namespace {
+
+std::atomic<pid_t> runningChild{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+// Names the child being waited for while the object lives.
+class WaitedChild {
+ public:
+  explicit WaitedChild(pid_t child) { runningChild = child; }
+  ~WaitedChild() { runningChild = 0; }
+  WaitedChild(const WaitedChild&) = delete;
+  WaitedChild& operator=(const WaitedChild&) = delete;
+};
 
 std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   std::vector<char*> pointers;
@@ -24,7 +38,9 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 // In the child between fork and execve: async-signal-safe calls only. An errno value is
 // written to `report` when the program cannot be started.
 [[noreturn]] void StartInChild(const HostProgram& program, char* const* argv, char* const* envp,
-                               int report) {
+                               int report, pid_t parent) {
+  ::prctl(PR_SET_PDEATHSIG, SIGHUP);  // kept across execve
+  if (::getppid() != parent) ::_exit(129);
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -69,20 +85,26 @@ ProgramEnd RunHostProgram(const HostProgram& program) {
   }
   SavedTerminal terminal = SavedTerminal::Save(program.terminalFd);
   IgnoredInterrupts ignored;
+  pid_t parent = ::getpid();
   pid_t child = ::fork();
-  if (child == 0) StartInChild(program, argv.data(), envp.data(), report[1]);
+  if (child == 0) StartInChild(program, argv.data(), envp.data(), report[1], parent);
   int forkError = errno;
   ::close(report[1]);
   if (child < 0) {
     ::close(report[0]);
     throw std::system_error(forkError, std::generic_category(), "fork");
   }
+  WaitedChild waited(child);
   int failure = StartFailure(report[0]);
   ::close(report[0]);
   ProgramEnd end = WaitFor(child);
   if (failure != 0) throw CannotExecute(failure, std::strerror(failure));
   if (end.signal) terminal.Restore();
   return end;
+}
+
+pid_t RunningHostProgram() {
+  return runningChild.load();
 }
 
 }  // namespace pc

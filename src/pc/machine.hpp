@@ -5,6 +5,7 @@
 // machine uses buffers, a scripted keyboard and a virtual clock.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +33,9 @@ struct Machine {
   Drives& drives;
   const MachineConfig& config;
   std::vector<std::string> environment;  // NAME=value strings, in order
+  // Ends the session this program runs in, and this program with it; returns when there is no
+  // session to end.
+  std::function<void()> endSession = [] {};
 
   // Shows the screen as it now stands, then waits for a key at most `timeout`.
   std::optional<KeyPress> WaitKey(std::optional<std::chrono::milliseconds> timeout) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "pc/session.hpp"
 #include "pc/speaker_factory.hpp"
 
 extern char** environ;
@@ -28,7 +29,8 @@ RealMachine::RealMachine(const MachineHome& home)
   keyboard_.SetWake(session_.WakeFd(), [this] { display_.HandleTerminalEvents(); });
   machine_ = std::unique_ptr<Machine>(new Machine{video_, display_, keyboard_, clock_, *speaker_,
                                                   opened_.resident.bytes(), dos_, drives_,
-                                                  opened_.config, ProcessEnvironment()});
+                                                  opened_.config, ProcessEnvironment(),
+                                                  EndSession});
 }
 
 // What the program left on the screen stays there after it ends.

@@ -57,6 +57,11 @@ constexpr std::size_t kColourSwitch = 800;
 constexpr std::size_t kDriveTable = 801;  // drive n (A = 1) at 800 + n, A..H
 constexpr int kDriveCount = 8;
 constexpr std::size_t kMessageQueueDay = 854;
+// The loader's own bytes, which the shell never reads: when the loader last let the shell start
+// (milliseconds of the system's monotonic clock, 8 bytes, 0 = not yet), and how many starts in
+// a row ended at once without a new job batch.
+constexpr std::size_t kShellStartedAt = 809;
+constexpr std::size_t kShellQuickEnds = 817;
 
 // Drive table bits.
 constexpr unsigned kDriveExists = 0xE0;     // below: no such drive; exactly: no menus from it

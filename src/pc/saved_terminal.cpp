@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +22,16 @@ SavedTerminal SavedTerminal::Save(int only) {
   return saved;
 }
 
-void SavedTerminal::Restore() const {
+void SavedTerminal::Restore(bool leaveAlternateScreen) const {
   if (fd_ < 0) return;
   while (::tcsetattr(fd_, TCSADRAIN, &settings_) != 0 && errno == EINTR) {
   }
-  constexpr std::string_view kNormalScreen = "\x1b[?1049l\x1b[?25h\x1b[0m";
+  constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+  constexpr std::string_view kCursorAndColours = "\x1b[?25h\x1b[0m";
+  std::string sequence(leaveAlternateScreen ? kLeaveAlternateScreen : "");
+  sequence += kCursorAndColours;
   // Best effort: a terminal that takes no more output has nothing left to restore.
-  [[maybe_unused]] ssize_t written = ::write(fd_, kNormalScreen.data(), kNormalScreen.size());
+  [[maybe_unused]] ssize_t written = ::write(fd_, sequence.data(), sequence.size());
 }
 
 }  // namespace pc

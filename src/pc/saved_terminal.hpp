@@ -13,9 +13,9 @@ class SavedTerminal {
   // The settings of the terminal `fd`, or with -1 of the terminal on standard input, output or
   // error (the first that is one); nothing is saved when there is no terminal.
   static SavedTerminal Save(int fd = -1);
-  // Puts the settings back, then leaves the alternate screen, shows the cursor and resets the
-  // colours.
-  void Restore() const;
+  // Puts the settings back, then leaves the alternate screen (unless told not to: the normal
+  // screen may hold what should stay readable), shows the cursor and resets the colours.
+  void Restore(bool leaveAlternateScreen = true) const;
 
  private:
   int fd_ = -1;

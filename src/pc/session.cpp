@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace pc {
 namespace {
@@ -40,6 +42,18 @@ std::optional<SessionLock> SessionLock::TryAcquire(const MachineHome& home) {
   return SessionLock(fd);
 }
 
+std::optional<SessionLock> SessionLock::Inherited() {
+  const char* value = std::getenv(kSessionLockVariable);
+  if (value == nullptr) return std::nullopt;
+  char* end = nullptr;
+  long fd = std::strtol(value, &end, 10);
+  ::unsetenv(kSessionLockVariable);
+  if (*end != '\0' || fd < 0 || ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC) != 0) {
+    return std::nullopt;
+  }
+  return SessionLock(static_cast<int>(fd));
+}
+
 SessionLock::SessionLock(SessionLock&& other) noexcept : fd_(other.fd_) {
   other.fd_ = -1;
 }
@@ -63,7 +77,18 @@ void EnterSession(const MachineConfig& config) {
     ::setenv(target.c_str(), value.c_str(), 1);
   }
   ::setenv("DARO_HOME", config.home.c_str(), 1);
-  ::setenv(kSessionVariable, "1", 1);
+  ::setenv(kSessionVariable, std::to_string(::getpid()).c_str(), 1);
+}
+
+void EndSession() {
+  const char* value = std::getenv(kSessionVariable);
+  char* end = nullptr;
+  long holder = value == nullptr ? 0 : std::strtol(value, &end, 10);
+  if (holder <= 1 || *end != '\0' || holder == ::getpid()) return;
+  if (::kill(static_cast<pid_t>(holder), SIGUSR1) != 0) return;
+  // The holder ends this process with the rest of the session (SIGHUP).
+  constexpr unsigned kPatienceSeconds = 5;
+  for (unsigned left = kPatienceSeconds; left > 0;) left = ::sleep(left);
 }
 
 }  // namespace pc

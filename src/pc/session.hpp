@@ -17,8 +17,13 @@
 
 namespace pc {
 
-// Set in the environment of every program of a running session.
+// Set in the environment of every program of a running session: the process id of the
+// session's holder (the launcher, or a command processor started from a host shell), which
+// ends the session when asked (EndSession).
 inline constexpr const char* kSessionVariable = "DARO_SESSION";
+// The descriptor of the session lock that the launcher hands to its command processor, so that
+// the lock is held until the command processor has ended, even when the launcher is killed.
+inline constexpr const char* kSessionLockVariable = "DARO_SESSION_LOCK";
 // The DOS search path, under the name the host's PATH leaves free.
 inline constexpr const char* kDosPathVariable = "DARO_DOS_PATH";
 
@@ -31,9 +36,14 @@ class SessionLock {
  public:
   // The lock, or nothing when another session holds it.
   static std::optional<SessionLock> TryAcquire(const MachineHome& home);
+  // The lock handed over by the launcher (DARO_SESSION_LOCK), taken out of the environment and
+  // kept from this process's children; nothing when there is none.
+  static std::optional<SessionLock> Inherited();
   SessionLock(SessionLock&& other) noexcept;
   SessionLock& operator=(SessionLock&&) = delete;
   ~SessionLock();
+
+  int fd() const { return fd_; }
 
  private:
   explicit SessionLock(int fd) : fd_(fd) {}
@@ -45,7 +55,13 @@ class SessionLock {
 std::vector<std::string> MissingSessionVariables(const MachineConfig& config);
 
 // Puts the machine's environment into this process's environment (PATH as DARO_DOS_PATH),
-// with DARO_HOME naming the home and DARO_SESSION set.
+// with DARO_HOME naming the home and DARO_SESSION naming this process as the holder.
 void EnterSession(const MachineConfig& config);
+
+// Asks the session's holder to end the session (SIGUSR1) and waits to be ended with it, so
+// that nothing of the batch file runs on. Returns only when there is no holder to ask or it
+// has not ended this process within a few seconds. What this process has to say must be on
+// the terminal before.
+void EndSession();
 
 }  // namespace pc

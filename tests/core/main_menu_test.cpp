@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/previous_screen.hpp"
+#include "core/screens.hpp"
 #include "menus/menu_file_store.hpp"
 #include "pc/resident_layout.hpp"
+#include "support/file_contents.hpp"
 #include "support/test_shell.hpp"
 
 namespace core {
@@ -392,6 +394,23 @@ TEST_F(MainMenuTest, F29OpensTheEditorForLevelZeroOnly) {
   EXPECT_EQ(Run(), ScreenId::kMenuEditor);
   EXPECT_EQ(t.shell.state.screenFlags & kEnterMenuEditor, kEnterMenuEditor);
   EXPECT_EQ(t.shell.state.messageNumber, 0);
+}
+
+// Until there is an editor to take the hand-over, the menu goes on as before Ctrl+F9.
+TEST_F(MainMenuTest, F29WithoutAnEditorComesBackToThePrompt) {
+  t.test.machine().environment = {"COMSPEC=C:\\COMMAND.COM", "JSPEC=C:\\QUEUE\\",
+                                  "DSPEC=C:\\DARO\\"};
+  std::filesystem::path queue = t.test.DriveDirectory(3) / "QUEUE";
+  std::filesystem::create_directories(queue);
+  std::ofstream(queue / "JOBQ.BAT") << "ECHO OFF\r\n";
+  keys().Extended(kF29);
+  keys().Pause(7s);  // the notice runs out
+  keys().Then([this] { shown.push_back(t.MessageLine()); });
+  Submit("EXIT");
+  EXPECT_EQ(RunScreens(t.shell, ScreenId::kShowMenu), 0);
+  EXPECT_EQ(shown, std::vector<std::string>{kKeyLine});
+  EXPECT_NE(testing_machine::FileContents(queue / "JOBQ.BAT").find(":JOB01\r\nGOTO END\r\n"),
+            std::string::npos);
 }
 
 TEST_F(MainMenuTest, InEditorModeAMenuIsListedAndHandedToTheEditorWithTheOpenResult) {

@@ -130,7 +130,7 @@ TEST_F(JobBatchWriterTest, ABatchFileThatCannotBeFoundBringsTheMainMenuBackWithT
   EXPECT_TRUE(t.trap.reports.empty());
 }
 
-TEST_F(JobBatchWriterTest, AnAbortInsideEndsTheRunWithTheOldBatchFile) {
+TEST_F(JobBatchWriterTest, AnAbortInsideEndsTheSessionWithTheOldBatchFile) {
   struct Case {
     const char* what;
     std::vector<std::string> environment;
@@ -155,10 +155,12 @@ TEST_F(JobBatchWriterTest, AnAbortInsideEndsTheRunWithTheOldBatchFile) {
     EXPECT_EQ(t.trap.reports[0].errorNumber, c.error) << c.what;
     EXPECT_EQ(FileContents(BatchFile()), kOldBatch) << c.what;
     EXPECT_EQ(t.test.video().VisiblePage(), 0) << c.what;
-    EXPECT_NE(Console().find("DARO: ended; JOBQ.BAT was not written."), std::string::npos)
+    EXPECT_NE(Console().find("DARO: JOBQ.BAT was not written; the session ends."),
+              std::string::npos)
         << c.what << "\n"
         << Console();
   }
+  EXPECT_EQ(t.test.sessionEnds(), 3);
 }
 
 TEST_F(JobBatchWriterTest, TheTrapsAbortElsewhereWritesTheSingleJobGotoEnd) {

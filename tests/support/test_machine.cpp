@@ -156,7 +156,8 @@ TestMachine::TestMachine()
                                                           dos_,
                                                           *drives_,
                                                           config_,
-                                                          {"COMSPEC=C:\\COMMAND.COM"}});
+                                                          {"COMSPEC=C:\\COMMAND.COM"},
+                                                          [this] { ++sessionEnds_; }});
 }
 
 std::string TestMachine::Row(int page, int row) const {

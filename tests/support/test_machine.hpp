@@ -126,6 +126,8 @@ class TestMachine {
   // Row r (1..25) of a page as text, and one cell (row, column 1-based).
   std::string Row(int page, int row) const;
   pc::Cell CellAt(int page, int row, int column) const;
+  // How often the program asked to end the session (which the test machine does not do).
+  int sessionEnds() const { return sessionEnds_; }
   // Writes text at row, column (1-based) of a page in an attribute.
   void Put(int page, int row, int column, const std::string& text, std::uint8_t attribute = 7);
 
@@ -143,6 +145,7 @@ class TestMachine {
   std::span<std::uint8_t> resident_;
   std::unique_ptr<pc::Drives> drives_;
   std::unique_ptr<pc::Machine> machine_;
+  int sessionEnds_ = 0;
 };
 
 }  // namespace testing_machine

@@ -1,0 +1,55 @@
+#include "command/ending_signals.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "pc/host_program.hpp"
+
+namespace command {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGUSR1};
+constexpr unsigned kGraceSeconds = 3;
+
+// Async-signal-safe: kill(2) only. The whole group when this process leads it, else the child.
+void SignalWhatRuns(int signal) {
+  if (::getpgrp() == ::getpid()) {
+    ::kill(0, signal);
+  } else if (pid_t child = pc::RunningHostProgram(); child > 0) {
+    ::kill(child, signal);
+  }
+}
+
+void OnGraceOver(int) {
+  SignalWhatRuns(SIGKILL);
+  ::_exit(128 + SIGKILL);
+}
+
+void OnEndingSignal(int signal) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_IGN;  // the group's SIGHUP below is not for this process
+  for (int ending : kEndingSignals) ::sigaction(ending, &action, nullptr);
+  action.sa_handler = OnGraceOver;
+  ::sigaction(SIGALRM, &action, nullptr);
+  SignalWhatRuns(SIGHUP);
+  SignalWhatRuns(SIGCONT);  // a stopped program takes SIGHUP once it is continued
+  ::alarm(kGraceSeconds);
+  while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+  }
+  ::_exit(signal == SIGUSR1 ? 1 : 128 + signal);
+}
+
+}  // namespace
+
+void InstallEndingHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnEndingSignal;
+  for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
+}
+
+}  // namespace command

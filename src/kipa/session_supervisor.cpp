@@ -1,0 +1,287 @@
+#include "kipa/session_supervisor.hpp"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "kipa/resident_process.hpp"
+#include "pc/saved_terminal.hpp"
+#include "pc/session.hpp"
+
+namespace kipa {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// How long the session's processes have after SIGHUP before they are killed.
+constexpr auto kEndingGrace = 3s;
+
+// The signals the launcher waits for; SIGTTOU too, so that it can take the terminal back from
+// the background.
+sigset_t WaitedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : {SIGCHLD, SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGTTOU}) sigaddset(&set, signal);
+  return set;
+}
+
+// The signals blocked while the object lives.
+class BlockedSignals {
+ public:
+  explicit BlockedSignals(const sigset_t& set) { ::sigprocmask(SIG_BLOCK, &set, &before_); }
+  ~BlockedSignals() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  BlockedSignals(const BlockedSignals&) = delete;
+  BlockedSignals& operator=(const BlockedSignals&) = delete;
+  const sigset_t& before() const { return before_; }
+
+ private:
+  sigset_t before_;
+};
+
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// The controlling terminal, open while the object lives.
+class ControllingTerminal {
+ public:
+  ControllingTerminal() : fd_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (fd_ < 0) throw pc::NoTerminal("DARO needs a terminal");
+  }
+  ~ControllingTerminal() { ::close(fd_); }
+  ControllingTerminal(const ControllingTerminal&) = delete;
+  ControllingTerminal& operator=(const ControllingTerminal&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+struct ChildSetup {
+  const SessionPrograms& programs;
+  int terminalFd;
+  bool takesTerminal;
+  pid_t parent;
+  const sigset_t& mask;  // the launcher's own, before it blocked what it waits for
+};
+
+// In the child between fork and execve: async-signal-safe calls only. An errno value is
+// written to `report` when the command processor cannot be started.
+[[noreturn]] void StartProcessorInChild(const ChildSetup& setup, char* const* argv,
+                                        char* const* envp, int report) {
+  const SessionPrograms& programs = setup.programs;
+  ::setpgid(0, 0);
+  // SIGTTOU is still blocked here, so a group in the background may take the terminal.
+  if (setup.takesTerminal) ::tcsetpgrp(setup.terminalFd, ::getpid());
+  ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+  if (::getppid() != setup.parent) ::_exit(129);  // the launcher is gone already
+  ::fcntl(programs.lockFd, F_SETFD, 0);           // the lock stays with the command processor
+  ::sigprocmask(SIG_SETMASK, &setup.mask, nullptr);
+  if (::chdir(programs.processor.workingDirectory.c_str()) == 0) {
+    ::execve(programs.processor.file.c_str(), argv, envp);
+  }
+  int error = errno;
+  [[maybe_unused]] ssize_t written = ::write(report, &error, sizeof error);
+  ::_exit(127);
+}
+
+// The errno value the child reported, or 0 when execve succeeded (the pipe closed on exec).
+int StartFailure(int report) {
+  int error = 0;
+  ssize_t n;
+  do {
+    n = ::read(report, &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  return n == sizeof error ? error : 0;
+}
+
+pid_t StartProcessor(const ChildSetup& setup) {
+  const pc::HostProgram& processor = setup.programs.processor;
+  std::vector<std::string> environment = processor.environment;
+  environment.push_back(std::string(pc::kSessionLockVariable) + "=" +
+                        std::to_string(setup.programs.lockFd));
+  std::vector<char*> argv = Pointers(processor.arguments);
+  std::vector<char*> envp = Pointers(environment);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe");
+  }
+  pid_t child = ::fork();
+  if (child == 0) StartProcessorInChild(setup, argv.data(), envp.data(), report[1]);
+  int forkError = errno;
+  ::close(report[1]);
+  if (child < 0) {
+    ::close(report[0]);
+    throw std::system_error(forkError, std::generic_category(), "fork");
+  }
+  // Both sides set the group, so that neither waits for the other.
+  ::setpgid(child, child);
+  if (setup.takesTerminal) ::tcsetpgrp(setup.terminalFd, child);
+  int failure = StartFailure(report[0]);
+  ::close(report[0]);
+  if (failure != 0) {
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    throw pc::CannotExecute(failure, std::strerror(failure));
+  }
+  return child;
+}
+
+std::optional<timespec> ToTimespec(std::optional<Clock::duration> wait) {
+  if (!wait) return std::nullopt;
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(*wait);
+  return timespec{static_cast<time_t>(seconds.count()),
+                  static_cast<long>(std::chrono::nanoseconds(*wait - seconds).count())};
+}
+
+// How the session came to its end.
+struct SessionEnd {
+  std::optional<int> status;  // the command processor's wait status, when it ended by itself
+  int signal = 0;             // the signal that asked the launcher to end the session
+};
+
+class Supervisor {
+ public:
+  Supervisor(const SessionPrograms& programs, int terminalFd, const BlockedSignals& blocked)
+      : terminalFd_(terminalFd),
+        waited_(WaitedSignals()),
+        takesTerminal_(::tcgetpgrp(terminalFd) == ::getpgrp()),
+        resident_(programs.kipa) {
+    processor_ =
+        StartProcessor({programs, terminalFd, takesTerminal_, ::getpid(), blocked.before()});
+  }
+
+  SessionEnd Run() {
+    for (;;) {
+      std::optional<timespec> wait = ToTimespec(resident_.UntilRestart(Clock::now()));
+      siginfo_t info{};
+      int signal = ::sigtimedwait(&waited_, &info, wait ? &*wait : nullptr);
+      if (signal < 0) {
+        resident_.RestartIfDue(Clock::now());
+        continue;
+      }
+      if (signal == SIGCHLD) {
+        if (std::optional<int> status = ReapChildren()) return {status, 0};
+      } else if (signal != SIGTTOU) {
+        return {std::nullopt, signal};
+      }
+    }
+  }
+
+  // Ends what is left of the command processor's group: SIGHUP, as a hung-up terminal gives,
+  // then SIGKILL for whatever still runs after the grace.
+  void EndGroup(bool processorRunning) {
+    ::kill(-processor_, SIGHUP);
+    ::kill(-processor_, SIGCONT);  // a stopped process takes SIGHUP only once continued
+    if (!processorRunning) return;
+    auto deadline = Clock::now() + kEndingGrace;
+    while (!ProcessorEnded()) {
+      auto left = deadline - Clock::now();
+      if (left <= Clock::duration::zero()) {
+        ::kill(-processor_, SIGKILL);
+        while (::waitpid(processor_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return;
+      }
+      timespec wait = *ToTimespec(left);
+      ::sigtimedwait(&waited_, nullptr, &wait);
+    }
+  }
+
+  // The terminal back to the launcher's group, as it was before the session.
+  void TakeTerminalBack() {
+    if (takesTerminal_) ::tcsetpgrp(terminalFd_, ::getpgrp());
+  }
+
+ private:
+  // Collects every child that changed state; the command processor's wait status once it has
+  // ended.
+  std::optional<int> ReapChildren() {
+    std::optional<int> ended;
+    int status = 0;
+    pid_t pid;
+    while ((pid = ::waitpid(-1, &status, WNOHANG | WUNTRACED)) > 0) {
+      if (pid == processor_ && WIFSTOPPED(status)) {
+        StopWithSession();
+      } else if (pid == processor_) {
+        ended = status;
+      } else if (pid == resident_.pid() && !WIFSTOPPED(status)) {
+        resident_.Ended(Clock::now());
+      }
+    }
+    return ended;
+  }
+
+  bool ProcessorEnded() {
+    pid_t pid;
+    while ((pid = ::waitpid(-1, nullptr, WNOHANG)) > 0) {
+      if (pid == processor_) return true;
+      if (pid == resident_.pid()) resident_.Ended(Clock::now());
+    }
+    return pid < 0 && errno == ECHILD;
+  }
+
+  // Ctrl+Z stopped the session's group: the launcher stops too, so that the shell it was
+  // started from sees the session stopped; once continued, the group gets the terminal and
+  // goes on. Where nobody could continue the launcher, the stop does not happen and the group
+  // goes on at once.
+  void StopWithSession() {
+    TakeTerminalBack();
+    ::raise(SIGTSTP);
+    if (takesTerminal_) ::tcsetpgrp(terminalFd_, processor_);
+    ::kill(-processor_, SIGCONT);
+  }
+
+  int terminalFd_;
+  sigset_t waited_;
+  bool takesTerminal_;
+  ResidentProcess resident_;
+  pid_t processor_ = -1;
+};
+
+std::string SignalName(int signal) {
+  const char* name = ::sigabbrev_np(signal);
+  return name == nullptr ? "signal " + std::to_string(signal) : std::string("SIG") + name;
+}
+
+}  // namespace
+
+int SuperviseSession(const SessionPrograms& programs, std::ostream& err) {
+  ControllingTerminal controlling;
+  pc::SavedTerminal terminal = pc::SavedTerminal::Save(controlling.fd());
+  BlockedSignals blocked(WaitedSignals());
+  Supervisor supervisor(programs, controlling.fd(), blocked);
+  SessionEnd end = supervisor.Run();
+  // Whatever the command processor left behind in its group ends with it.
+  supervisor.EndGroup(!end.status);
+  supervisor.TakeTerminalBack();
+  if (end.status && WIFEXITED(*end.status)) return WEXITSTATUS(*end.status);
+  // The session's programs have put their own screens back on SIGHUP; what a job that was
+  // killed left of its terminal settings is undone, and what stands on the screen stays.
+  terminal.Restore(false);
+  if (end.signal == SIGUSR1) return 1;  // the program that asked has said why
+  if (end.signal != 0) {
+    err << "daro: the session was ended by " << SignalName(end.signal) << "\n";
+    return 128 + end.signal;
+  }
+  int signal = WTERMSIG(*end.status);
+  err << "daro: the command processor ended on " << SignalName(signal) << " ("
+      << ::strsignal(signal) << "); the session has ended\n";
+  return 128 + signal;
+}
+
+}  // namespace kipa

@@ -1,0 +1,108 @@
+#include "kipa/shell_start_gate.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "dos/replace_file.hpp"
+#include "dos/run_error.hpp"
+#include "kipa/installation_batch.hpp"
+#include "pc/resident_layout.hpp"
+
+namespace kipa {
+namespace {
+
+namespace layout = pc::resident;
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::uint64_t ReadStartedAt(std::span<const std::uint8_t> resident) {
+  std::uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = value << 8 | resident[layout::kShellStartedAt + i];
+  return value;
+}
+
+void WriteStartedAt(std::span<std::uint8_t> resident, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) {
+    resident[layout::kShellStartedAt + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+// The text of the file, or nothing when it cannot be read.
+std::optional<std::string> Contents(const pc::Drives& drives, const std::string& dosPath) {
+  auto file = drives.ResolveFile(dosPath);
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void SayCannotStart(std::ostream& screen, const std::string& why) {
+  screen << "kipa: " << why
+         << ".\nDARO is not started again, so that no job of its last run runs twice; the "
+            "session ends.\n";
+}
+
+}  // namespace
+
+bool IsShellJob(const JobArguments& job, const pc::MachineConfig& config) {
+  if (job.jobClass != checks::CommandClass::kProgram) return false;
+  try {
+    std::optional<InstallationBatch> batch = ComposeInstallationBatch(config);
+    return batch && UpperCase(job.driveText + job.directory + job.fileName) ==
+                        UpperCase(batch->shell);
+  } catch (const std::runtime_error&) {
+    return false;  // a place the shell refuses: no shell is started from there either
+  }
+}
+
+ShellGate OpenShellGate(const pc::MachineConfig& config, pc::Drives& drives,
+                        std::span<std::uint8_t> resident, std::chrono::milliseconds now,
+                        std::ostream& screen) {
+  std::optional<InstallationBatch> batch;
+  try {
+    batch = ComposeInstallationBatch(config);
+  } catch (const std::runtime_error& refusal) {
+    SayCannotStart(screen, refusal.what());
+    return ShellGate::kEndSession;
+  }
+  if (!batch) {
+    SayCannotStart(screen, "the environment no longer says where JOBQ.BAT and DARO.EXE are");
+    return ShellGate::kEndSession;
+  }
+  std::optional<std::string> current = Contents(drives, batch->file);
+  bool shellAlone = current == batch->text;
+
+  std::uint64_t startedAt = ReadStartedAt(resident);
+  auto sinceStart = now.count() - static_cast<std::int64_t>(startedAt);
+  bool quickEnd = shellAlone && startedAt != 0 && sinceStart >= 0 && sinceStart < kQuickEnd.count();
+  int quickEnds = quickEnd ? resident[layout::kShellQuickEnds] + 1 : 0;
+  resident[layout::kShellQuickEnds] = static_cast<std::uint8_t>(std::min(quickEnds, 255));
+  if (quickEnds >= kMaxQuickEnds) {
+    screen << "kipa: DARO has ended at once " << quickEnds
+           << " times in a row without handing over a job batch; the session ends.\n"
+              "What it said last stands above.\n";
+    resident[layout::kShellQuickEnds] = 0;
+    WriteStartedAt(resident, 0);
+    return ShellGate::kEndSession;
+  }
+  if (!shellAlone) {
+    try {
+      dos::ReplaceFile(drives, batch->file, batch->text);
+    } catch (const dos::RunError& error) {
+      SayCannotStart(screen, batch->file + " cannot be emptied (" + error.what() + ")");
+      return ShellGate::kEndSession;
+    }
+  }
+  WriteStartedAt(resident, static_cast<std::uint64_t>(std::max<std::int64_t>(now.count(), 1)));
+  return ShellGate::kStart;
+}
+
+}  // namespace kipa
