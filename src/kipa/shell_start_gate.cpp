@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "dos/replace_file.hpp"
 #include "dos/run_error.hpp"
@@ -17,6 +18,8 @@ namespace kipa {
 namespace {
 
 namespace layout = pc::resident;
+
+constexpr std::string_view kShellFileName = "DARO.EXE";
 
 std::string UpperCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -54,13 +57,14 @@ void SayCannotStart(std::ostream& screen, const std::string& why) {
 
 bool IsShellJob(const JobArguments& job, const pc::MachineConfig& config) {
   if (job.jobClass != checks::CommandClass::kProgram) return false;
+  std::optional<InstallationBatch> batch;
   try {
-    std::optional<InstallationBatch> batch = ComposeInstallationBatch(config);
-    return batch && UpperCase(job.driveText + job.directory + job.fileName) ==
-                        UpperCase(batch->shell);
+    batch = ComposeInstallationBatch(config);
   } catch (const std::runtime_error&) {
-    return false;  // a place the shell refuses: no shell is started from there either
   }
+  // Without the place DSPEC names, the name that the job batch writer gives job 0 tells it.
+  if (!batch) return UpperCase(job.fileName) == kShellFileName;
+  return UpperCase(job.driveText + job.directory + job.fileName) == UpperCase(batch->shell);
 }
 
 ShellGate OpenShellGate(const pc::MachineConfig& config, pc::Drives& drives,

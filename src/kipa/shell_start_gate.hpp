@@ -31,7 +31,8 @@ constexpr int kMaxQuickEnds = 3;
 
 enum class ShellGate { kStart, kEndSession };
 
-// Whether `job` is job 0, the shell that DSPEC names.
+// Whether `job` is job 0, the shell that DSPEC names (or, where the environment no longer names
+// it, a program DARO.EXE).
 bool IsShellJob(const JobArguments& job, const pc::MachineConfig& config);
 
 // Prepares the start of the shell at `now` (the system's monotonic clock): JOBQ.BAT as the
