@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "kipa/store_watch.hpp"
 #include "pc/resident_layout.hpp"
+#include "telo/store_file.hpp"
 
 namespace kipa {
 namespace {
@@ -67,9 +69,12 @@ int WatchResident(const pc::MachineHome& home) {
   // Out of the terminal's foreground group: Ctrl+C or Ctrl+Z typed for a job is not for us.
   ::setpgid(0, 0);
   pc::SystemClock clock;
+  std::optional<StoreVersion> store = StoreVersionOf(telo::StoreFilePath(home.dir()));
   // A parent that died before the death signal was asked for shows as a new parent.
   while (::getppid() == parent) {
-    WatchStep step = NextWatchStep(resident.bytes(), clock.Now());
+    pc::DateTime now = clock.Now();
+    store = TakeInChangedStore(home.dir(), store, now, resident.bytes());
+    WatchStep step = NextWatchStep(resident.bytes(), now);
     if (step.status != resident.bytes()[layout::kMessageStatus]) {
       resident.bytes()[layout::kMessageStatus] = step.status;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // `kipa resident`: the loader's part that stays resident for a session. As the loader's clock
 // tick does on a PC, it moves the message status from pending to due when a message of the
-// block falls due, so the shell's minute beep and "Messages Due" follow the clock.
+// block falls due, so the shell's minute beep and "Messages Due" follow the clock. It also
+// takes in a message store changed since it last looked (kipa/store_watch.hpp).
 
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,7 @@
 // telo, the message utility of the emulated PC.
 
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 #include <string>
@@ -7,13 +9,18 @@
 
 #include "pc/clock.hpp"
 #include "pc/machine_home.hpp"
+#include "telo/reader_wait.hpp"
 #include "telo/telo_command.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     pc::SystemClock clock;
-    return telo::RunTelo(args, pc::MachineHome::FromEnvironment(), clock, std::cout, std::cerr);
+    auto awaitReader = [](std::ostream& prompt) {
+      telo::AwaitReader(STDIN_FILENO, prompt, telo::kReaderWaitLimit);
+    };
+    return telo::RunTelo(args, pc::MachineHome::FromEnvironment(), clock, std::cout, std::cerr,
+                         awaitReader);
   } catch (const std::exception& noHome) {
     std::cerr << "telo: " << noHome.what() << "\n";
     return telo::kExitRefused;

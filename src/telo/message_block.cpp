@@ -49,4 +49,10 @@ void FillMessageBlock(const std::vector<Message>& today, const TimeOfDay& now,
   resident[layout::kMessageStatus] = static_cast<std::uint8_t>(StatusOf(listed, now));
 }
 
+void FillTodaysMessages(const MessageStore& store, const pc::DateTime& now,
+                        std::span<std::uint8_t> resident) {
+  FillMessageBlock(MessagesOn(store, Date{now.year, now.month, now.day}),
+                   TimeOfDay{now.hour, now.minute}, resident);
+}
+
 }  // namespace telo

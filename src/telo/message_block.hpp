@@ -6,7 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "pc/clock.hpp"
 #include "telo/message.hpp"
+#include "telo/message_store.hpp"
 
 namespace telo {
 
@@ -22,5 +24,8 @@ inline bool IsDue(const TimeOfDay& due, const TimeOfDay& now) {
 // The update day is left to the caller.
 void FillMessageBlock(const std::vector<Message>& today, const TimeOfDay& now,
                       std::span<std::uint8_t> resident);
+// The same with the messages of `store` due on the day of `now`, and the status for its minute.
+void FillTodaysMessages(const MessageStore& store, const pc::DateTime& now,
+                        std::span<std::uint8_t> resident);
 
 }  // namespace telo

@@ -26,6 +26,11 @@ constexpr const char* kHeader =
   throw StoreFileError(file.string() + ": " + why);
 }
 
+// As a compiler names a place: file:line: why.
+[[noreturn]] void RefuseAt(const fs::path& file, const std::string& place, const std::string& why) {
+  throw StoreFileError(file.string() + ":" + place + ": " + why);
+}
+
 template <typename T>
 T Required(const toml::table& table, const char* key, const std::string& where) {
   std::optional<T> value = table[key].value_exact<T>();
@@ -46,27 +51,45 @@ Message ReadMessage(const toml::table& table, const std::string& where) {
   return message;
 }
 
+// A fault of a store that is valid TOML, at the line of the node that holds it.
+struct StoreFault {
+  std::uint32_t line;
+  std::string why;
+};
+
+std::uint32_t LineOf(const toml::node& node) {
+  return node.source().begin.line;
+}
+
 MessageStore ReadStore(const toml::table& root) {
   MessageStore store;
-  if (root.contains("last_record")) {
-    auto last = root["last_record"].value_exact<std::int64_t>();
+  if (const toml::node* lastNode = root.get("last_record")) {
+    auto last = lastNode->value_exact<std::int64_t>();
     if (!last || *last < 0 || *last > kMaxRecordNumber) {
-      throw MessageError("last_record is not a number 0 to " + std::to_string(kMaxRecordNumber));
+      throw StoreFault{LineOf(*lastNode),
+                       "last_record is not a number 0 to " + std::to_string(kMaxRecordNumber)};
     }
     store.lastRecord = static_cast<int>(*last);
   }
   const toml::node* list = root.get("message");
   if (list == nullptr) return store;
-  if (!list->is_array_of_tables()) throw MessageError("message is not a list of [[message]]");
+  if (!list->is_array_of_tables()) {
+    throw StoreFault{LineOf(*list), "message is not a list of [[message]]"};
+  }
   std::set<int> seen;
   int index = 0;
   for (const toml::node& entry : *list->as_array()) {
     std::string where = "message " + std::to_string(++index) + " ";
-    Message message = ReadMessage(*entry.as_table(), where);
-    if (!seen.insert(message.record).second) {
-      throw MessageError(where + "repeats the record number " + std::to_string(message.record));
+    // The [[message]] line that starts the entry is where to look.
+    try {
+      Message message = ReadMessage(*entry.as_table(), where);
+      if (!seen.insert(message.record).second) {
+        throw MessageError(where + "repeats the record number " + std::to_string(message.record));
+      }
+      store.messages.push_back(std::move(message));
+    } catch (const MessageError& bad) {
+      throw StoreFault{LineOf(entry), bad.what()};
     }
-    store.messages.push_back(std::move(message));
   }
   return store;
 }
@@ -129,13 +152,14 @@ MessageStore ReadStoreFile(const fs::path& file) {
     root = toml::parse_file(file.string());
   } catch (const toml::parse_error& bad) {
     const auto& where = bad.source().begin;
-    Refuse(file, std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
-                     std::string(bad.description()));
+    std::string why(bad.description());
+    if (where.line == 0) Refuse(file, why);  // not opened
+    RefuseAt(file, std::to_string(where.line) + ":" + std::to_string(where.column), why);
   }
   try {
     return ReadStore(root);
-  } catch (const MessageError& bad) {
-    Refuse(file, bad.what());
+  } catch (const StoreFault& bad) {
+    RefuseAt(file, std::to_string(bad.line), bad.why);
   }
 }
 

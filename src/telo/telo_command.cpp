@@ -30,13 +30,13 @@ struct UsageError {
 };
 
 struct Today {
+  pc::DateTime now;
   Date date;
-  TimeOfDay time;
 };
 
 Today TodayOf(const pc::Clock& clock) {
   pc::DateTime now = clock.Now();
-  return Today{Date{now.year, now.month, now.day}, TimeOfDay{now.hour, now.minute}};
+  return Today{now, Date{now.year, now.month, now.day}};
 }
 
 // Refuses, with advice, a home that is not there, before anything is written into it.
@@ -44,16 +44,35 @@ void RequireHome(const pc::MachineHome& home) {
   home.LoadConfig();
 }
 
-void FillBlock(const MessageStore& store, const Today& today, std::span<std::uint8_t> resident) {
-  FillMessageBlock(MessagesOn(store, today.date), today.time, resident);
+void ReportUnreadableStore(const StoreFileError& unreadable, std::ostream& err) {
+  err << "telo: the message store cannot be read; the machine has no messages today until\n"
+         "it is put right:\n  "
+      << unreadable.what()
+      << "\nCorrect the file there, or remove it to start with no messages. Once it can be read,\n"
+         "a running session takes today's messages in within a minute; TELO 9 at the DOS\n"
+         "prompt does it at once.\n";
 }
 
-int RefreshQueue(const pc::MachineHome& home, const Today& today) {
+// The daily run. A store that cannot be read records the day all the same: otherwise the shell
+// would queue this run again the moment it ended, and never show its clock. The block is
+// emptied rather than left holding an earlier day's messages.
+int RefreshQueue(const pc::MachineHome& home, const Today& today, const ReaderWait& awaitReader,
+                 std::ostream& err) {
   RequireHome(home);
   pc::StateFile resident = home.OpenResident();
-  FillBlock(ReadStoreFile(StoreFilePath(home.dir())), today, resident.bytes());
+  MessageStore store;
+  bool readable = true;
+  try {
+    store = ReadStoreFile(StoreFilePath(home.dir()));
+  } catch (const StoreFileError& unreadable) {
+    ReportUnreadableStore(unreadable, err);
+    readable = false;
+  }
+  FillTodaysMessages(store, today.now, resident.bytes());
   resident.bytes()[pc::resident::kMessageQueueDay] = static_cast<std::uint8_t>(today.date.day);
-  return 0;
+  if (readable) return 0;
+  awaitReader(err);
+  return kExitRefused;
 }
 
 // After a change of the store, a shell that runs sees it at once. The update day stays as it
@@ -63,7 +82,7 @@ void RefreshBlockIfPresent(const pc::MachineHome& home, const MessageStore& stor
   std::error_code error;
   if (!fs::exists(home.ResidentFile(), error)) return;
   pc::StateFile resident = home.OpenResident();
-  FillBlock(store, today, resident.bytes());
+  FillTodaysMessages(store, today.now, resident.bytes());
 }
 
 std::string JoinWords(const std::vector<std::string>& words, std::size_t from) {
@@ -149,14 +168,15 @@ int List(const std::vector<std::string>& args, const pc::MachineHome& home, std:
 }  // namespace
 
 int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
-            const pc::Clock& clock, std::ostream& out, std::ostream& err) {
+            const pc::Clock& clock, std::ostream& out, std::ostream& err,
+            const ReaderWait& awaitReader) {
   try {
     // A command line typed at the DOS prompt may come in upper case.
     std::string command = args.empty() ? "" : args[0];
     std::ranges::transform(command, command.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     Today today = TodayOf(clock);
-    if (command == "9" && args.size() == 1) return RefreshQueue(home, today);
+    if (command == "9" && args.size() == 1) return RefreshQueue(home, today, awaitReader, err);
     if (command == "add") return Add(args, home, today, out);
     if (command == "list") return List(args, home, out);
     if (command == "remove") return Remove(args, home, today, out);

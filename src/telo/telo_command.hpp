@@ -2,6 +2,7 @@
 // The telo command line: the daily refresh of the message block that the shell queues as a
 // job ("9"), and the operator's commands on the message store.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,9 +15,14 @@ namespace telo {
 constexpr int kExitRefused = 1;  // one line on stderr says why
 constexpr int kExitUsage = 2;
 
+// Holds a report written on the stream until the operator has read it.
+using ReaderWait = std::function<void(std::ostream&)>;
+
 // Runs telo with the arguments after the program name on the machine `home`, at the time of
-// `clock`; returns the exit status.
+// `clock`; returns the exit status. A daily run that cannot read the message store still
+// records the day, reports what to put right, and waits with `awaitReader`.
 int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
-            const pc::Clock& clock, std::ostream& out, std::ostream& err);
+            const pc::Clock& clock, std::ostream& out, std::ostream& err,
+            const ReaderWait& awaitReader);
 
 }  // namespace telo

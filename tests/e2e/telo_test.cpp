@@ -101,5 +101,44 @@ TEST_F(TeloTest, TheResidentWatchEndsWithItsParent) {
   EXPECT_TRUE(watch.WaitFor([&] { return Ended(kipa); }, 5s));
 }
 
+// The daily run on a store it cannot read: without the day recorded the shell would queue it
+// again at once, and the clock would never come. Put right, the store reaches the machine at
+// the resident part's next look, on the minute.
+TEST_F(TeloTest, ASessionOnAnUnreadableStoreReportsItOnceThenTheClockComesAndStays) {
+  std::ofstream(home.path() + "/messages.toml") << "last_record = 1\n[[message]]\nrecord = \n";
+  PtyTerminal terminal(25, 200);
+  terminal.Start({kFaketime, "2026-12-22 10:00:50", Binary("daro")},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"});
+  ASSERT_TRUE(terminal.WaitForText("Press a key to go on")) << terminal.Screen();
+  std::string report = terminal.Screen();
+  EXPECT_NE(report.find(home.path() + "/messages.toml:3:"), std::string::npos) << report;
+  EXPECT_NE(report.find("TELO 9 at the DOS"), std::string::npos) << report;
+  terminal.Pump(300ms);
+  EXPECT_FALSE(terminal.AltScreen()) << "the report waits to be read";
+
+  terminal.Send(" ");
+  auto clockShown = [&] {
+    return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+  };
+  ASSERT_TRUE(terminal.WaitFor(clockShown)) << terminal.Screen();
+  EXPECT_EQ(ResidentByte(layout::kMessageQueueDay), 22);
+  EXPECT_EQ(ResidentByte(layout::kMessageStatus), 0);
+  EXPECT_FALSE(terminal.WaitFor([&] { return !clockShown(); }, 3s))
+      << "the daily run was queued again\n"
+      << terminal.Screen();
+
+  std::ofstream(home.path() + "/messages.toml")
+      << "last_record = 1\n[[message]]\nrecord = 1\ndate = 2026-12-22\ntime = 09:00:00\n"
+         "recipient = 'SMITH'\ntext = 'Call the depot'\n";
+  EXPECT_TRUE(terminal.WaitFor([&] { return ResidentByte(layout::kMessageStatus) == 2; }, 75s));
+  EXPECT_EQ(ResidentByte(layout::kMessageBlockOffset + 1), 9);
+  EXPECT_TRUE(clockShown()) << terminal.Screen();
+
+  terminal.Send("abcde");  // ABCDE through Caps Lock
+  ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
+  terminal.Send("exit\r");
+  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -24,11 +24,18 @@ class TeloCommandTest : public ::testing::Test {
   int Telo(const std::vector<std::string>& args) {
     out_.str("");
     err_.str("");
-    return RunTelo(args, pc::MachineHome(homeDir_), clock_, out_, err_);
+    return RunTelo(args, pc::MachineHome(homeDir_), clock_, out_, err_, CountWait());
+  }
+  // Counts the waits for the reader; what was written before each is kept in waitedAfter_.
+  ReaderWait CountWait() {
+    return [this](std::ostream&) { waitedAfter_.push_back(err_.str()); };
   }
   void At(int hour, int minute, int day = 22) { clock_.Set({2026, 12, day, 2, hour, minute}); }
   std::uint8_t ResidentByte(std::size_t offset) {
     return pc::MachineHome(homeDir_).OpenResident().bytes()[offset];
+  }
+  void SetResidentByte(std::size_t offset, std::uint8_t value) {
+    pc::MachineHome(homeDir_).OpenResident().bytes()[offset] = value;
   }
   std::uint8_t BlockByte(std::size_t k, std::size_t field) {
     return ResidentByte(layout::kMessageBlockOffset + layout::kMessageRecordSize * k + field);
@@ -39,6 +46,7 @@ class TeloCommandTest : public ::testing::Test {
   fs::path homeDir_ = root_.path() / "home";
   testing_machine::VirtualClock clock_{{2026, 12, 22, 2, 10, 0, 0, 0}};
   std::ostringstream out_, err_;
+  std::vector<std::string> waitedAfter_;
 };
 
 TEST_F(TeloCommandTest, TheDailyRefreshListsTodaysMessagesAndRecordsTheDay) {
@@ -113,19 +121,56 @@ TEST_F(TeloCommandTest, BadInputIsRefusedAndNothingIsStored) {
   EXPECT_FALSE(fs::exists(StoreFilePath(homeDir_)));
 }
 
-TEST_F(TeloCommandTest, AMissingHomeOrABadStoreIsRefusedAndTheBlockKept) {
+TEST_F(TeloCommandTest, AMissingHomeIsRefusedAndNothingMade) {
   fs::path elsewhere = root_.path() / "none";
   std::ostringstream out, err;
-  EXPECT_NE(RunTelo({"9"}, pc::MachineHome(elsewhere), clock_, out, err), 0);
+  EXPECT_NE(RunTelo({"9"}, pc::MachineHome(elsewhere), clock_, out, err, CountWait()), 0);
   EXPECT_NE(err.str().find("no machine home at " + elsewhere.string()), std::string::npos)
       << err.str();
-  EXPECT_NE(RunTelo({"add", "10:00", "A", "x"}, pc::MachineHome(elsewhere), clock_, out, err), 0);
+  EXPECT_NE(RunTelo({"add", "10:00", "A", "x"}, pc::MachineHome(elsewhere), clock_, out, err,
+                    CountWait()),
+            0);
   EXPECT_FALSE(fs::exists(elsewhere));
+  EXPECT_TRUE(waitedAfter_.empty());
+}
 
-  std::ofstream(StoreFilePath(homeDir_)) << "[[message]]\nrecord = 'one'\n";
-  EXPECT_NE(Telo({"9"}), 0);
-  EXPECT_NE(err_.str().find("messages.toml"), std::string::npos) << err_.str();
-  EXPECT_EQ(ResidentByte(layout::kMessageQueueDay), 0);
+// The shell queues the daily run until the day is recorded: a store that cannot be read must
+// not keep the clock from ever coming.
+TEST_F(TeloCommandTest, ADailyRunOnAnUnreadableStoreRecordsTheDayAndWaitsOnItsReport) {
+  struct Case {
+    std::string text;
+    std::string place;  // file:line[:column] and the reason
+  };
+  const Case cases[] = {
+      {"last_record = 1\n[[message]]\nrecord = 1\ndate = 2026-12-22\ntime = \n",
+       "messages.toml:5:8: "},
+      {"last_record = 1\n\n[[message]]\nrecord = 'one'\n",
+       "messages.toml:3: message 1 has no record"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(StoreFilePath(homeDir_)) << c.text;
+    At(9, 0);
+    SetResidentByte(layout::kMessageQueueDay, 21);
+    SetResidentByte(layout::kMessageBlockOffset, 45);  // as an earlier day's message left it
+    waitedAfter_.clear();
+    EXPECT_EQ(Telo({"9"}), kExitRefused);
+    EXPECT_EQ(ResidentByte(layout::kMessageQueueDay), 22);
+    EXPECT_EQ(ResidentByte(layout::kMessageStatus), 0);
+    EXPECT_EQ(BlockByte(0, 0), 0xFF);  // no earlier day's messages shown as today's
+    ASSERT_EQ(waitedAfter_.size(), 1u);
+    const std::string& report = waitedAfter_[0];
+    EXPECT_NE(report.find(StoreFilePath(homeDir_).string() + ":"), std::string::npos) << report;
+    EXPECT_NE(report.find(c.place), std::string::npos) << report;
+    EXPECT_NE(report.find("TELO 9"), std::string::npos) << report;
+    EXPECT_EQ(report, err_.str()) << "all of it before the wait";
+  }
+
+  // Put right, the next run takes the store in without a wait.
+  std::filesystem::remove(StoreFilePath(homeDir_));
+  waitedAfter_.clear();
+  EXPECT_EQ(Telo({"9"}), 0);
+  EXPECT_TRUE(waitedAfter_.empty());
+  EXPECT_EQ(err_.str(), "");
 }
 
 }  // namespace
