@@ -10,11 +10,18 @@ extern char** environ;
 namespace command {
 namespace {
 
+constexpr std::string_view kMachinePrefix = "DARO_";
+
 bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
     return std::toupper(static_cast<unsigned char>(x)) ==
            std::toupper(static_cast<unsigned char>(y));
   });
+}
+
+// "NAME=value" and its NUL.
+std::size_t EntrySize(std::string_view name, std::string_view value) {
+  return name.size() + 1 + value.size() + 1;
 }
 
 }  // namespace
@@ -32,12 +39,20 @@ DosEnvironment DosEnvironment::FromProcess() {
       environment.hostPath = value;
     } else if (name == pc::kDosPathVariable) {
       dosPath = value;
+    } else if (IsMachineVariable(name)) {
+      environment.machineVariables.emplace_back(text);
     } else {
       environment.entries_.emplace_back(std::move(name), std::move(value));
     }
   }
-  if (dosPath) environment.Set("PATH", *dosPath);
+  // What the process inherited is kept whole, however large.
+  if (dosPath && !dosPath->empty()) environment.entries_.emplace_back("PATH", *dosPath);
   return environment;
+}
+
+bool DosEnvironment::IsMachineVariable(std::string_view name) {
+  return name.size() >= kMachinePrefix.size() &&
+         SameName(name.substr(0, kMachinePrefix.size()), kMachinePrefix);
 }
 
 std::optional<std::string> DosEnvironment::Get(std::string_view name) const {
@@ -47,8 +62,19 @@ std::optional<std::string> DosEnvironment::Get(std::string_view name) const {
   return std::nullopt;
 }
 
-void DosEnvironment::Set(std::string_view name, std::string_view value) {
-  auto found = std::ranges::find_if(entries_, [&](const auto& e) { return SameName(e.first, name); });
+std::size_t DosEnvironment::Size() const {
+  std::size_t size = 1;  // the NUL after the last string
+  for (const auto& [name, value] : entries_) size += EntrySize(name, value);
+  return size;
+}
+
+DosEnvironment::SetOutcome DosEnvironment::Set(std::string_view name, std::string_view value) {
+  if (IsMachineVariable(name)) return SetOutcome::kMachineVariable;
+  auto found =
+      std::ranges::find_if(entries_, [&](const auto& e) { return SameName(e.first, name); });
+  std::size_t before = found != entries_.end() ? EntrySize(found->first, found->second) : 0;
+  std::size_t after = value.empty() ? 0 : EntrySize(name, value);
+  if (after > before && Size() - before + after > kSize) return SetOutcome::kOutOfSpace;
   if (value.empty()) {
     if (found != entries_.end()) entries_.erase(found);
   } else if (found != entries_.end()) {
@@ -56,6 +82,7 @@ void DosEnvironment::Set(std::string_view name, std::string_view value) {
   } else {
     entries_.emplace_back(std::string(name), std::string(value));
   }
+  return SetOutcome::kDone;
 }
 
 std::vector<std::string> DosEnvironment::ForChild() const {
@@ -67,6 +94,7 @@ std::vector<std::string> DosEnvironment::ForChild() const {
       strings.push_back(name + "=" + value);
     }
   }
+  strings.insert(strings.end(), machineVariables.begin(), machineVariables.end());
   if (!hostPath.empty()) strings.push_back("PATH=" + hostPath);
   return strings;
 }

@@ -12,6 +12,20 @@ std::string_view SkipBlanks(std::string_view tail) {
   return tail;
 }
 
+// Sets a variable and says why when the environment would not take the change.
+void SetVariable(ProcessorState& state, const std::string& name, std::string_view value) {
+  switch (state.environment.Set(name, value)) {
+    case DosEnvironment::SetOutcome::kDone:
+      break;
+    case DosEnvironment::SetOutcome::kOutOfSpace:
+      WriteLine(*state.console, "Out of environment space");
+      break;
+    case DosEnvironment::SetOutcome::kMachineVariable:
+      WriteLine(*state.console, name + " belongs to the machine and cannot be changed");
+      break;
+  }
+}
+
 }  // namespace
 
 void RunSet(ProcessorState& state, std::string_view tail) {
@@ -28,7 +42,7 @@ void RunSet(ProcessorState& state, std::string_view tail) {
     return;
   }
   // The value stays as typed; an empty one removes the variable.
-  state.environment.Set(UpperCase(text.substr(0, equals)), text.substr(equals + 1));
+  SetVariable(state, UpperCase(text.substr(0, equals)), text.substr(equals + 1));
 }
 
 void RunPath(ProcessorState& state, std::string_view tail) {
@@ -39,16 +53,16 @@ void RunPath(ProcessorState& state, std::string_view tail) {
     auto path = state.environment.Get("PATH");
     WriteLine(*state.console, path ? "PATH=" + *path : std::string("No Path"));
   } else if (text == ";") {
-    state.environment.Set("PATH", "");  // no search path but the current directory
+    SetVariable(state, "PATH", "");  // no search path but the current directory
   } else {
-    state.environment.Set("PATH", UpperCase(text));
+    SetVariable(state, "PATH", UpperCase(text));
   }
 }
 
 void RunPrompt(ProcessorState& state, std::string_view tail) {
   std::string_view text = SkipBlanks(tail);
   if (!text.empty() && text.front() == '=') text.remove_prefix(1);
-  state.environment.Set("PROMPT", text);  // nothing given: back to the usual prompt
+  SetVariable(state, "PROMPT", text);  // nothing given: back to the usual prompt
 }
 
 }  // namespace command

@@ -18,6 +18,7 @@
 #include "command/break_signal.hpp"
 #include "command/descriptor_console.hpp"
 #include "command/ending_signals.hpp"
+#include "command/nesting_depth.hpp"
 #include "command/processor.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/session.hpp"
@@ -80,6 +81,7 @@ int Run(const Invocation& invocation) {
 int main(int argc, char** argv) {
   Invocation invocation = ParseArguments({argv + 1, argv + argc});
   if (!invocation.valid) return Usage();
+  if (command::NestedTooDeeply()) return 1;
   try {
     return Run(invocation);
   } catch (const std::exception& error) {

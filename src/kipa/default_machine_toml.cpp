@@ -90,6 +90,17 @@ table_byte = 0xF0
 volume = "DARO"
 removable = false
 
+# The diskettes that can be put into drive A: or B: by name: 'KIPA MOUNT A: DAROA' (at the DOS
+# prompt, in a menu entry, as a job), or the name typed when the loader asks "Insert ... in
+# drive A:". A key is a diskette's name, which becomes its volume label (at most 11
+# characters); its value is the diskette's host directory, relative to this file's directory
+# unless absolute. Inside a session these are the only directories that can go into a drive,
+# and the drives are all that the operators reach: name only directories they may read.
+# Outside a session 'kipa mount A: DIR' takes any directory as well.
+[media]
+DAROA = "drives/A"
+DAROB = "drives/B"
+
 # The users, 1 to 24, numbered in the order given here.
 #   code   exactly 5 printable characters, no blanks; upper and lower case differ, and the
 #          sign-off screen starts with Caps Lock on

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "checks/validate_spec.hpp"
-#include "kipa/mount.hpp"
+#include "pc/volume_label.hpp"
 
 namespace kipa {
 namespace {
@@ -74,7 +74,7 @@ void CheckFileName(const std::string& name) {
 std::string CheckedLabel(const std::string& label) {
   if (label.empty()) return "";
   try {
-    return CheckVolumeLabel(label);
+    return pc::CheckVolumeLabel(label);
   } catch (const std::invalid_argument& why) {
     throw Malformed(Quoted(label) + " is no volume label: " + why.what());
   }

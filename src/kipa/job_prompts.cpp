@@ -4,8 +4,6 @@
 #include <optional>
 #include <ostream>
 
-#include "kipa/mount.hpp"
-
 namespace kipa {
 namespace {
 
@@ -23,11 +21,14 @@ bool HasMedium(const pc::Drives& drives, int drive, const std::string& label) {
 }
 
 void ShowInsertRequest(const pc::Drives& drives, int drive, const std::string& label,
-                       std::ostream& screen) {
+                       MediaChoice choice, std::ostream& screen) {
   std::string diskette = label.empty() ? "a diskette" : "diskette " + label;
   screen << "Insert " << diskette << " in drive " << DriveText(drive) << "\n";
   if (drives.Removable(drive)) {
-    screen << "Press Enter when it is in, or type a directory to put into drive "
+    std::string typed = choice == MediaChoice::kNamedMedia
+                            ? "the name of a diskette"
+                            : "the name of a diskette or a directory";
+    screen << "Press Enter when it is in, or type " << typed << " to put into drive "
            << DriveText(drive) << ", S to skip this job, D to return to DARO: ";
   } else {
     screen << "Press Enter to look again, S to skip this job, D to return to DARO: ";
@@ -37,15 +38,16 @@ void ShowInsertRequest(const pc::Drives& drives, int drive, const std::string& l
 }  // namespace
 
 PromptOutcome WaitForMedium(const pc::MachineConfig& config, pc::Drives& drives, int drive,
-                            const std::string& label, OperatorConsole& console) {
+                            const std::string& label, OperatorConsole& console,
+                            MediaChoice choice) {
   while (!HasMedium(drives, drive, label)) {
-    ShowInsertRequest(drives, drive, label, console.screen);
+    ShowInsertRequest(drives, drive, label, choice, console.screen);
     std::optional<std::string> answer = ReadAnswer(console);
     if (!answer || Is(*answer, 'D')) return PromptOutcome::kBackToDaro;
     if (Is(*answer, 'S')) return PromptOutcome::kSkipJob;
     if (answer->empty()) continue;
     try {
-      InsertMedium(config, drives, drive, *answer, console.screen);
+      InsertMedium(config, drives, drive, *answer, choice, console.screen);
     } catch (const std::exception& refusal) {
       console.screen << refusal.what() << "\n";
     }

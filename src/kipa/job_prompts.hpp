@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kipa/mount.hpp"
 #include "kipa/operator_console.hpp"
 #include "pc/drives.hpp"
 #include "pc/machine_config.hpp"
@@ -14,10 +15,12 @@ namespace kipa {
 enum class PromptOutcome { kReady, kSkipJob, kBackToDaro };
 
 // Until the drive holds a medium, labelled `label` unless that is empty: asks the operator to
-// press Enter to look again (another terminal may change the medium), to type a host
-// directory to put into the drive, S to skip the job or D to go back to DARO.
+// press Enter to look again (another terminal may change the medium), to type the name of a
+// medium of [media] (or, where `choice` allows it, a host directory) to put into the drive,
+// S to skip the job or D to go back to DARO. S and D are answers before they are names.
 PromptOutcome WaitForMedium(const pc::MachineConfig& config, pc::Drives& drives, int drive,
-                            const std::string& label, OperatorConsole& console);
+                            const std::string& label, OperatorConsole& console,
+                            MediaChoice choice = MediaChoiceHere());
 
 // Shows `problem` and asks: Enter (or S) skips the job, D goes back to DARO.
 PromptOutcome AskSkipOrBack(const std::string& problem, OperatorConsole& console);

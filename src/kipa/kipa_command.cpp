@@ -30,7 +30,8 @@ constexpr std::string_view kUsage =
     "       kipa init --default DIR [--code XXXXX]\n"
     "                                            make a new machine home in DIR\n"
     "       kipa show PAGE                       show video page 0..3 until a key is pressed\n"
-    "       kipa mount [A: [DIR [--label NAME]]] show the media, or change the one in A:\n"
+    "       kipa mount [A: [NAME | DIR [--label NAME]]]\n"
+    "                                            show the media, or change the one in A:\n"
     "       kipa resident                        keep the message status current until ended\n"
     "       kipa CLASS[,DRIVE,LABEL,DIR,NAME[,PARAMETERS]]\n"
     "                                            check (and for classes 3..5 run) a job of\n"
@@ -119,7 +120,9 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string command = args.empty() ? "" : LowerCase(args[0]);
     if (command == "init") return Init(args, out, err);
     if (command == "show") return Show(args);
-    if (command == "mount") return MountCommand(pc::MachineHome::FromEnvironment(), args, out, err);
+    if (command == "mount") {
+      return MountCommand(pc::MachineHome::FromEnvironment(), args, MediaChoiceHere(), out, err);
+    }
     if (command == "resident" && args.size() == 1)
       return WatchResident(pc::MachineHome::FromEnvironment());
     throw UsageError{args.empty() ? "a command is needed" : "unknown command"};

@@ -14,19 +14,19 @@
 #include "kipa/kipa_command.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
+#include "pc/session.hpp"
+#include "pc/volume_label.hpp"
 
 namespace kipa {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxLabel = 11;
-// Besides control characters, what DOS refuses in a volume label.
-constexpr std::string_view kNotInLabel = "*?/\\|.,;:+=[]<>\"";
 constexpr std::size_t kMaxLabelFileLine = 64;
 
 constexpr std::string_view kMountUsage =
     "usage: kipa mount                           show the drives and their media\n"
+    "       kipa mount A: NAME                   put the medium NAME of [media] into A:\n"
     "       kipa mount A: DIR [--label NAME]     put DIR into drive A: (labelled NAME)\n"
     "       kipa mount A:                        empty drive A:\n";
 
@@ -36,7 +36,7 @@ struct MountUsageError {
 
 struct MountArguments {
   std::optional<int> drive;
-  std::optional<fs::path> directory;
+  std::optional<std::string> medium;  // a name of [media] or a host directory
   std::optional<std::string> label;
 };
 
@@ -69,13 +69,13 @@ MountArguments ParseArguments(const std::vector<std::string>& args) {
       throw MountUsageError{"unknown option " + args[i]};
     } else if (!parsed.drive) {
       parsed.drive = ParseDrive(args[i]);
-    } else if (!parsed.directory) {
-      parsed.directory = args[i];
+    } else if (!parsed.medium) {
+      parsed.medium = args[i];
     } else {
       throw MountUsageError{"unexpected argument " + Quoted(args[i])};
     }
   }
-  if (parsed.label && !parsed.directory) throw MountUsageError{"--label goes with a directory"};
+  if (parsed.label && !parsed.medium) throw MountUsageError{"--label goes with a directory"};
   return parsed;
 }
 
@@ -84,7 +84,7 @@ std::runtime_error Refusal(const std::string& why) {
 }
 
 // The medium as dos.bin records it: the directory's real path, which must exist and fit.
-fs::path MediumDirectory(const fs::path& given) {
+fs::path RealDirectory(const fs::path& given) {
   std::error_code error;
   fs::file_status status = fs::status(given, error);
   if (!fs::exists(status)) throw Refusal("no such directory: " + given.string());
@@ -114,13 +114,40 @@ void CheckMountable(const pc::MachineConfig& config, int drive) {
   }
 }
 
+std::string NamedMedia(const pc::MachineConfig& config) {
+  std::string names;
+  for (const auto& [name, directory] : config.media) names += (names.empty() ? "" : ", ") + name;
+  return names.empty() ? "it names none" : names;
+}
+
+// What `typed` puts into a drive: the medium of [media] with that name, whose label is its
+// name, or else (where `choice` allows it) the host directory, with no name.
+pc::NamedMedium ChooseMedium(const pc::MachineConfig& config, const std::string& typed,
+                             MediaChoice choice) {
+  if (std::optional<pc::NamedMedium> named = config.FindMedium(typed)) return *named;
+  if (choice == MediaChoice::kNamedMedia) {
+    throw Refusal(
+        "inside a session a drive takes only a medium named in [media] of "
+        "machine.toml; " +
+        Quoted(typed) + " is none of them (" + NamedMedia(config) + ")");
+  }
+  return {"", typed};
+}
+
 void Insert(const pc::MachineConfig& config, pc::Drives& drives, int drive,
-            const MountArguments& request, std::ostream& out) {
-  fs::path directory = MediumDirectory(*request.directory);
+            const MountArguments& request, MediaChoice choice, std::ostream& out) {
+  pc::NamedMedium chosen = ChooseMedium(config, *request.medium, choice);
+  bool named = !chosen.name.empty();
+  if (named && request.label) {
+    throw Refusal("the medium " + chosen.name + " of [media] has its name as its label");
+  }
+  fs::path directory = RealDirectory(chosen.hostDirectory);
   std::string label;
-  if (request.label) {
+  if (named) {
+    label = chosen.name;
+  } else if (request.label) {
     try {
-      label = CheckVolumeLabel(*request.label);
+      label = pc::CheckVolumeLabel(*request.label);
     } catch (const std::invalid_argument& why) {
       throw Refusal(why.what());
     }
@@ -153,25 +180,8 @@ void ListMedia(const pc::MachineConfig& config, const pc::DosState& dos, std::os
 
 }  // namespace
 
-std::string CheckVolumeLabel(std::string_view label) {
-  if (label.empty()) throw std::invalid_argument("a volume label needs at least one character");
-  if (label.size() > kMaxLabel) {
-    throw std::invalid_argument("a volume label has at most 11 characters: '" + std::string(label) +
-                                "'");
-  }
-  if (label.front() == ' ' || label.back() == ' ') {
-    throw std::invalid_argument("a volume label cannot begin or end with a blank");
-  }
-  std::string upper;
-  for (char c : label) {
-    bool printable = c >= ' ' && c <= '~';
-    if (!printable || kNotInLabel.find(c) != std::string_view::npos) {
-      std::string shown = printable ? std::string("'") + c + "'" : "a control character";
-      throw std::invalid_argument("a volume label cannot hold " + shown);
-    }
-    upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-  }
-  return upper;
+MediaChoice MediaChoiceHere() {
+  return pc::InSession() ? MediaChoice::kNamedMedia : MediaChoice::kAnyDirectory;
 }
 
 std::string ReadMediumLabel(const fs::path& directory, const std::string& withoutFile) {
@@ -187,7 +197,7 @@ std::string ReadMediumLabel(const fs::path& directory, const std::string& withou
   if (line.empty()) return "";
   try {
     if (line.size() > kMaxLabelFileLine) line.resize(kMaxLabelFileLine);
-    return CheckVolumeLabel(line);
+    return pc::CheckVolumeLabel(line);
   } catch (const std::invalid_argument& why) {
     throw Refusal(file.string() + " holds no valid label (" + why.what() + ")");
   }
@@ -222,16 +232,16 @@ void WriteMediumLabel(const fs::path& directory, const std::string& label) {
 }
 
 void InsertMedium(const pc::MachineConfig& config, pc::Drives& drives, int drive,
-                  const fs::path& directory, std::ostream& out) {
+                  const std::string& medium, MediaChoice choice, std::ostream& out) {
   CheckMountable(config, drive);
   MountArguments request;
   request.drive = drive;
-  request.directory = directory;
-  Insert(config, drives, drive, request, out);
+  request.medium = medium;
+  Insert(config, drives, drive, request, choice, out);
 }
 
 int MountCommand(const pc::MachineHome& home, const std::vector<std::string>& args,
-                 std::ostream& out, std::ostream& err) {
+                 MediaChoice choice, std::ostream& out, std::ostream& err) {
   MountArguments request;
   try {
     request = ParseArguments(args);
@@ -249,12 +259,12 @@ int MountCommand(const pc::MachineHome& home, const std::vector<std::string>& ar
   int drive = *request.drive;
   CheckMountable(config, drive);
   pc::Drives drives(config, dos);
-  if (!request.directory) {
+  if (!request.medium) {
     drives.Mount(drive, std::nullopt);
     out << DriveText(drive) << " is empty\n";
     return 0;
   }
-  Insert(config, drives, drive, request, out);
+  Insert(config, drives, drive, request, choice, out);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "pc/dos_state.hpp"
+#include "pc/volume_label.hpp"
 
 namespace pc {
 namespace {
@@ -166,20 +168,29 @@ MenuSlotConfig ReadMenuSlot(const TableReader& reader) {
   return slot;
 }
 
+std::filesystem::path Resolved(const std::filesystem::path& home,
+                               const std::filesystem::path& path) {
+  return path.is_absolute() ? path : home / path;
+}
+
+// A host directory that can be a drive's medium; `key` of the reader's table must hold one.
+std::filesystem::path ReadMediumPath(const TableReader& reader, std::string_view key,
+                                     const std::filesystem::path& home) {
+  std::filesystem::path path = *reader.HostText(key);
+  if (path.empty()) reader.Fail(key, "must not be empty");
+  // dos.bin records the medium of each drive by its absolute path.
+  if (Resolved(home, path).lexically_normal().string().size() > DosState::kMaxMediumPath) {
+    reader.Fail(key, "the absolute path must be at most " +
+                         std::to_string(DosState::kMaxMediumPath) + " characters");
+  }
+  return path;
+}
+
 DriveConfig ReadDrive(const TableReader& reader, const std::filesystem::path& home) {
   reader.AllowOnly({"path", "table_byte", "volume", "removable"});
   reader.Require({"path"});
   DriveConfig drive;
-  drive.hostDirectory = *reader.HostText("path");
-  if (drive.hostDirectory.empty()) reader.Fail("path", "must not be empty");
-  std::filesystem::path absolute = drive.hostDirectory.is_absolute()
-                                       ? drive.hostDirectory
-                                       : (home / drive.hostDirectory).lexically_normal();
-  // dos.bin records the medium of each drive by its absolute path.
-  if (absolute.string().size() > DosState::kMaxMediumPath) {
-    reader.Fail("path", "the absolute path must be at most " +
-                            std::to_string(DosState::kMaxMediumPath) + " characters");
-  }
+  drive.hostDirectory = ReadMediumPath(reader, "path", home);
   drive.removable = reader.Boolean("removable").value_or(false);
   drive.tableByte = reader.Byte("table_byte", 0, 255)
                         .value_or(drive.removable ? kRemovableTableByte : kFixedTableByte);
@@ -200,6 +211,22 @@ void ReadDrives(const std::filesystem::path& file, const TableReader& top, Machi
     }
     if (!node.is_table()) Refuse(file, node.source(), name, "must be a table");
     config.drives[index] = ReadDrive(TableReader(file, *node.as_table(), name), config.home);
+  }
+}
+
+// Each key is a medium's name, which is also its volume label; names differ in more than case.
+void ReadMedia(const TableReader& reader, MachineConfig& config) {
+  for (auto&& [key, node] : reader.table()) {
+    std::string name;
+    try {
+      name = CheckVolumeLabel(key.str());
+    } catch (const std::invalid_argument& why) {
+      reader.Fail(key.str(), std::string("a medium's name is its volume label: ") + why.what());
+    }
+    if (config.media.contains(name)) {
+      reader.Fail(key.str(), "the same name as another medium (names are upper case)");
+    }
+    config.media.emplace(name, ReadMediumPath(reader, key.str(), config.home));
   }
 }
 
@@ -260,8 +287,8 @@ void ReadEnvironment(const TableReader& reader, MachineConfig& config) {
 void ReadTopLevel(const std::filesystem::path& file, const toml::table& root,
                   MachineConfig& config) {
   TableReader top(file, root, "");
-  top.AllowOnly(
-      {"basic", "sound", "settings", "first_menu", "home_menu", "drives", "users", "environment"});
+  top.AllowOnly({"basic", "sound", "settings", "first_menu", "home_menu", "drives", "media",
+                 "users", "environment"});
   if (auto basic = top.HostText("basic")) {
     if (basic->empty()) top.Fail("basic", "must not be empty");
     config.basicInterpreter = *basic;
@@ -283,6 +310,9 @@ void ReadTopLevel(const std::filesystem::path& file, const toml::table& root,
   config.homeMenu = homeMenu != nullptr ? ReadMenuSlot(TableReader(file, *homeMenu, "home_menu"))
                                         : config.firstMenu;
   ReadDrives(file, top, config);
+  if (const toml::table* media = SubTable(top, "media")) {
+    ReadMedia(TableReader(file, *media, "media"), config);
+  }
   ReadUsers(file, top, config);
   if (const toml::table* environment = SubTable(top, "environment")) {
     ReadEnvironment(TableReader(file, *environment, "environment"), config);
@@ -308,7 +338,16 @@ bool IsValidSignOnCode(std::string_view code) {
 std::filesystem::path MachineConfig::DriveDirectory(int drive) const {
   const auto& entry = drives.at(static_cast<std::size_t>(drive - 1));
   if (!entry) return {};
-  return entry->hostDirectory.is_absolute() ? entry->hostDirectory : home / entry->hostDirectory;
+  return Resolved(home, entry->hostDirectory);
+}
+
+std::optional<NamedMedium> MachineConfig::FindMedium(std::string_view name) const {
+  std::string upper;
+  for (char c : name)
+    upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  auto found = media.find(upper);
+  if (found == media.end()) return std::nullopt;
+  return NamedMedium{found->first, Resolved(home, found->second)};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,11 @@ struct ShellSettings {
   std::uint8_t colourSwitch = 1;
 };
 
+struct NamedMedium {
+  std::string name;  // its volume label
+  std::filesystem::path hostDirectory;
+};
+
 struct MachineConfig {
   std::filesystem::path home;                        // the machine home the file lies in
   std::array<std::optional<DriveConfig>, 8> drives;  // A..H
@@ -66,11 +72,17 @@ struct MachineConfig {
   MenuSlotConfig firstMenu;
   MenuSlotConfig homeMenu;
   std::vector<std::pair<std::string, std::string>> environment;  // in file order
+  // The media an operator may put into a drive by name: volume label (upper case) -> host
+  // directory, relative paths relative to the home.
+  std::map<std::string, std::filesystem::path> media;
   std::string basicInterpreter = "bwbasic";
   std::string sound = "alsa";  // "alsa", "none" or "wav:FILE"
 
   // The host directory of drive n (1 = A), resolved against the home.
   std::filesystem::path DriveDirectory(int drive) const;
+  // The medium of [media] that `name` names (in any case), its directory resolved against the
+  // home; nothing when no medium has that name.
+  std::optional<NamedMedium> FindMedium(std::string_view name) const;
 };
 
 constexpr std::size_t kMaxUsers = 24;

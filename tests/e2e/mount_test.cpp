@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "e2e/pty_terminal.hpp"
 #include "pc/dos_state.hpp"
@@ -25,9 +26,12 @@ class MountTest : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     terminal.Start(argv, {"DARO_HOME=" + home.path()});
     std::optional<int> status = terminal.WaitForExit();
+    Read(terminal);
+    return status.value_or(-1);
+  }
+  void Read(PtyTerminal& terminal) {
     screen.clear();
     for (int row = 1; row <= 25; ++row) screen += terminal.Row(row);
-    return status.value_or(-1);
   }
   bool Shows(const std::string& text) const { return screen.find(text) != std::string::npos; }
   // The medium in drive A as every program of the machine sees it.
@@ -59,6 +63,33 @@ TEST_F(MountTest, ADisketteGoesInIsShownAndComesOut) {
 
   ASSERT_EQ(Mount({"A:", diskette}), 0) << screen;  // the diskette keeps its label
   EXPECT_EQ(MediumInA()->volumeLabel, "STOCK");
+}
+
+// At the DOS prompt of a session (here daro-command /C, which starts one) the drives are all an
+// operator reaches: a host directory is refused, also after trying to leave the session with
+// SET, while a diskette named in [media] goes in.
+TEST_F(MountTest, InsideASessionOnlyADisketteNamedInMachineTomlGoesIn) {
+  std::ofstream(home.path() + "/drives/C/TRY.BAT", std::ios::binary)
+      << "@ECHO OFF\r\nC:\\QUEUE\\KIPA MOUNT A: /etc\r\nIF ERRORLEVEL 2 ECHO refused: 2\r\n"
+         "SET DARO_SESSION=\r\nC:\\QUEUE\\KIPA MOUNT A: /etc\r\n"
+         "C:\\QUEUE\\KIPA MOUNT A: darob\r\n";
+  PtyTerminal terminal;
+  terminal.Start({Binary("daro-command"), "/C", "TRY"},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_DOS_PATH"});
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  Read(terminal);
+  const std::string refusal =
+      "kipa: mount: inside a session a drive takes only a medium named in [media] of "
+      "machine.toml; '/etc' is none of them (DAROA, DAROB)";
+  std::size_t first = screen.find(refusal);
+  ASSERT_NE(first, std::string::npos) << screen;
+  EXPECT_TRUE(Shows("refused: 2")) << screen;
+  EXPECT_TRUE(Shows("DARO_SESSION belongs to the machine and cannot be changed")) << screen;
+  EXPECT_NE(screen.find(refusal, first + 1), std::string::npos) << "SET did not end it";
+  EXPECT_TRUE(Shows("labelled DAROB")) << screen;
+  ASSERT_TRUE(MediumInA());
+  EXPECT_EQ(MediumInA()->hostDirectory, std::filesystem::canonical(home.path() + "/drives/B"));
+  EXPECT_EQ(MediumInA()->volumeLabel, "DAROB");
 }
 
 TEST_F(MountTest, AFixedDiskIsRefusedWithTheReason) {

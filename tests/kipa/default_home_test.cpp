@@ -87,6 +87,10 @@ TEST_F(DefaultHomeTest, MakesACompleteHome) {
   EXPECT_TRUE(config.drives[1]->removable);
   EXPECT_EQ(config.drives[2]->tableByte, 0xF0);
   EXPECT_EQ(config.DriveDirectory(3), DriveC());
+  // The diskettes the drives start with can be put back by name.
+  ASSERT_EQ(config.media.size(), 2u);
+  EXPECT_EQ(config.FindMedium("DAROA")->hostDirectory, config.DriveDirectory(1));
+  EXPECT_EQ(config.FindMedium("DAROB")->hostDirectory, config.DriveDirectory(2));
   EXPECT_EQ(config.firstMenu.fileSpec, "C:\\MENUS\\MAIN.MNU");
   EXPECT_EQ(config.homeMenu.title, config.firstMenu.title);
   using Pair = std::pair<std::string, std::string>;

@@ -9,6 +9,7 @@
 
 #include "kipa/mount.hpp"
 #include "support/file_contents.hpp"
+#include "support/scoped_environment.hpp"
 #include "support/test_machine.hpp"
 
 namespace kipa {
@@ -69,10 +70,27 @@ TEST_F(JobCheckTest, AWrongDisketteIsReplacedByTheDirectoryTheOperatorTypes) {
   std::string screen = screen_.str();
   EXPECT_EQ(screen.find("Insert diskette STOCK in drive A:"), 0u) << screen;
   EXPECT_NE(screen.find("Insert diskette STOCK", 1), std::string::npos) << "Enter looks again";
+  EXPECT_TRUE(Shows("type the name of a diskette or a directory to put into drive A:")) << screen;
   EXPECT_TRUE(Shows("A: now holds " + stock.string() + ", labelled STOCK")) << screen;
   ASSERT_TRUE(machine_.dos().MediumIn(kA));
   EXPECT_EQ(machine_.dos().MediumIn(kA)->hostDirectory, stock);
   EXPECT_EQ(machine_.dos().CurrentDrive(), kA);
+}
+
+// Inside a session the drives are all an operator reaches: only media named in [media] go in.
+TEST_F(JobCheckTest, InsideASessionTheMediumPromptTakesOnlyANamedMedium) {
+  fs::path stock = Diskette("stock", "OTHER");  // the name in [media] is its label
+  machine_.config().media["STOCK"] = stock;
+  testing_machine::ScopedEnvironment environment;
+  environment.Set("DARO_SESSION", "1");
+  ASSERT_EQ(Check("2,A:,STOCK,\\,X.EXE", stock.string() + "\nnosuch\nstock\n"), kRunJob)
+      << screen_.str();
+  EXPECT_TRUE(Shows("type the name of a diskette to put into drive A:")) << screen_.str();
+  EXPECT_TRUE(Shows("'" + stock.string() + "' is none of them (STOCK)")) << screen_.str();
+  EXPECT_TRUE(Shows("'nosuch' is none of them")) << screen_.str();
+  EXPECT_TRUE(Shows("A: now holds " + stock.string() + ", labelled STOCK")) << screen_.str();
+  ASSERT_TRUE(machine_.dos().MediumIn(kA));
+  EXPECT_EQ(machine_.dos().MediumIn(kA)->hostDirectory, stock);
 }
 
 TEST_F(JobCheckTest, TheMediumPromptSkipsOrGoesBackToDaro) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr int kA = 1, kB = 2;
 
 // A machine home with the diskette drives A: (labelled DAROA in machine.toml) and B: and the
-// hard disk C:, and diskettes beside it.
+// hard disk C:, diskettes beside it, and the medium PAYDISK named in [media].
 class MountTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,6 +37,8 @@ path = "drives/B"
 removable = true
 [drives.C]
 path = "drives/C"
+[media]
+PAYDISK = "diskettes/pay"
 [[users]]
 code = "ABCDE"
 level = 0
@@ -50,11 +53,11 @@ level = 0
     return fs::canonical(dir);
   }
   // Runs kipa mount; the output goes to out_ and err_.
-  int Mount(std::vector<std::string> args) {
+  int Mount(std::vector<std::string> args, MediaChoice choice = MediaChoice::kAnyDirectory) {
     args.insert(args.begin(), "mount");
     out_.str("");
     err_.str("");
-    return MountCommand(pc::MachineHome(home_), args, out_, err_);
+    return MountCommand(pc::MachineHome(home_), args, choice, out_, err_);
   }
   // The reason a refused kipa mount gives.
   std::string Refusal(std::vector<std::string> args) {
@@ -155,18 +158,66 @@ TEST_F(MountTest, RefusesWhatCannotBeMountedAndLeavesTheDriveAsItWas) {
   fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
 }
 
-// Queued as a job, kipa mount is read by JOBQ.BAT's IF lines, where 1 would run the previous
-// job again.
-TEST_F(MountTest, ARefusalInASessionSkipsTheJob) {
+TEST_F(MountTest, AMediumNamedInMachineTomlGoesInWithItsNameAsLabel) {
+  fs::path pay = Diskette("pay");
+  std::ofstream(pay / ".daro-label") << "OLDNAME\n";  // the name in [media] holds
+  ASSERT_EQ(Mount({"A:", "paydisk"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "A: now holds " + pay.string() + ", labelled PAYDISK\n");
+  EXPECT_EQ(MediumIn(kA)->hostDirectory, pay);
+  EXPECT_EQ(MediumIn(kA)->volumeLabel, "PAYDISK");
+  EXPECT_NE(Refusal({"A:", "PAYDISK", "--label", "OTHER"}).find("has its name as its label"),
+            std::string::npos);
+  fs::remove_all(pay);
+  EXPECT_NE(Refusal({"A:", "PAYDISK"}).find("no such directory: " + pay.string()),
+            std::string::npos);
+}
+
+// Inside a session the drives are all an operator reaches, so a command line there (a menu
+// entry, the DOS prompt, a queued job) puts only media of [media] into them. A refusal exits 2:
+// JOBQ.BAT's IF lines take 1 for "run the previous job again".
+TEST_F(MountTest, InsideASessionOnlyNamedMediaGoIn) {
   fs::path stock = Diskette("stock");
+  fs::path pay = Diskette("pay");
   testing_machine::ScopedEnvironment environment;
   environment.Set("DARO_HOME", home_.c_str());
-  environment.Set("DARO_SESSION", nullptr);
-  EXPECT_EQ(RunKipa({"MOUNT", "C:", stock.string()}, out_, err_), kExitRefused);
-  environment.Set("DARO_SESSION", "1");
-  EXPECT_EQ(RunKipa({"MOUNT", "C:", stock.string()}, out_, err_), kSkipJob);
-  EXPECT_NE(err_.str().find("drive C: is a fixed disk"), std::string::npos) << err_.str();
-  EXPECT_EQ(RunKipa({"MOUNT", "A:", stock.string()}, out_, err_), 0) << err_.str();
+  struct Case {
+    bool inSession;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string shown;       // on out_ for 0, else on err_
+    std::string labelAfter;  // the label of the medium in A: afterwards, "" for none
+  };
+  const Case cases[] = {
+      {true,
+       {"MOUNT", "A:", stock.string()},
+       kSkipJob,
+       "kipa: mount: inside a session a drive takes only a medium named in [media] of "
+       "machine.toml; '" +
+           stock.string() + "' is none of them (PAYDISK)\n",
+       "DAROA"},
+      {true, {"MOUNT", "A:", "/etc"}, kSkipJob, "'/etc' is none of them", "DAROA"},
+      {true, {"MOUNT", "A:", "NOSUCH"}, kSkipJob, "'NOSUCH' is none of them", "DAROA"},
+      {true, {"MOUNT", "A:", "drives/A"}, kSkipJob, "is none of them", "DAROA"},
+      {true, {"MOUNT", "C:", "PAYDISK"}, kSkipJob, "drive C: is a fixed disk", "DAROA"},
+      {true, {"MOUNT", "A:", "PAYDISK"}, 0, "labelled PAYDISK", "PAYDISK"},
+      {true, {"MOUNT", "A:"}, 0, "A: is empty", ""},
+      {false, {"MOUNT", "C:", stock.string()}, kExitRefused, "drive C: is a fixed disk", ""},
+      {false, {"MOUNT", "A:", stock.string()}, 0, "A: now holds " + stock.string(), ""},
+      {false, {"MOUNT", "A:", "PAYDISK"}, 0, "labelled PAYDISK", "PAYDISK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.inSession ? "in a session: " : "outside: ") + c.args.back());
+    environment.Set("DARO_SESSION", c.inSession ? "1" : nullptr);
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(RunKipa(c.args, out_, err_), c.exitCode);
+    std::string shown = c.exitCode == 0 ? out_.str() : err_.str();
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    }
+    EXPECT_EQ(MediumIn(kA) ? MediumIn(kA)->volumeLabel : "", c.labelAfter);
+  }
 }
 
 TEST_F(MountTest, AWrongArgumentListShowsTheUsage) {

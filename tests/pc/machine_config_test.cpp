@@ -68,6 +68,10 @@ removable = true
 [drives.C]
 path = "/srv/c"
 
+[media]
+PAYDISK = "disks/pay"
+stock = "/srv/stock"
+
 [[users]]
 code = "S3cr!"
 level = 0
@@ -112,6 +116,15 @@ ALPHA = ""
   EXPECT_FALSE(config.drives[2]->removable);
   EXPECT_EQ(config.DriveDirectory(3), "/srv/c");
 
+  EXPECT_EQ(config.media.size(), 2u);
+  ASSERT_TRUE(config.FindMedium("paydisk"));  // names are volume labels, in any case
+  EXPECT_EQ(config.FindMedium("paydisk")->name, "PAYDISK");
+  EXPECT_EQ(config.FindMedium("paydisk")->hostDirectory, dir_ / "disks/pay");
+  ASSERT_TRUE(config.FindMedium("STOCK"));
+  EXPECT_EQ(config.FindMedium("STOCK")->hostDirectory, "/srv/stock");
+  EXPECT_FALSE(config.FindMedium("/srv/stock"));
+  EXPECT_FALSE(config.FindMedium("PAY"));
+
   ASSERT_EQ(config.users.size(), 2u);
   EXPECT_EQ(config.users[0].code, "S3cr!");
   EXPECT_EQ(config.users[0].level, 0);
@@ -141,6 +154,7 @@ level = 1
   EXPECT_EQ(config.homeMenu.fileSpec, "C:\\MENUS\\MAIN.MNU");  // home = first menu
   EXPECT_EQ(config.drives[1]->tableByte, 0xE4);                // removable: volume checked
   EXPECT_TRUE(config.environment.empty());
+  EXPECT_TRUE(config.media.empty());
 }
 
 // A minimal good file; each case below adds to it. The line marked "#<" is where the fault is.
@@ -188,6 +202,16 @@ const BadCase kBadCases[] = {
      "drives.A.volume: must be at most 11 characters"},
     {"", "[drives.A]\npath = \"a\"\nremovable = \"yes\" #<\n",
      "drives.A.removable: must be true or false"},
+    {"media = 3 #<\n", "", "media: must be a table"},
+    {"", "[media]\nPAYDISK = 3 #<\n", "media.PAYDISK: must be a string"},
+    {"", "[media]\nPAYDISK = \"\" #<\n", "media.PAYDISK: must not be empty"},
+    {"", "[media]\n\"PAY*\" = \"pay\" #<\n",
+     "media.PAY*: a medium's name is its volume label: a volume label cannot hold '*'"},
+    {"", "[media]\nTWELVE_CHARS = \"pay\" #<\n",
+     "media.TWELVE_CHARS: a medium's name is its volume label: a volume label has at most 11 "
+     "characters: 'TWELVE_CHARS'"},
+    {"", "[media]\nPAY = \"a\"\npay = \"b\" #<\n",
+     "media.pay: the same name as another medium (names are upper case)"},
     {"", "[[users]]\ncode = \"AB CD\" #<\nlevel = 1\n",
      "users[2].code: must be exactly 5 printable characters, none of them a blank"},
     {"", "[[users]]\ncode = \"ABCDEF\" #<\nlevel = 1\n",
