@@ -17,6 +17,11 @@ void InstallBreakHandler() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a read from the terminal returns at once
   sigaction(SIGINT, &action, nullptr);
+  // Ctrl+\ would end the processor, and with it the session and the jobs in its batch.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGQUIT, &ignore, nullptr);
 }
 
 bool TakeBreak() {

@@ -13,7 +13,10 @@
 #include "command/internal_commands.hpp"
 #include "command/percent_expansion.hpp"
 #include "command/prompt.hpp"
+#include "command/queued_jobs.hpp"
+#include "command/session_batch.hpp"
 #include "pc/host_program.hpp"
+#include "pc/session.hpp"
 
 namespace command {
 namespace {
@@ -220,23 +223,58 @@ void Processor::Goto(std::string_view tail) {
   batch_.reset();
 }
 
-void Processor::Pause() {
+std::optional<char> Processor::WaitForKey() {
   state_.console->Write("Strike a key when ready . . . ");
   std::optional<char> key = state_.console->ReadKey();
   state_.console->Write("\r\n");
-  if (key == '\x03' && batch_) AskTerminateBatch();
+  return key;
+}
+
+void Processor::Pause() {
+  if (WaitForKey() == '\x03' && batch_) AskTerminateBatch();
 }
 
 void Processor::AskTerminateBatch() {
   state_.console->Write("Terminate batch job (Y/N)? ");
   for (;;) {
     std::optional<char> key = state_.console->ReadKey();
-    char answer = key ? static_cast<char>(std::toupper(static_cast<unsigned char>(*key))) : 'Y';
+    if (!key) {
+      // Nobody is left to answer: the batch ends, whichever it is, rather than start again.
+      state_.console->Write("Y\r\n");
+      batch_.reset();
+      return;
+    }
+    char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(*key)));
     if (answer != 'Y' && answer != 'N') continue;
     state_.console->Write(std::string(1, answer) + "\r\n");
-    if (answer == 'Y') batch_.reset();
+    if (answer == 'Y') EndBatchJob();
     return;
   }
+}
+
+void Processor::EndBatchJob() {
+  auto host = state_.drives.ResolveFile(batch_->file.drive, batch_->file.path);
+  if (!host || !pc::InSession() || !IsSessionBatch(state_.drives, state_.environment, *host)) {
+    batch_.reset();
+    return;
+  }
+  std::vector<std::string> dropped;
+  try {
+    dropped = JobsBehind(*host, batch_->offset);
+  } catch (const std::system_error&) {
+    // The jobs cannot be named; the shell comes back all the same.
+  }
+  if (!dropped.empty()) {
+    std::string list;
+    for (const std::string& job : dropped) list += (list.empty() ? "" : ", ") + job;
+    Say("Jobs dropped: " + list);
+    // The shell's screen would cover the list at once.
+    if (!WaitForKey()) {
+      batch_.reset();  // nobody is left to read it, nor to use the shell
+      return;
+    }
+  }
+  Goto(kShellJobLabel);
 }
 
 void Processor::StartBatch(const CommandFile& file, const CommandParts& words) {

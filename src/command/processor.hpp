@@ -48,8 +48,13 @@ class Processor {
   void If(std::string_view tail);
   void Goto(std::string_view tail);
   void Pause();
-  // Asks "Terminate batch job (Y/N)? " and ends the batch on Y.
+  // "Strike a key when ready . . . " and the key (nothing at the end of input).
+  std::optional<char> WaitForKey();
+  // Asks "Terminate batch job (Y/N)? " and ends the batch job on Y.
   void AskTerminateBatch();
+  // Ends the batch; the session's own batch, which only EXIT ends, drops the jobs that are
+  // left, names them until a key is struck, and starts the shell again.
+  void EndBatchJob();
 
   std::string Prompt() const;
   void Say(std::string_view message);  // a line on the console

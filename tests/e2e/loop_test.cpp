@@ -44,17 +44,42 @@ class LoopTest : public ::testing::Test {
   // The command processor on JOBQ.BAT, from a shell that records the terminal's settings
   // before and after.
   void StartSession() {
+    StartProgram({"/bin/sh", "-c",
+                  "stty -g >" + home.path() + "/before; " + Binary("daro-command") +
+                      " /C 'C:\\QUEUE\\JOBQ.BAT'; echo rc=$?; stty -g >" + home.path() + "/after"});
+  }
+  // The command processor alone in the terminal, where Ctrl+\ reaches no shell around it.
+  void StartProcessorAlone() {
+    StartProgram({Binary("daro-command"), "/C", "C:\\QUEUE\\JOBQ.BAT"});
+  }
+  void StartProgram(const std::vector<std::string>& argv) {
     SignOnUser();
-    terminal.Start(
-        {"/bin/sh", "-c",
-         "stty -g >" + home.path() + "/before; " + Binary("daro-command") +
-             " /C 'C:\\QUEUE\\JOBQ.BAT'; echo rc=$?; stty -g >" + home.path() + "/after"},
-        {"DARO_HOME=" + home.path(), "DARO_SESSION"});
+    terminal.Start(argv, {"DARO_HOME=" + home.path(), "DARO_SESSION"});
     ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
   }
   bool MainMenuShown() {
     return terminal.WaitFor(
         [&] { return terminal.AltScreen() && terminal.Row(25).find("F18 ") != std::string::npos; });
+  }
+  // Queues the jobs in Queue mode and releases the queue.
+  ::testing::AssertionResult QueueAndRelease(const std::vector<std::string>& jobs) {
+    auto queueMode = [&] {
+      return terminal.WaitFor(
+          [&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; });
+    };
+    terminal.Send(kF18);
+    if (!queueMode())
+      return ::testing::AssertionFailure() << "no Queue mode\n" << terminal.Screen();
+    for (const std::string& job : jobs) {
+      terminal.Send(job + "\r");
+      if (!terminal.WaitForText("Placed in JOBQ")) {
+        return ::testing::AssertionFailure() << job << " not queued\n" << terminal.Screen();
+      }
+      terminal.Send("\r");
+      if (!queueMode()) return ::testing::AssertionFailure() << terminal.Screen();
+    }
+    terminal.Send(kF38);
+    return ::testing::AssertionSuccess();
   }
   bool NormalScreenHas(const std::string& text) {
     return terminal.WaitFor(
@@ -161,6 +186,49 @@ TEST_F(LoopTest, ExitEndsTheSessionAndTheTerminalIsAsItWas) {
   };
   EXPECT_FALSE(text("before").empty());
   EXPECT_EQ(text("before"), text("after"));
+}
+
+TEST_F(LoopTest, CtrlCAndYesInAJobDropsTheQueueAndTheMenuComesBack) {
+  StartSession();
+  ASSERT_TRUE(QueueAndRelease({"c:\\util\\show.exe first", "dir a:", "c:\\util\\show.exe third"}));
+  ASSERT_TRUE(NormalScreenHas("job output FIRST")) << terminal.Screen();
+  terminal.Send("\x03");  // Ctrl+C: the job, waiting for a line, ends
+  ASSERT_TRUE(NormalScreenHas("Terminate batch job (Y/N)?")) << terminal.Screen();
+  terminal.Send("y");
+  ASSERT_TRUE(NormalScreenHas("Strike a key when ready")) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("Jobs dropped: DIR A:, C:\\UTIL\\SHOW.EXE THIRD"),
+            std::string::npos)
+      << terminal.Screen();
+  terminal.Send("x");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  EXPECT_FALSE(terminal.WaitForExit(200ms)) << "the session goes on\n" << terminal.Screen();
+}
+
+// A batch file job runs in a second command processor, started by the loader: Ctrl+C is that
+// processor's to answer, once; Y ends the batch file as DOS would, and the queue goes on.
+TEST_F(LoopTest, CtrlCInABatchFileJobAsksOnceAndTheQueueGoesOn) {
+  StartSession();
+  ASSERT_TRUE(QueueAndRelease({"c:\\util\\hello.bat", "c:\\util\\show.exe after"}));
+  ASSERT_TRUE(NormalScreenHas("Strike a key when ready")) << terminal.Screen();
+  terminal.Send("\x03");
+  ASSERT_TRUE(NormalScreenHas("Terminate batch job (Y/N)?")) << terminal.Screen();
+  terminal.Send("y");
+  ASSERT_TRUE(NormalScreenHas("job output AFTER")) << terminal.Screen();
+  std::string screen = terminal.Screen();
+  EXPECT_EQ(screen.find("Terminate batch job"), screen.rfind("Terminate batch job")) << screen;
+  terminal.Send("\r");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+}
+
+TEST_F(LoopTest, CtrlBackslashAtTheDosPromptLeavesItWorking) {
+  StartProcessorAlone();
+  terminal.Send("command\r");
+  ASSERT_TRUE(NormalScreenHas("C>")) << terminal.Screen();
+  terminal.Send("\x1c");  // Ctrl+\ (SIGQUIT) is ignored
+  terminal.Send("ver\r");
+  ASSERT_TRUE(NormalScreenHas("DARO command processor version")) << terminal.Screen();
+  terminal.Send("exit\r");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
 }
 
 }  // namespace
