@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
       return pc::RunKeyViewer(session.fd(), session.fd());
     }
     if (!args.empty() && args[0] == "menu") {
+      // Its files are host paths; a DOS command line reaches only the machine's drives.
+      if (pc::InSession()) {
+        std::fputs("daro: menu files are dumped and built outside a session\n", stderr);
+        return 2;
+      }
       return menus::RunMenuCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
     if (!args.empty()) return Usage();

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 #include "kipa/default_home.hpp"
@@ -86,6 +87,10 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     InitHome(home.dir());
     WarnIfReadableByOthers(home.ConfigFile(), err);
     return 0;
+  }
+  // A DOS command line reaches only the machine's drives; a new home lies anywhere on the host.
+  if (pc::InSession()) {
+    throw std::runtime_error("init --default makes a machine home on the host; not inside a session");
   }
   pc::MachineHome home(*defaultDir);
   auto generated = CreateDefaultHome(home.dir(), code, InstalledBinaryDirectory());

@@ -92,6 +92,24 @@ TEST_F(MountTest, InsideASessionOnlyADisketteNamedInMachineTomlGoesIn) {
   EXPECT_EQ(MediumInA()->volumeLabel, "DAROB");
 }
 
+// The machine's programs that take host paths refuse them at the DOS prompt of a session.
+TEST_F(MountTest, InsideASessionNoProgramOfTheMachineTakesAHostPath) {
+  std::ofstream(home.path() + "/drives/C/TRY.BAT", std::ios::binary)
+      << "@ECHO OFF\r\nC:\\DARO\\DARO.EXE menu dump /etc/passwd\r\n"
+         "C:\\QUEUE\\KIPA.EXE init --default "
+      << diskette << "\r\n";
+  PtyTerminal terminal;
+  terminal.Start({Binary("daro-command"), "/C", "TRY"},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_DOS_PATH"});
+  ASSERT_TRUE(terminal.WaitForExit()) << terminal.Screen();
+  Read(terminal);
+  EXPECT_TRUE(Shows("daro: menu files are dumped and built outside a session")) << screen;
+  EXPECT_FALSE(Shows("root:")) << screen;
+  EXPECT_TRUE(Shows("init --default makes a machine home on the host; not inside a session"))
+      << screen;
+  EXPECT_FALSE(std::filesystem::exists(diskette + "/machine.toml"));
+}
+
 TEST_F(MountTest, AFixedDiskIsRefusedWithTheReason) {
   EXPECT_EQ(Mount({"C:", diskette}), 1);
   EXPECT_TRUE(Shows("kipa: mount: drive C: is a fixed disk")) << screen;
