@@ -90,7 +90,8 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
   // A DOS command line reaches only the machine's drives; a new home lies anywhere on the host.
   if (pc::InSession()) {
-    throw std::runtime_error("init --default makes a machine home on the host; not inside a session");
+    throw std::runtime_error(
+        "init --default makes a machine home on the host; not inside a session");
   }
   pc::MachineHome home(*defaultDir);
   auto generated = CreateDefaultHome(home.dir(), code, InstalledBinaryDirectory());

@@ -27,10 +27,9 @@ RealMachine::RealMachine(const MachineHome& home)
       speaker_(MakeSpeaker({opened_.config.sound, SoundFromEnvironment(), opened_.config.home,
                             clock_, [this] { session_.Write("\a"); }})) {
   keyboard_.SetWake(session_.WakeFd(), [this] { display_.HandleTerminalEvents(); });
-  machine_ = std::unique_ptr<Machine>(new Machine{video_, display_, keyboard_, clock_, *speaker_,
-                                                  opened_.resident.bytes(), dos_, drives_,
-                                                  opened_.config, ProcessEnvironment(),
-                                                  EndSession});
+  machine_ = std::unique_ptr<Machine>(
+      new Machine{video_, display_, keyboard_, clock_, *speaker_, opened_.resident.bytes(), dos_,
+                  drives_, opened_.config, ProcessEnvironment(), EndSession});
 }
 
 // What the program left on the screen stays there after it ends.

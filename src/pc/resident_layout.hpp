@@ -21,10 +21,10 @@ constexpr std::size_t kCurrentMenuSlot = 4;
 constexpr std::size_t kHomeMenuSlot = 177;
 constexpr std::size_t kMenuSlotSize = 173;
 // Inside a menu slot.
-constexpr std::size_t kSlotTitle = 0;  // 31 bytes
-constexpr std::size_t kSlotVolume = 31;  // 12 bytes
+constexpr std::size_t kSlotTitle = 0;      // 31 bytes
+constexpr std::size_t kSlotVolume = 31;    // 12 bytes
 constexpr std::size_t kSlotFileSpec = 43;  // 129 bytes
-constexpr std::size_t kSlotLevel = 172;  // 1 byte
+constexpr std::size_t kSlotLevel = 172;    // 1 byte
 constexpr std::size_t kTitleWidth = 31;
 constexpr std::size_t kVolumeWidth = 12;
 constexpr std::size_t kFileSpecWidth = 129;
@@ -32,9 +32,15 @@ constexpr std::size_t kFileSpecWidth = 129;
 constexpr std::size_t kUserRecordSize = 18;
 constexpr int kUserCount = 24;
 // User record k (1..24) starts at 332 + 18k; its code at +11 (6 bytes), its level at +17.
-constexpr std::size_t UserRecordOffset(int k) { return 332 + kUserRecordSize * k; }
-constexpr std::size_t UserCodeOffset(int k) { return UserRecordOffset(k) + 11; }
-constexpr std::size_t UserLevelOffset(int k) { return UserRecordOffset(k) + 17; }
+constexpr std::size_t UserRecordOffset(int k) {
+  return 332 + kUserRecordSize * k;
+}
+constexpr std::size_t UserCodeOffset(int k) {
+  return UserRecordOffset(k) + 11;
+}
+constexpr std::size_t UserLevelOffset(int k) {
+  return UserRecordOffset(k) + 17;
+}
 constexpr std::size_t kCodeLength = 5;
 
 constexpr std::size_t kForeColour = 782;
@@ -64,7 +70,7 @@ constexpr std::size_t kShellStartedAt = 809;
 constexpr std::size_t kShellQuickEnds = 817;
 
 // Drive table bits.
-constexpr unsigned kDriveExists = 0xE0;     // below: no such drive; exactly: no menus from it
+constexpr unsigned kDriveExists = 0xE0;  // below: no such drive; exactly: no menus from it
 constexpr unsigned kDriveVolumeChecked = 0x04;
 
 // Stored form of a sign-on code: the character at position i (1..5) XOR i.

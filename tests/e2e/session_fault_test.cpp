@@ -182,7 +182,8 @@ TEST(SessionFaultTest, ABatchThatCannotBeWrittenLeadsBackToDaroAndAbortEndsTheSe
   terminal.Send("c:\\util\\log.exe second\r");
   ASSERT_TRUE(terminal.WaitForText(options)) << terminal.Screen();
   terminal.Send("1");  // Ignore: the run ends without a new batch
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Screen().find(options) == std::string::npos; }));
+  ASSERT_TRUE(
+      terminal.WaitFor([&] { return terminal.Screen().find(options) == std::string::npos; }));
   ASSERT_TRUE(session.MainMenuShown()) << terminal.Screen();
 
   terminal.Send("c:\\util\\log.exe third\r");

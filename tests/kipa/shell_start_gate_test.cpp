@@ -106,12 +106,9 @@ TEST_F(ShellStartGateTest, JobZeroIsTheShellWhereDspecSaysItIs) {
     bool isShell;
   };
   const Case cases[] = {
-      {{"2,C:,,\\DARO\\,DARO.EXE"}, true, true},
-      {{"2,c:,,\\daro\\,daro.exe"}, true, true},
-      {{"2,C:,,\\UTIL\\,DARO.EXE"}, true, false},
-      {{"3,C:,,\\DARO\\,DARO.EXE,"}, true, false},
-      {{"2,C:,,\\UTIL\\,DARO.EXE"}, false, true},
-      {{"2,C:,,\\UTIL\\,TELO.EXE"}, false, false},
+      {{"2,C:,,\\DARO\\,DARO.EXE"}, true, true},  {{"2,c:,,\\daro\\,daro.exe"}, true, true},
+      {{"2,C:,,\\UTIL\\,DARO.EXE"}, true, false}, {{"3,C:,,\\DARO\\,DARO.EXE,"}, true, false},
+      {{"2,C:,,\\UTIL\\,DARO.EXE"}, false, true}, {{"2,C:,,\\UTIL\\,TELO.EXE"}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0]);
