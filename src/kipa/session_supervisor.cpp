@@ -1,7 +1,6 @@
 #include "kipa/session_supervisor.hpp"
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,8 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "kipa/resident_process.hpp"
 #include "pc/saved_terminal.hpp"
@@ -49,13 +46,6 @@ class BlockedSignals {
   sigset_t before_;
 };
 
-std::vector<char*> Pointers(const std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 // The controlling terminal, open while the object lives.
 class ControllingTerminal {
  public:
@@ -71,74 +61,20 @@ class ControllingTerminal {
   int fd_;
 };
 
-struct ChildSetup {
-  const SessionPrograms& programs;
-  int terminalFd;
-  bool takesTerminal;
-  pid_t parent;
-  const sigset_t& mask;  // the launcher's own, before it blocked what it waits for
-};
-
-// In the child between fork and execve: async-signal-safe calls only. An errno value is
-// written to `report` when the command processor cannot be started.
-[[noreturn]] void StartProcessorInChild(const ChildSetup& setup, char* const* argv,
-                                        char* const* envp, int report) {
-  const SessionPrograms& programs = setup.programs;
-  ::setpgid(0, 0);
-  // SIGTTOU is still blocked here, so a group in the background may take the terminal.
-  if (setup.takesTerminal) ::tcsetpgrp(setup.terminalFd, ::getpid());
-  ::prctl(PR_SET_PDEATHSIG, SIGHUP);
-  if (::getppid() != setup.parent) ::_exit(129);  // the launcher is gone already
-  ::fcntl(programs.lockFd, F_SETFD, 0);           // the lock stays with the command processor
-  ::sigprocmask(SIG_SETMASK, &setup.mask, nullptr);
-  if (::chdir(programs.processor.workingDirectory.c_str()) == 0) {
-    ::execve(programs.processor.file.c_str(), argv, envp);
-  }
-  int error = errno;
-  [[maybe_unused]] ssize_t written = ::write(report, &error, sizeof error);
-  ::_exit(127);
-}
-
-// The errno value the child reported, or 0 when execve succeeded (the pipe closed on exec).
-int StartFailure(int report) {
-  int error = 0;
-  ssize_t n;
-  do {
-    n = ::read(report, &error, sizeof error);
-  } while (n < 0 && errno == EINTR);
-  return n == sizeof error ? error : 0;
-}
-
-pid_t StartProcessor(const ChildSetup& setup) {
-  const pc::HostProgram& processor = setup.programs.processor;
-  std::vector<std::string> environment = processor.environment;
-  environment.push_back(std::string(pc::kSessionLockVariable) + "=" +
-                        std::to_string(setup.programs.lockFd));
-  std::vector<char*> argv = Pointers(processor.arguments);
-  std::vector<char*> envp = Pointers(environment);
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    throw std::system_error(errno, std::generic_category(), "pipe");
-  }
-  pid_t child = ::fork();
-  if (child == 0) StartProcessorInChild(setup, argv.data(), envp.data(), report[1]);
-  int forkError = errno;
-  ::close(report[1]);
-  if (child < 0) {
-    ::close(report[0]);
-    throw std::system_error(forkError, std::generic_category(), "fork");
-  }
-  // Both sides set the group, so that neither waits for the other.
-  ::setpgid(child, child);
-  if (setup.takesTerminal) ::tcsetpgrp(setup.terminalFd, child);
-  int failure = StartFailure(report[0]);
-  ::close(report[0]);
-  if (failure != 0) {
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    throw pc::CannotExecute(failure, std::strerror(failure));
-  }
-  return child;
+// The command processor in a process group of its own, which gets the terminal when the
+// launcher has it, and the session lock, which it keeps until it ends.
+pid_t StartProcessor(const SessionPrograms& programs, int terminalFd, bool takesTerminal,
+                     const sigset_t& mask) {
+  pc::HostProgram processor = programs.processor;
+  processor.environment.push_back(std::string(pc::kSessionLockVariable) + "=" +
+                                  std::to_string(programs.lockFd));
+  return pc::StartHostProgram(processor, [&] {
+    ::setpgid(0, 0);
+    // SIGTTOU is still blocked here, so a group in the background may take the terminal.
+    if (takesTerminal) ::tcsetpgrp(terminalFd, ::getpid());
+    ::fcntl(programs.lockFd, F_SETFD, 0);
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  });
 }
 
 std::optional<timespec> ToTimespec(std::optional<Clock::duration> wait) {
@@ -161,8 +97,7 @@ class Supervisor {
         waited_(WaitedSignals()),
         takesTerminal_(::tcgetpgrp(terminalFd) == ::getpgrp()),
         resident_(programs.kipa) {
-    processor_ =
-        StartProcessor({programs, terminalFd, takesTerminal_, ::getpid(), blocked.before()});
+    processor_ = StartProcessor(programs, terminalFd, takesTerminal_, blocked.before());
   }
 
   SessionEnd Run() {

@@ -37,10 +37,11 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 
 // In the child between fork and execve: async-signal-safe calls only. An errno value is
 // written to `report` when the program cannot be started.
-[[noreturn]] void StartInChild(const HostProgram& program, char* const* argv, char* const* envp,
-                               int report, pid_t parent) {
+[[noreturn]] void StartInChild(const HostProgram& program, const std::function<void()>& prepare,
+                               char* const* argv, char* const* envp, int report, pid_t parent) {
   ::prctl(PR_SET_PDEATHSIG, SIGHUP);  // kept across execve
   if (::getppid() != parent) ::_exit(129);
+  if (prepare) prepare();
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -55,11 +56,16 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   ::_exit(127);
 }
 
-ProgramEnd WaitFor(pid_t child) {
+int WaitStatus(pid_t child) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
   }
+  return status;
+}
+
+ProgramEnd WaitFor(pid_t child) {
+  int status = WaitStatus(child);
   if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status)};
   return {WEXITSTATUS(status), std::nullopt};
 }
@@ -76,29 +82,37 @@ int StartFailure(int report) {
 
 }  // namespace
 
-ProgramEnd RunHostProgram(const HostProgram& program) {
+pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare) {
   std::vector<char*> argv = Pointers(program.arguments);
   std::vector<char*> envp = Pointers(program.environment);
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe");
   }
-  SavedTerminal terminal = SavedTerminal::Save(program.terminalFd);
-  IgnoredInterrupts ignored;
   pid_t parent = ::getpid();
   pid_t child = ::fork();
-  if (child == 0) StartInChild(program, argv.data(), envp.data(), report[1], parent);
+  if (child == 0) StartInChild(program, prepare, argv.data(), envp.data(), report[1], parent);
   int forkError = errno;
   ::close(report[1]);
   if (child < 0) {
     ::close(report[0]);
     throw std::system_error(forkError, std::generic_category(), "fork");
   }
-  WaitedChild waited(child);
   int failure = StartFailure(report[0]);
   ::close(report[0]);
+  if (failure != 0) {
+    WaitStatus(child);
+    throw CannotExecute(failure, std::strerror(failure));
+  }
+  return child;
+}
+
+ProgramEnd RunHostProgram(const HostProgram& program) {
+  SavedTerminal terminal = SavedTerminal::Save(program.terminalFd);
+  IgnoredInterrupts ignored;
+  pid_t child = StartHostProgram(program);
+  WaitedChild waited(child);
   ProgramEnd end = WaitFor(child);
-  if (failure != 0) throw CannotExecute(failure, std::strerror(failure));
   if (end.signal) terminal.Restore();
   return end;
 }

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,12 @@ class CannotExecute : public std::runtime_error {
 };
 
 ProgramEnd RunHostProgram(const HostProgram& program);
+
+// Starts the program as RunHostProgram does and returns its process id once it runs, without
+// waiting for its end and leaving the caller's signals as they are. `prepare` runs in the child
+// before execve (async-signal-safe calls only). Throws CannotExecute (after collecting the
+// child) when the program cannot be started.
+pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare = {});
 
 // The process id of the program that RunHostProgram is waiting for, or 0. Async-signal-safe.
 pid_t RunningHostProgram();
