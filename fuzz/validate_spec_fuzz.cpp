@@ -17,7 +17,7 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-void CheckParts(const checks::SpecParts& parts, std::string_view text) {
+void CheckParts(const state::SpecParts& parts, std::string_view text) {
   int code = parts.resultCode;
   Require(code == 0 || (code >= checks::kInvalidDrive && code <= checks::kInvalidCommand));
   Require(static_cast<int>(parts.commandClass) >= 0 && static_cast<int>(parts.commandClass) <= 6);

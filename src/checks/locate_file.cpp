@@ -7,10 +7,13 @@
 #include "dos/run_error.hpp"
 #include "pc/drive_error.hpp"
 #include "pc/drives.hpp"
-#include "ui/error_trap.hpp"
+#include "state/error_trap.hpp"
 #include "ui/system_messages.hpp"
 
 namespace checks {
+
+using state::SpecParts;
+
 namespace {
 
 // Volume check, change of directory and search run as one step, so that a retry after a
@@ -21,12 +24,12 @@ constexpr int kDirectoryNotFoundMessage = 58;
 constexpr int kFileNotFoundMessage = 59;
 constexpr int kInsertMediumMessage = 80;
 
-bool NeedsVolumeCheck(const core::Shell& shell) {
+bool NeedsVolumeCheck(const state::Shell& shell) {
   const std::string& label = shell.workingEntry.volumeId;
   return !label.empty() && label != "*" && (shell.specParts.driveFlags & kVolumeCheckedDrive) != 0;
 }
 
-int Find(core::Shell& shell, const std::string& name, std::uint8_t attribute) {
+int Find(state::Shell& shell, const std::string& name, std::uint8_t attribute) {
   dos::DirectorySearch search;
   search.name = name;
   search.attribute = attribute;
@@ -35,7 +38,7 @@ int Find(core::Shell& shell, const std::string& name, std::uint8_t attribute) {
 
 // Asks for the medium until the one with the entry's label is in the drive. Key code 2 at the
 // prompt leaves for the sign-off screen by the field editor's exception.
-void CheckVolume(core::Shell& shell) {
+void CheckVolume(state::Shell& shell) {
   if (!NeedsVolumeCheck(shell)) return;
   const std::string label = shell.specParts.driveText + shell.workingEntry.volumeId;
   for (;;) {
@@ -48,7 +51,7 @@ void CheckVolume(core::Shell& shell) {
 }
 
 // 0 when the file's directory is now current on its drive, else 58.
-int ChangeDirectory(core::Shell& shell) {
+int ChangeDirectory(state::Shell& shell) {
   const SpecParts& parts = shell.specParts;
   std::string path = parts.driveText + StripTrailingBackslash(parts.directory);
   int result =
@@ -61,7 +64,7 @@ int ChangeDirectory(core::Shell& shell) {
 }
 
 // Searches the directory just made current; wildcards in the name match any file.
-int SearchFile(core::Shell& shell) {
+int SearchFile(state::Shell& shell) {
   const SpecParts& parts = shell.specParts;
   int result = Find(shell, parts.driveText + parts.name + parts.extension, 0);
   if (result == dos::DosServices::kNoMatch) return kFileNotFoundMessage;
@@ -69,7 +72,7 @@ int SearchFile(core::Shell& shell) {
   return 0;
 }
 
-int LocateOnce(core::Shell& shell) {
+int LocateOnce(state::Shell& shell) {
   CheckVolume(shell);
   int result = ChangeDirectory(shell);
   return result != 0 ? result : SearchFile(shell);
@@ -77,13 +80,13 @@ int LocateOnce(core::Shell& shell) {
 
 }  // namespace
 
-int LocateFile(core::Shell& shell, std::string_view text) {
+int LocateFile(state::Shell& shell, std::string_view text) {
   const SpecParts& parts = ValidateSpec(shell, text);
   if (parts.resultCode != 0) return parts.resultCode;
   return LocateFile(shell);
 }
 
-int LocateFile(core::Shell& shell) {
+int LocateFile(state::Shell& shell) {
   // The step after a failed service is the location itself: whether the trap retries or goes
   // on, the location starts again, and it ends only with a result (or an abort).
   for (;;) {

@@ -5,10 +5,13 @@
 
 #include "checks/validate_spec.hpp"
 #include "dos/run_error.hpp"
-#include "ui/error_trap.hpp"
+#include "state/error_trap.hpp"
 #include "ui/system_messages.hpp"
 
 namespace checks {
+
+using state::SpecParts;
+
 namespace {
 
 constexpr int kLookupStatement = 24010;
@@ -16,7 +19,7 @@ constexpr std::uint8_t kVolumeCheckedDrive = 0x04;
 
 // The value of "E" + key + "SPEC=", else of key + "SPEC="; neither is run-time failure 200,
 // which names the second.
-std::string LocationOf(core::Shell& shell, const std::string& key) {
+std::string LocationOf(state::Shell& shell, const std::string& key) {
   std::optional<std::string> value = shell.dos.LookupEnvironment("E" + key + "SPEC=");
   if (!value) value = shell.dos.LookupEnvironment(key + "SPEC=");
   if (!value) throw dos::RunError::EnvironmentStringNotFound(key + "SPEC=");
@@ -25,7 +28,7 @@ std::string LocationOf(core::Shell& shell, const std::string& key) {
 
 }  // namespace
 
-int LocateProgram(core::Shell& shell, const std::string& key, const std::string& suffix) {
+int LocateProgram(state::Shell& shell, const std::string& key, const std::string& suffix) {
   // The trap offers only Abort for a missing variable; should it go on all the same, the
   // lookup is made again rather than going on without a location.
   std::optional<std::string> location;

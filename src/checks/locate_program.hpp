@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 
 namespace checks {
 
@@ -11,6 +11,6 @@ namespace checks {
 // specification and reads key + "VOL=" for a volume-checked drive. Returns 0 or the check's
 // message number (already shown); the parts are left in the shell's SpecParts and the volume
 // label in its working entry. Neither variable found: run-time failure 200.
-int LocateProgram(core::Shell& shell, const std::string& key, const std::string& suffix);
+int LocateProgram(state::Shell& shell, const std::string& key, const std::string& suffix);
 
 }  // namespace checks

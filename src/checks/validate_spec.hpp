@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "checks/spec_parts.hpp"
-#include "core/shell.hpp"
+#include "state/shell.hpp"
+#include "state/spec_parts.hpp"
 
 namespace checks {
 
@@ -36,10 +36,10 @@ struct SpecContext {
   std::function<std::uint8_t(int drive)> driveFlags;
 };
 
-SpecParts ValidateSpec(std::string_view text, const SpecContext& context);
+state::SpecParts ValidateSpec(std::string_view text, const SpecContext& context);
 // The same with the shell's drives and drive table; the result is also left in the shell's
 // SpecParts.
-const SpecParts& ValidateSpec(core::Shell& shell, std::string_view text);
+const state::SpecParts& ValidateSpec(state::Shell& shell, std::string_view text);
 
 // The characters that end a file specification (and may not stand in a volume label): the
 // control characters and the blank, + , / : ; < = > [ ] { | } and the codes from 0x7F on.

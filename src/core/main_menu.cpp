@@ -6,14 +6,25 @@
 #include "core/main_menu_command.hpp"
 #include "core/main_menu_list.hpp"
 #include "menus/menu_file_store.hpp"
+#include "state/error_trap.hpp"
 #include "ui/colours.hpp"
-#include "ui/error_trap.hpp"
 #include "ui/field_edit_state.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
 #include "ui/system_messages.hpp"
 
 namespace core {
+
+using state::FieldSettings;
+using state::kEnterMenuEditor;
+using state::kFrameOnPage1;
+using state::kMenuFileOpen;
+using state::kMenuListOnPage1;
+using state::MenuSlot;
+using state::ScreenId;
+using state::Shell;
+using state::ShellState;
+
 namespace {
 
 constexpr int kReadCurrentMenuStep = 520;
@@ -69,7 +80,7 @@ ScreenId ListAndHandOver(Shell& shell) {
 
 void ReadCurrentMenuIntoWorkingEntry(Shell& shell) {
   MenuSlot slot = shell.area.ReadCurrentMenu();
-  menus::WorkingEntry& entry = shell.workingEntry;
+  state::WorkingEntry& entry = shell.workingEntry;
   entry.title = slot.title;
   entry.volumeId = slot.volumeId;
   entry.fileSpec = slot.fileSpec;

@@ -7,8 +7,8 @@
 
 namespace core {
 
-ScreenId ShowMenu(Shell& shell);
-ScreenId OpenMenuScreen(Shell& shell);
-ScreenId Prompt(Shell& shell);
+state::ScreenId ShowMenu(state::Shell& shell);
+state::ScreenId OpenMenuScreen(state::Shell& shell);
+state::ScreenId Prompt(state::Shell& shell);
 
 }  // namespace core

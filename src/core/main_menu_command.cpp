@@ -6,6 +6,13 @@
 #include "ui/system_messages.hpp"
 
 namespace core {
+
+using state::kMaxJobs;
+using state::kMenuFileOpen;
+using state::kMenuListOnPage1;
+using state::ScreenId;
+using state::Shell;
+using state::ShellState;
 namespace {
 
 constexpr int kAccessDenied = 11;
@@ -27,10 +34,10 @@ ScreenId QueueJob(Shell& shell) {
 // such whoever typed it, and then weighed against the user's level.
 ScreenId RunWorkingEntry(Shell& shell) {
   ShellState& state = shell.state;
-  const checks::SpecParts& parts = checks::ValidateSpec(shell, shell.workingEntry.fileSpec);
+  const state::SpecParts& parts = checks::ValidateSpec(shell, shell.workingEntry.fileSpec);
   if (parts.resultCode != 0) return RefuseWith(shell, parts.resultCode);
   if (state.userLevel > shell.workingEntry.securityLevel) return RefuseWith(shell, kAccessDenied);
-  if (parts.commandClass == checks::CommandClass::kMenuFile) {
+  if (parts.commandClass == state::CommandClass::kMenuFile) {
     state.screenFlags &= ~(kMenuListOnPage1 | kMenuFileOpen);
     return ScreenId::kOpenMenu;
   }

@@ -12,10 +12,10 @@ namespace core {
 
 // The command line as typed, and its value as a number (0 unless it is digits only and below
 // 32768).
-ScreenId SubmitCommandLine(Shell& shell, const std::string& line, int value);
+state::ScreenId SubmitCommandLine(state::Shell& shell, const std::string& line, int value);
 // Entry n (1..41) of the open menu; a free entry does nothing.
-ScreenId SelectEntry(Shell& shell, int n);
+state::ScreenId SelectEntry(state::Shell& shell, int n);
 // Shows system message `number` and goes back to the prompt.
-ScreenId RefuseWith(Shell& shell, int number);
+state::ScreenId RefuseWith(state::Shell& shell, int number);
 
 }  // namespace core

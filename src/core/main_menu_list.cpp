@@ -4,6 +4,9 @@
 #include "ui/colours.hpp"
 
 namespace core {
+
+using state::Shell;
+using state::ShellState;
 namespace {
 
 constexpr int kRowsPerColumn = 20;

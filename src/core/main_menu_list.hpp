@@ -4,7 +4,7 @@
 // for a free entry; start-up finds the units digits of entries 1..9 in column 3 of rows 3..11
 // and so knows that the list still stands.
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 
 namespace core {
 
@@ -17,9 +17,9 @@ struct CellPosition {
 CellPosition EntryCell(int n);
 // Reads each entry of the open menu into the working entry and draws its cell on the active
 // page.
-void DrawMenuList(Shell& shell);
+void DrawMenuList(state::Shell& shell);
 // Reads record n into the working entry. A record that cannot be read leaves an empty entry
 // behind, so that whatever the entry held before is never taken for it.
-void ReadMenuEntry(Shell& shell, int n);
+void ReadMenuEntry(state::Shell& shell, int n);
 
 }  // namespace core

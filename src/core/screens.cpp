@@ -6,11 +6,16 @@
 #include "core/main_menu.hpp"
 #include "dispatch/job_batch_writer.hpp"
 #include "signoff/sign_off_screen.hpp"
-#include "ui/error_trap.hpp"
+#include "state/error_trap.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
 
 namespace core {
+
+using state::JobEntry;
+using state::kEnterMenuEditor;
+using state::ScreenId;
+using state::Shell;
 namespace {
 
 // A screen that a later version of the shell provides: said on the message line for a few
@@ -60,7 +65,7 @@ int RunScreens(Shell& shell, ScreenId first) {
   while (next != ScreenId::kEnd) {
     try {
       next = RunScreen(shell, next);
-    } catch (const ui::AbortRun&) {
+    } catch (const state::AbortRun&) {
       AbandonQueue(shell);
       next = ScreenId::kDispatch;
     } catch (const ui::IdleLimitReached&) {

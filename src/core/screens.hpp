@@ -1,28 +1,16 @@
 #pragma once
-// The screens of the shell. A screen does its work and names the screen that comes next; one
-// loop calls them in turn, so the stack never grows with the screens visited.
+// The loop that runs the shell's screens, one after the other.
 
-#include "core/shell.hpp"
+#include "state/screen_id.hpp"
+#include "state/shell.hpp"
 
 namespace core {
 
-enum class ScreenId {
-  kSignOff,
-  kShowMenu,
-  kOpenMenu,
-  kPrompt,
-  kMenuEditor,
-  kMessageQueue,
-  kJobQueue,
-  kDispatch,
-  kEnd,  // the run is over; shell.exitCode is the process's exit status
-};
-
 // Runs screens from `first` on until one ends the run; returns the process exit status. The
 // error trap's Abort goes on at the job dispatch.
-int RunScreens(Shell& shell, ScreenId first);
+int RunScreens(state::Shell& shell, state::ScreenId first);
 
 // What the error trap's Abort leaves to the job dispatch: the single job EXIT.
-void AbandonQueue(Shell& shell);
+void AbandonQueue(state::Shell& shell);
 
 }  // namespace core

@@ -5,10 +5,19 @@
 #include "checks/locate_program.hpp"
 #include "core/previous_screen.hpp"
 #include "pc/resident_layout.hpp"
-#include "ui/error_trap.hpp"
+#include "state/error_trap.hpp"
 #include "ui/screen_frame.hpp"
 
 namespace core {
+
+using state::FixedTexts;
+using state::kFrameOnPage1;
+using state::kMenuListOnPage1;
+using state::ResidentArea;
+using state::ResidentBlockProvider;
+using state::ScreenId;
+using state::Shell;
+using state::ShellState;
 namespace layout = pc::resident;
 
 namespace {
@@ -49,7 +58,7 @@ void SetFixedTexts(FixedTexts& texts) {
 }
 
 ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
-  ui::ErrorTrap& trap = shell.trap;
+  state::ErrorTrap& trap = shell.trap;
   ShellState& state = shell.state;
   trap.Step(20, [&] { SetFixedTexts(shell.texts); });
   trap.Step(30, [&] { state.frame.consoleRow = ScreenScan(shell.video, 0); });

@@ -1,10 +1,12 @@
 #include "dispatch/job_batch.hpp"
 
 namespace dispatch {
+
+using state::SpecParts;
+
 namespace {
 
-using checks::CommandClass;
-using checks::SpecParts;
+using state::CommandClass;
 
 // The class the loader itself is written with; it is called with its own parameters.
 constexpr int kLoaderClass = 9;
@@ -97,7 +99,7 @@ BatchJob ForBatch(std::string command, std::string volumeId, SpecParts parts) {
 }  // namespace
 
 std::string ComposeJobBatch(const BatchPlace& place, const ShellJob& shell,
-                            std::span<const core::JobEntry> queued, const JobCheck& check) {
+                            std::span<const state::JobEntry> queued, const JobCheck& check) {
   int lastJob = static_cast<int>(queued.size());
   BatchText batch(place, lastJob);
   batch.Line("ECHO OFF");
@@ -105,7 +107,7 @@ std::string ComposeJobBatch(const BatchPlace& place, const ShellJob& shell,
   batch.Block(0, ForBatch(shell.name, shell.volumeId, shell.parts));
   batch.Line(":JOB01");
   for (int k = 1; k <= lastJob; ++k) {
-    const core::JobEntry& entry = queued[static_cast<std::size_t>(k - 1)];
+    const state::JobEntry& entry = queued[static_cast<std::size_t>(k - 1)];
     std::string command = entry.command == "EXIT" ? "GOTO END" : entry.command;
     SpecParts parts = check(command);
     batch.Block(k, ForBatch(std::move(command), entry.volumeId, std::move(parts)));

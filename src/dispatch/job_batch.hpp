@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "checks/spec_parts.hpp"
-#include "core/job_entry.hpp"
+#include "state/job_entry.hpp"
+#include "state/spec_parts.hpp"
 
 namespace dispatch {
 
@@ -32,16 +32,16 @@ struct BatchPlace {
 struct ShellJob {
   std::string name;
   std::string volumeId;
-  checks::SpecParts parts;
+  state::SpecParts parts;
 };
 
 // Checks the command text of a queued job; whatever it leaves is written, refused or not.
-using JobCheck = std::function<checks::SpecParts(std::string_view text)>;
+using JobCheck = std::function<state::SpecParts(std::string_view text)>;
 
 // The whole batch file for the shell and the queued jobs (slots 1..n, n up to 20; none for the
 // shell alone). A job EXIT becomes GOTO END, which leaves the batch without starting the shell
 // again; a volume label "*" (any medium) becomes empty.
 std::string ComposeJobBatch(const BatchPlace& place, const ShellJob& shell,
-                            std::span<const core::JobEntry> queued, const JobCheck& check);
+                            std::span<const state::JobEntry> queued, const JobCheck& check);
 
 }  // namespace dispatch

@@ -12,17 +12,18 @@
 #include "dispatch/job_batch.hpp"
 #include "dos/replace_file.hpp"
 #include "menus/menu_file_store.hpp"
+#include "state/error_trap.hpp"
 #include "ui/colours.hpp"
-#include "ui/error_trap.hpp"
 #include "ui/screen_frame.hpp"
 #include "ui/system_messages.hpp"
 
 namespace dispatch {
-namespace {
 
-using core::ScreenId;
-using core::Shell;
-using core::ShellState;
+using state::ScreenId;
+using state::Shell;
+using state::ShellState;
+
+namespace {
 
 constexpr int kBannerStep = 60010;
 constexpr int kDosScreenStep = 60020;
@@ -77,7 +78,7 @@ void ShowDosScreen(Shell& shell) {
   state.frame.consoleRow = 2;
   shell.video.SetCursor(0, 2, 1);
   menus::CloseMenuFile(shell);
-  state.screenFlags &= ~core::kMenuFileOpen;  // the main menu opens it again if it comes back
+  state.screenFlags &= ~state::kMenuFileOpen;  // the main menu opens it again if it comes back
 }
 
 // Back to the main menu with the queue kept, once the message on the DOS screen has been seen.
@@ -99,7 +100,7 @@ std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
   auto checked = Located(shell, kLocateBatchStep,
                          [&] { return checks::LocateProgram(shell, "J", "JOBQ.BAT"); });
   if (checked != 0) return std::nullopt;  // a refused location has been shown already
-  const checks::SpecParts& parts = shell.specParts;
+  const state::SpecParts& parts = shell.specParts;
   place = {parts.driveText, checks::StripTrailingBackslash(parts.directory)};
   std::string file = parts.driveText + parts.directory + parts.name + parts.extension;
   auto found = Located(shell, kFindBatchStep, [&] { return checks::LocateFile(shell); });
@@ -131,8 +132,8 @@ ScreenId Dispatch(Shell& shell) {
   std::optional<ShellJob> shellJob = LocateShell(shell);
   if (!shellJob) return BackToMainMenu(shell);
 
-  std::size_t jobCount = static_cast<std::size_t>(std::clamp(state.jobCount, 0, core::kMaxJobs));
-  std::span<const core::JobEntry> queued(&state.jobQueue[1], jobCount);
+  std::size_t jobCount = static_cast<std::size_t>(std::clamp(state.jobCount, 0, state::kMaxJobs));
+  std::span<const state::JobEntry> queued(&state.jobQueue[1], jobCount);
   state.jobQueue[0] = {shellJob->name, shellJob->volumeId};
   shell.trap.Step(kWriteStep, [&] {
     std::string text = ComposeJobBatch(place, *shellJob, queued, [&](std::string_view command) {
@@ -150,7 +151,7 @@ ScreenId Dispatch(Shell& shell) {
 ScreenId WriteJobBatch(Shell& shell) {
   try {
     return Dispatch(shell);
-  } catch (const ui::AbortRun&) {
+  } catch (const state::AbortRun&) {
     // The trap's abort would come back here: the run ends now instead. Only storing the
     // signed-on user follows the write, and it uses the resident area that locating has used.
     return EndWithoutBatch(shell, "DARO: JOBQ.BAT was not written; the session ends.");

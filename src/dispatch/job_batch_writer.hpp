@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "core/screens.hpp"
+#include "state/screen_id.hpp"
+#include "state/shell.hpp"
 
 namespace dispatch {
 
@@ -17,10 +18,10 @@ namespace dispatch {
 // located the message is shown and the main menu comes back, with the queue kept and the file
 // as it was. An abort of the error trap in here, where not even EXIT can be handed over, ends
 // the session (EndWithoutBatch) instead of coming back here.
-core::ScreenId WriteJobBatch(core::Shell& shell);
+state::ScreenId WriteJobBatch(state::Shell& shell);
 
 // Ends the run without a new job batch: the DOS screen in view, `line` as a console line on
 // it, and the session ended (exit code 1 when there is none).
-core::ScreenId EndWithoutBatch(core::Shell& shell, const std::string& line);
+state::ScreenId EndWithoutBatch(state::Shell& shell, const std::string& line);
 
 }  // namespace dispatch

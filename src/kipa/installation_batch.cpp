@@ -26,7 +26,7 @@ std::optional<std::string> Lookup(const pc::MachineConfig& config, const std::st
 }
 
 struct Located {
-  checks::SpecParts parts;
+  state::SpecParts parts;
   std::string volumeId;
 };
 
@@ -56,11 +56,11 @@ std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfi
   std::optional<Located> batch = Locate(config, context, "J", "JOBQ.BAT");
   std::optional<Located> shell = Locate(config, context, "D", "DARO.EXE");
   if (!batch || !shell) return std::nullopt;
-  const checks::SpecParts& at = batch->parts;
+  const state::SpecParts& at = batch->parts;
   dispatch::BatchPlace place{at.driveText, checks::StripTrailingBackslash(at.directory)};
   dispatch::ShellJob job0{shell->parts.name, shell->volumeId, shell->parts};
   auto check = [&](std::string_view text) { return checks::ValidateSpec(text, context); };
-  const checks::SpecParts& shellAt = shell->parts;
+  const state::SpecParts& shellAt = shell->parts;
   return InstallationBatch{at.driveText + at.directory + at.name + at.extension,
                            shellAt.driveText + shellAt.directory + shellAt.name + shellAt.extension,
                            dispatch::ComposeJobBatch(place, job0, {}, check)};

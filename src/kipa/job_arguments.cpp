@@ -8,9 +8,10 @@
 #include "pc/volume_label.hpp"
 
 namespace kipa {
-namespace {
 
-using checks::CommandClass;
+using state::CommandClass;
+
+namespace {
 
 std::invalid_argument Malformed(const std::string& why) {
   return std::invalid_argument(why);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "checks/spec_parts.hpp"
+#include "state/spec_parts.hpp"
 
 namespace kipa {
 
 struct JobArguments {
-  checks::CommandClass jobClass = checks::CommandClass::kInternalCommand;
+  state::CommandClass jobClass = state::CommandClass::kInternalCommand;
   int drive = 0;            // 1 = A
   std::string driveText;    // "C:"
   std::string volumeLabel;  // in upper case; empty when none is asked for

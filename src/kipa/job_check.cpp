@@ -21,10 +21,12 @@
 #include "pc/session.hpp"
 
 namespace kipa {
+
+using state::CommandClass;
+
 namespace {
 
 namespace fs = std::filesystem;
-using checks::CommandClass;
 
 int ExitCodeOf(PromptOutcome outcome) {
   return outcome == PromptOutcome::kSkipJob ? kSkipJob : kRestartDaro;

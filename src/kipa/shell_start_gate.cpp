@@ -56,7 +56,7 @@ void SayCannotStart(std::ostream& screen, const std::string& why) {
 }  // namespace
 
 bool IsShellJob(const JobArguments& job, const pc::MachineConfig& config) {
-  if (job.jobClass != checks::CommandClass::kProgram) return false;
+  if (job.jobClass != state::CommandClass::kProgram) return false;
   std::optional<InstallationBatch> batch;
   try {
     batch = ComposeInstallationBatch(config);

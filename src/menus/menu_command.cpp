@@ -15,6 +15,9 @@
 #include "ui/message_catalogue.hpp"
 
 namespace menus {
+
+using state::MenuRecord;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,7 +86,7 @@ BuiltMenu BuildMenu(std::string_view text, const checks::SpecContext& context) {
   for (std::size_t i = 0; i < parsed.records.size(); ++i) {
     const MenuRecord& record = parsed.records[i];
     if (record.fileSpec.empty()) continue;
-    checks::SpecParts parts = checks::ValidateSpec(record.fileSpec, context);
+    state::SpecParts parts = checks::ValidateSpec(record.fileSpec, context);
     if (parts.resultCode == 0) continue;
     auto why = ui::MessageText(parts.resultCode, parts, record);
     built.errors.push_back(

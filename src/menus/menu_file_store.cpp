@@ -8,9 +8,12 @@
 #include "dos/dos_file.hpp"
 #include "dos/run_error.hpp"
 #include "menus/menu_record_bytes.hpp"
-#include "ui/error_trap.hpp"
+#include "state/error_trap.hpp"
 
 namespace menus {
+
+using state::MenuRecord;
+
 namespace {
 
 static_assert(kRecordSize == static_cast<int>(kRecordBytes));
@@ -22,7 +25,7 @@ constexpr int kWriteStatement = 41200;
 constexpr int kBadFileNumber = 52;    // no menu file is open
 constexpr int kBadRecordNumber = 63;  // outside 1..41
 
-dos::DosFile& OpenFile(core::Shell& shell) {
+dos::DosFile& OpenFile(state::Shell& shell) {
   if (!shell.menuFile) throw dos::RunError(kBadFileNumber);
   return *shell.menuFile;
 }
@@ -34,7 +37,7 @@ std::uint64_t RecordOffset(int n) {
 
 }  // namespace
 
-void ReadEntry(core::Shell& shell, int n) {
+void ReadEntry(state::Shell& shell, int n) {
   shell.trap.Step(kReadStatement, [&] {
     RecordBytes bytes;
     OpenFile(shell).ReadAt(RecordOffset(n), bytes);
@@ -49,7 +52,7 @@ void ReadEntry(core::Shell& shell, int n) {
   });
 }
 
-void WriteEntry(core::Shell& shell, int n) {
+void WriteEntry(state::Shell& shell, int n) {
   shell.trap.Step(kWriteStatement, [&] {
     // A text over its capacity would leave a field without its NUL, a record no one can read.
     if (const char* field = FieldTooLong(shell.workingEntry)) {
@@ -61,16 +64,16 @@ void WriteEntry(core::Shell& shell, int n) {
   });
 }
 
-void SwapEntryAndMenu(core::Shell& shell) {
+void SwapEntryAndMenu(state::Shell& shell) {
   std::swap(shell.workingEntry.title, shell.currentMenu.title);
   std::swap(shell.workingEntry.volumeId, shell.currentMenu.volumeId);
   std::swap(shell.workingEntry.fileSpec, shell.currentMenu.fileSpec);
 }
 
-int OpenMenu(core::Shell& shell) {
+int OpenMenu(state::Shell& shell) {
   int result = checks::LocateFile(shell, shell.workingEntry.fileSpec);
   // Anything that is not a menu file, whatever stopped its check, is an invalid specification.
-  if (shell.specParts.commandClass != checks::CommandClass::kMenuFile) {
+  if (shell.specParts.commandClass != state::CommandClass::kMenuFile) {
     result = checks::kInvalidFileSpec;
   }
   if (result != 0) return result;
@@ -79,9 +82,9 @@ int OpenMenu(core::Shell& shell) {
   return 0;
 }
 
-void OpenMenuFile(core::Shell& shell) {
+void OpenMenuFile(state::Shell& shell) {
   CloseMenuFile(shell);
-  const checks::SpecParts& parts = shell.specParts;
+  const state::SpecParts& parts = shell.specParts;
   // The name carries no directory: the locate step has made the menu's directory current.
   std::string name = parts.driveText + parts.name + parts.extension;
   shell.trap.Step(kOpenStatement, [&] {
@@ -93,7 +96,7 @@ void OpenMenuFile(core::Shell& shell) {
   SwapEntryAndMenu(shell);
 }
 
-void CreateMenuFile(core::Shell& shell) {
+void CreateMenuFile(state::Shell& shell) {
   // The swap in OpenMenuFile leaves the level of the entry that named the new menu in place,
   // so the parent entry gets it with the previous menu's texts.
   OpenMenuFile(shell);
@@ -102,7 +105,7 @@ void CreateMenuFile(core::Shell& shell) {
   for (int n = 1; n <= kEntries; ++n) WriteEntry(shell, n);
 }
 
-void CloseMenuFile(core::Shell& shell) {
+void CloseMenuFile(state::Shell& shell) {
   shell.menuFile.reset();
 }
 

@@ -3,7 +3,7 @@
 // the parent entry. One menu file is open at a time, the current menu's, and it stays open
 // across screens until the next menu is opened or the job batch is written.
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 
 namespace menus {
 
@@ -13,18 +13,18 @@ constexpr int kRecordSize = 173;
 
 // Reads record n (1..41) of the open file into the working entry. A record without a NUL in a
 // text field, or past the file's end, is a run-time failure.
-void ReadEntry(core::Shell& shell, int n);
+void ReadEntry(state::Shell& shell, int n);
 // Writes the working entry as record n of the open file, at once, in one write of 173 bytes.
-void WriteEntry(core::Shell& shell, int n);
+void WriteEntry(state::Shell& shell, int n);
 // Exchanges title, volume and file specification of the working entry and the current menu.
-void SwapEntryAndMenu(core::Shell& shell);
+void SwapEntryAndMenu(state::Shell& shell);
 // Opens the menu named by the working entry's file specification; 0 or a message number.
-int OpenMenu(core::Shell& shell);
+int OpenMenu(state::Shell& shell);
 // The second half of OpenMenu, for a specification just checked and located.
-void OpenMenuFile(core::Shell& shell);
+void OpenMenuFile(state::Shell& shell);
 // Creates and fills the menu file named by the working entry (after OpenMenu gave 59).
-void CreateMenuFile(core::Shell& shell);
+void CreateMenuFile(state::Shell& shell);
 // Closes the open menu file, if there is one.
-void CloseMenuFile(core::Shell& shell);
+void CloseMenuFile(state::Shell& shell);
 
 }  // namespace menus

@@ -4,6 +4,9 @@
 #include <cstring>
 
 namespace menus {
+
+using state::MenuRecord;
+
 namespace {
 
 struct Field {

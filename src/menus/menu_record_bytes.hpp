@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "menus/menu_record.hpp"
+#include "state/menu_record.hpp"
 
 namespace menus {
 
@@ -22,12 +22,12 @@ using RecordBytes = std::array<std::uint8_t, kRecordBytes>;
 
 // Null when every field fits (at most width - 1 characters, a level of one byte), else the
 // name of the first field that does not.
-const char* FieldTooLong(const MenuRecord& record);
+const char* FieldTooLong(const state::MenuRecord& record);
 // The record's bytes; a field that does not fit is cut, so check FieldTooLong first.
-RecordBytes EncodeRecord(const MenuRecord& record);
+RecordBytes EncodeRecord(const state::MenuRecord& record);
 
 struct DecodedRecord {
-  MenuRecord record;
+  state::MenuRecord record;
   const char* fieldWithoutNul = nullptr;  // the first text field that holds no NUL, if any
 };
 DecodedRecord DecodeRecord(std::span<const std::uint8_t, kRecordBytes> bytes);

@@ -8,6 +8,9 @@
 #include "pc/cp437.hpp"
 
 namespace menus {
+
+using state::MenuRecord;
+
 namespace {
 
 constexpr std::string_view kHeader =

@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "menus/menu_record.hpp"
 #include "menus/menu_record_bytes.hpp"
+#include "state/menu_record.hpp"
 
 namespace menus {
 
 // Record n of a menu is records[n - 1].
-using MenuRecords = std::array<MenuRecord, kRecordsPerFile>;
+using MenuRecords = std::array<state::MenuRecord, kRecordsPerFile>;
 
 struct TextLineError {
   int line = 0;  // from 1

@@ -8,6 +8,9 @@
 #include "ui/row_writer.hpp"
 
 namespace signoff {
+
+using state::SignOffState;
+
 namespace {
 
 constexpr std::array<const char*, 12> kMonthNames{"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
@@ -34,8 +37,8 @@ int DayColumn(int w) {
   return kDayColumnWidth * w - 4;
 }
 
-void DrawTitle(core::Shell& shell) {
-  const core::ShellState& state = shell.state;
+void DrawTitle(state::Shell& shell) {
+  const state::ShellState& state = shell.state;
   const SignOffState& signOff = shell.signOff;
   std::string title = std::string(kMonthNames[static_cast<std::size_t>(signOff.shownMonth - 1)]) +
                       " " + std::to_string(signOff.shownYear + 1900);
@@ -48,8 +51,8 @@ void DrawTitle(core::Shell& shell) {
       .Put(' ', reverse, kTitleWidth - before - length);
 }
 
-void DrawDayNames(core::Shell& shell) {
-  const core::ShellState& state = shell.state;
+void DrawDayNames(state::Shell& shell) {
+  const state::ShellState& state = shell.state;
   const SignOffState& signOff = shell.signOff;
   int marked = Weekday(signOff.shownMonth, signOff.todayDay, signOff.shownYear).weekday;
   for (int i = 1; i <= 7; ++i) {
@@ -61,8 +64,8 @@ void DrawDayNames(core::Shell& shell) {
   }
 }
 
-void DrawDays(core::Shell& shell) {
-  const core::ShellState& state = shell.state;
+void DrawDays(state::Shell& shell) {
+  const state::ShellState& state = shell.state;
   const SignOffState& signOff = shell.signOff;
   WeekdayOfDate first = Weekday(signOff.shownMonth, 1, signOff.shownYear);
   std::uint8_t unlit = ui::Attribute(signOff.unlitColour, state.backColour);
@@ -96,7 +99,7 @@ void DrawDays(core::Shell& shell) {
 
 }  // namespace
 
-void DrawCalendar(core::Shell& shell) {
+void DrawCalendar(state::Shell& shell) {
   DrawTitle(shell);
   DrawDayNames(shell);
   DrawDays(shell);

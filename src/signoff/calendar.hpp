@@ -3,11 +3,11 @@
 // names on row 11 with today's weekday marked, and the day numbers in the week rows 13, 15 ..
 // 23, today's highlighted. Only those cells are written; the rest keep the screen's fill.
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 
 namespace signoff {
 
 // Draws the month signOff.shownMonth of signOff.shownYear on the active page.
-void DrawCalendar(core::Shell& shell);
+void DrawCalendar(state::Shell& shell);
 
 }  // namespace signoff

@@ -1,6 +1,9 @@
 #include "signoff/calendar_paging.hpp"
 
 namespace signoff {
+
+using state::SignOffState;
+
 namespace {
 
 constexpr int kFirstYear = 80;  // 1980

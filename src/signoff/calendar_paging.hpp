@@ -3,7 +3,7 @@
 // paging by themselves), back to today's month (F6). Paging stops at January 1980 and at
 // December 2099.
 
-#include "signoff/sign_off_state.hpp"
+#include "state/sign_off_state.hpp"
 
 namespace signoff {
 
@@ -22,6 +22,6 @@ enum SignOffKey : int {
 // Applies an extended key to the month on display; keys other than the paging keys leave it.
 // Tells whether the calendar is to be drawn again: not when a year limit was reached, which
 // also ends continuous paging.
-bool PageCalendar(SignOffState& signOff, int key);
+bool PageCalendar(state::SignOffState& signOff, int key);
 
 }  // namespace signoff

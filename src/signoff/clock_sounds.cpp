@@ -6,6 +6,9 @@
 #include "pc/resident_layout.hpp"
 
 namespace signoff {
+
+using state::SignOffState;
+
 namespace {
 
 // Two short high beeps.
@@ -23,7 +26,7 @@ constexpr int kBeepAbove = 2;
 
 }  // namespace
 
-void SoundClockChange(core::Shell& shell, int position, int hour) {
+void SoundClockChange(state::Shell& shell, int position, int hour) {
   const SignOffState& signOff = shell.signOff;
   if (position == kMinuteUnitsPosition) {
     // The loader changes the status while the shell runs, so it is read at each change.

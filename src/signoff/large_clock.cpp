@@ -9,6 +9,9 @@
 #include "ui/colours.hpp"
 
 namespace signoff {
+
+using state::SignOffState;
+
 namespace {
 
 constexpr int kClockTopRow = 2;
@@ -28,8 +31,8 @@ std::string TimeText(const pc::DateTime& now, int shownHour, int hideSeconds) {
   return std::string(text, static_cast<std::size_t>(length));
 }
 
-void DrawGlyph(core::Shell& shell, int glyph, int leftColumn) {
-  const core::ShellState& state = shell.state;
+void DrawGlyph(state::Shell& shell, int glyph, int leftColumn) {
+  const state::ShellState& state = shell.state;
   const SignOffState& signOff = shell.signOff;
   std::uint8_t lit = ui::Attribute(signOff.litColour, state.backColour);
   std::uint8_t unlit = ui::Attribute(signOff.unlitColour, state.backColour);
@@ -50,7 +53,7 @@ bool IsToday(const SignOffState& signOff, const pc::DateTime& now) {
 
 }  // namespace
 
-bool RunClockPass(core::Shell& shell) {
+bool RunClockPass(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
   pc::DateTime now = shell.clock.TimeOfDay();
   int hour = ShownHour(now.hour, signOff.hourForm);

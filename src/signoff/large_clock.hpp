@@ -3,12 +3,12 @@
 // HH:MM (columns 24..58), each character a 7 x 7 glyph of lit and unlit cells. Only the
 // positions whose glyph differs from the one drawn there last are drawn again.
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 
 namespace signoff {
 
 // One pass: reads the time of day, draws what changed, sounds what goes with each change.
 // Tells whether the date is no longer the one the screen took as today.
-bool RunClockPass(core::Shell& shell);
+bool RunClockPass(state::Shell& shell);
 
 }  // namespace signoff

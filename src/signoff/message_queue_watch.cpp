@@ -10,8 +10,8 @@ constexpr char kJobQueueActive[] = "MSGQ Update Required - JOBQ Active";
 
 // The update has to wait for the queued jobs; the notice stands until the message line is
 // drawn again.
-void ShowJobQueueActive(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+void ShowJobQueueActive(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   state.frame.promptText = shell.signOff.fillLine;
   state.frame.messageText = kJobQueueActive;
   state.field.editColour = state.highlightColour;
@@ -20,8 +20,8 @@ void ShowJobQueueActive(core::Shell& shell) {
 
 }  // namespace
 
-WatchResult CheckMessageQueueDay(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+WatchResult CheckMessageQueueDay(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   if (shell.signOff.lastUpdateDay == shell.signOff.todayDay) return WatchResult::kNothingToDo;
   if (state.jobCount > 0) {
     ShowJobQueueActive(shell);
@@ -34,8 +34,8 @@ WatchResult CheckMessageQueueDay(core::Shell& shell) {
     shell.signOff.messageUtilityRefused = true;
     return WatchResult::kNothingToDo;
   }
-  const checks::SpecParts& parts = shell.specParts;
-  state.jobQueue[1] = core::JobEntry{
+  const state::SpecParts& parts = shell.specParts;
+  state.jobQueue[1] = state::JobEntry{
       parts.driveText + parts.directory + parts.name + parts.extension + parts.parameters,
       shell.workingEntry.volumeId};
   state.jobCount = 1;

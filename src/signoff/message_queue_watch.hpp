@@ -2,7 +2,7 @@
 // The daily check that the message queue was brought up to date today; when it was not and no
 // job waits, the message utility is queued as the only job for the job batch writer.
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 
 namespace signoff {
 
@@ -12,6 +12,6 @@ enum class WatchResult {
   kDispatch,     // the message utility is queued: go to the job batch writer
 };
 
-WatchResult CheckMessageQueueDay(core::Shell& shell);
+WatchResult CheckMessageQueueDay(state::Shell& shell);
 
 }  // namespace signoff

@@ -6,6 +6,9 @@
 #include "ui/screen_frame.hpp"
 
 namespace signoff {
+
+using state::SignOffState;
+
 namespace {
 
 constexpr int kPromptRow = 24;
@@ -25,11 +28,11 @@ enum EntryKey : int {
 enum class Step { kMonth, kYear, kDone };
 
 // Shows the prompt with the value on show after it, and edits that value in place.
-int AskNumber(core::Shell& shell, const std::string& prompt, int shown, int length) {
-  core::ShellState& state = shell.state;
+int AskNumber(state::Shell& shell, const std::string& prompt, int shown, int length) {
+  state::ShellState& state = shell.state;
   state.frame.promptText = prompt + " " + std::to_string(shown);
   ui::ShowPromptLine(shell);
-  core::FieldSettings& field = state.field;
+  state::FieldSettings& field = state.field;
   field.row = kPromptRow;
   field.column = 2 + static_cast<int>(prompt.size()) + 1;
   field.length = length;
@@ -44,7 +47,7 @@ bool Accepts(int keyCode) {
   return keyCode == kEnter || keyCode == kNoticeLimit;
 }
 
-Step AskMonth(core::Shell& shell) {
+Step AskMonth(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
   int key = AskNumber(shell, "Enter Month (1-12) ", signOff.shownMonth, 2);
   int value = shell.state.fieldResults.value;
@@ -57,7 +60,7 @@ Step AskMonth(core::Shell& shell) {
   return Step::kMonth;
 }
 
-Step AskYear(core::Shell& shell) {
+Step AskYear(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
   int key = AskNumber(shell, "Enter Year (1980-2099) ", signOff.shownYear + 1900, 4);
   int value = shell.state.fieldResults.value;
@@ -72,8 +75,8 @@ Step AskYear(core::Shell& shell) {
 
 }  // namespace
 
-void EnterMonthAndYear(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+void EnterMonthAndYear(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   std::string keptPrompt = state.frame.promptText;
   Step step = Step::kMonth;
   while (step != Step::kDone) step = step == Step::kMonth ? AskMonth(shell) : AskYear(shell);

@@ -18,6 +18,9 @@
 #include "ui/screen_frame.hpp"
 
 namespace signoff {
+
+using state::SignOffState;
+
 namespace {
 
 namespace layout = pc::resident;
@@ -43,23 +46,23 @@ enum class Redraw {
   kCalendar,  // the month on show changed
   kNewDate,   // the date changed: read it and show today's month
 };
-using LoopEnd = std::variant<core::ScreenId, Redraw>;
+using LoopEnd = std::variant<state::ScreenId, Redraw>;
 
 class SignOffScreen {
  public:
-  explicit SignOffScreen(core::Shell& shell)
+  explicit SignOffScreen(state::Shell& shell)
       : shell_(shell), state_(shell.state), signOff_(shell.signOff) {}
 
-  core::ScreenId Show() {
+  state::ScreenId Show() {
     Enter();
     if (!signOff_.initialised) Initialise();
     Redraw redraw = Redraw::kNewDate;
     for (;;) {
       if (redraw == Redraw::kNewDate) ReadToday();
       DrawCalendar(shell_);
-      if (!CheckDay()) return core::ScreenId::kDispatch;
+      if (!CheckDay()) return state::ScreenId::kDispatch;
       LoopEnd end = RunClock();
-      if (const auto* next = std::get_if<core::ScreenId>(&end)) return *next;
+      if (const auto* next = std::get_if<state::ScreenId>(&end)) return *next;
       redraw = std::get<Redraw>(end);
     }
   }
@@ -68,7 +71,7 @@ class SignOffScreen {
   std::uint8_t AreaByte(std::size_t offset) const { return shell_.area.ReadAreaByte(offset); }
 
   void Enter() {
-    state_.screenFlags &= ~core::kEnterMenuEditor;
+    state_.screenFlags &= ~state::kEnterMenuEditor;
     state_.signedOnUser = 0;  // the resident area keeps it until the job batch is written
     signOff_.alarmOn = AreaByte(layout::kAlarm);
     signOff_.signOnLength = 0;
@@ -194,7 +197,7 @@ class SignOffScreen {
         EnterMonthAndYear(shell_);
         return Redraw::kCalendar;
       case kMessageQueueKey:
-        return core::ScreenId::kMessageQueue;
+        return state::ScreenId::kMessageQueue;
       case kAlarmKey:
         signOff_.alarmOn = signOff_.alarmOn != 0 ? 0 : 1;
         ShowKeyLegend();
@@ -208,20 +211,20 @@ class SignOffScreen {
   // the message that said so ended like a field, and its key code stands as the last key.
   std::optional<LoopEnd> TakeCharacter(int c) {
     bool completesCode = c != kBackspace && signOff_.signOnLength == 4;
-    if (std::optional<core::ScreenId> next = TakeSignOnKey(shell_, c)) return *next;
+    if (std::optional<state::ScreenId> next = TakeSignOnKey(shell_, c)) return *next;
     if (completesCode) signOff_.lastKey = state_.fieldResults.keyCode;
     return std::nullopt;
   }
 
-  core::Shell& shell_;
-  core::ShellState& state_;
+  state::Shell& shell_;
+  state::ShellState& state_;
   SignOffState& signOff_;
   pc::Clock::Duration nextPageAt_{};
 };
 
 }  // namespace
 
-core::ScreenId ShowSignOffScreen(core::Shell& shell) {
+state::ScreenId ShowSignOffScreen(state::Shell& shell) {
   return SignOffScreen(shell).Show();
 }
 

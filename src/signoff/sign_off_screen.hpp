@@ -3,11 +3,11 @@
 // is signed on. It is left by a sign-on (main menu), by F7 (message queue screen), or when the
 // daily check queues the message utility (job batch writer).
 
-#include "core/screens.hpp"
-#include "core/shell.hpp"
+#include "state/screen_id.hpp"
+#include "state/shell.hpp"
 
 namespace signoff {
 
-core::ScreenId ShowSignOffScreen(core::Shell& shell);
+state::ScreenId ShowSignOffScreen(state::Shell& shell);
 
 }  // namespace signoff

@@ -6,6 +6,9 @@
 #include "ui/system_messages.hpp"
 
 namespace signoff {
+
+using state::SignOffState;
+
 namespace {
 
 namespace layout = pc::resident;
@@ -24,24 +27,24 @@ void CutSignOnCode(SignOffState& signOff, std::size_t length) {
 
 // The first user whose stored code is the one typed; 0 when there is none. A record with a
 // shorter code never matches, since five characters are always typed.
-int MatchingUser(const core::Shell& shell) {
+int MatchingUser(const state::Shell& shell) {
   for (int k = 1; k <= layout::kUserCount; ++k) {
     if (shell.area.ReadUserRecord(k).code == shell.signOff.signOnCode) return k;
   }
   return 0;
 }
 
-core::ScreenId SignOn(core::Shell& shell, int k) {
-  core::ShellState& state = shell.state;
+state::ScreenId SignOn(state::Shell& shell, int k) {
+  state::ShellState& state = shell.state;
   state.signedOnUser = k;
   state.userLevel = shell.area.ReadUserRecord(k).level;
   // Another user than the last one starts again from the home menu.
   if (shell.area.ReadAreaByte(layout::kSignedOnUser) != k &&
       shell.area.ReturnToHomeMenu(shell.currentMenu.title)) {
-    state.screenFlags &= ~(core::kMenuListOnPage1 | core::kMenuFileOpen);
+    state.screenFlags &= ~(state::kMenuListOnPage1 | state::kMenuFileOpen);
   }
   shell.area.SetSignedOnUser(k);
-  return core::ScreenId::kShowMenu;
+  return state::ScreenId::kShowMenu;
 }
 
 }  // namespace
@@ -51,7 +54,7 @@ void DropSignOnCode(SignOffState& signOff) {
   signOff.signOnLength = 0;
 }
 
-std::optional<core::ScreenId> TakeSignOnKey(core::Shell& shell, int c) {
+std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c) {
   SignOffState& signOff = shell.signOff;
   if (c == kBackspace && signOff.signOnLength > 0) --signOff.signOnLength;
   CutSignOnCode(signOff, static_cast<std::size_t>(signOff.signOnLength));

@@ -4,16 +4,16 @@
 
 #include <optional>
 
-#include "core/screens.hpp"
-#include "core/shell.hpp"
+#include "state/screen_id.hpp"
+#include "state/shell.hpp"
 
 namespace signoff {
 
 // One key with a character code c (1..255; 8 is Backspace). Nothing while the clock goes on;
 // the screen to go to when a user signed on (the main menu).
-std::optional<core::ScreenId> TakeSignOnKey(core::Shell& shell, int c);
+std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c);
 
 // Forgets the characters typed so far, overwriting them first.
-void DropSignOnCode(SignOffState& signOff);
+void DropSignOnCode(state::SignOffState& signOff);
 
 }  // namespace signoff

@@ -27,7 +27,7 @@ constexpr std::uint8_t kCursorEndLine = 7;
 // column 1 of the next row.
 class FieldCells {
  public:
-  FieldCells(core::Shell& shell, const core::FieldSettings& field)
+  FieldCells(state::Shell& shell, const state::FieldSettings& field)
       : video_(shell.video),
         page_(shell.video.VisiblePage()),
         row_(field.row),
@@ -145,7 +145,7 @@ class FieldLimits {
 
 // A key, or the code of the time limit that ran out first. The text cursor is shown while the
 // field waits and hidden again as soon as the wait is over.
-std::variant<pc::KeyPress, int> WaitForKey(core::Shell& shell, FieldCells& cells,
+std::variant<pc::KeyPress, int> WaitForKey(state::Shell& shell, FieldCells& cells,
                                            const FieldEditState& state, const FieldLimits& limits) {
   if (state.length() > 0) cells.PlaceCursor(state.cursor());
   if (state.ShowsCursor()) cells.SetCursorStartLine(state.CursorStartLine());
@@ -165,8 +165,8 @@ std::variant<pc::KeyPress, int> WaitForKey(core::Shell& shell, FieldCells& cells
 }
 
 // Edits the field until something ends it; sets the results and gives the key code.
-int EditField(core::Shell& shell) {
-  const core::FieldSettings& field = shell.state.field;
+int EditField(state::Shell& shell) {
+  const state::FieldSettings& field = shell.state.field;
   auto options = static_cast<std::uint16_t>(field.options | shell.state.inputOptions);
   int length = std::max(field.length, 0);
   bool rightAligned = (options & kRightAligned) != 0;
@@ -206,7 +206,7 @@ int EditField(core::Shell& shell) {
 
 }  // namespace
 
-void FieldEditor(core::Shell& shell) {
+void FieldEditor(state::Shell& shell) {
   int keyCode;
   try {
     keyCode = EditField(shell);

@@ -3,7 +3,7 @@
 // by a key it does not handle itself, or by one of two time limits. Nearly every key the shell
 // reads passes through here.
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 #include "ui/field_options.hpp"
 
 namespace ui {
@@ -15,6 +15,6 @@ struct IdleLimitReached {};
 // Edits the field that the shell's field settings describe, sets the field results and resets
 // the field settings to their defaults, also when it throws. Throws IdleLimitReached instead of
 // returning key code 2.
-void FieldEditor(core::Shell& shell);
+void FieldEditor(state::Shell& shell);
 
 }  // namespace ui

@@ -2,8 +2,8 @@
 
 namespace ui {
 
-std::optional<std::string> MessageText(int number, const checks::SpecParts& parts,
-                                       const menus::MenuRecord& workingEntry) {
+std::optional<std::string> MessageText(int number, const state::SpecParts& parts,
+                                       const state::MenuRecord& workingEntry) {
   switch (number) {
     case 1:
       return "SYS001 - PARAMETER OUT OF SPECIFIED RANGE";

@@ -9,6 +9,9 @@
 #include "ui/system_messages.hpp"
 
 namespace ui {
+
+using state::Recovery;
+
 namespace {
 
 using Labels = std::array<std::string, 3>;
@@ -55,7 +58,7 @@ std::string OptionsPrompt(const Labels& labels) {
 }
 
 // Every key but the digit of an offered option is dropped without a sound.
-int WaitForOption(core::Shell& shell, const Labels& labels) {
+int WaitForOption(state::Shell& shell, const Labels& labels) {
   for (;;) {
     std::optional<pc::KeyPress> key = shell.keyboard.WaitKey(std::nullopt);
     if (!key || key->character < '1' || key->character > '3') continue;
@@ -65,8 +68,8 @@ int WaitForOption(core::Shell& shell, const Labels& labels) {
 }
 
 // Shows the report and returns the option the operator chose.
-int AskOperator(core::Shell& shell, const Report& report) {
-  core::ShellState& state = shell.state;
+int AskOperator(state::Shell& shell, const Report& report) {
+  state::ShellState& state = shell.state;
   SaveMessageLines(shell);
   state.frame.messageText = report.message;
   state.frame.promptText = OptionsPrompt(report.labels);
@@ -83,7 +86,7 @@ int AskOperator(core::Shell& shell, const Report& report) {
 
 Recovery OperatorErrorTrap::Report(const dos::RunError& error, int statementNumber) {
   if (shell_ == nullptr) throw error;  // not installed: nothing can be shown
-  core::Shell& shell = *shell_;
+  state::Shell& shell = *shell_;
   const ui::Report report = ReportFor(error, statementNumber, shell.state.frame.messageText);
   bool raisedByLocation = error.errorNumber() == dos::kDirectoryFunctionFailed ||
                           error.errorNumber() == dos::kFindFailed;

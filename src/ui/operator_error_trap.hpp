@@ -12,19 +12,19 @@
 // again, 3 abandons the run. After 201 and 202 the step after the failure is the location of the
 // file again, so 1 retries it, and 2 raises the same failure once more.
 
-#include "core/shell.hpp"
-#include "ui/error_trap.hpp"
+#include "state/error_trap.hpp"
+#include "state/shell.hpp"
 
 namespace ui {
 
-class OperatorErrorTrap final : public ErrorTrap {
+class OperatorErrorTrap final : public state::ErrorTrap {
  public:
   // The trap is installed before anything else of a run, and works on `shell` from then on.
-  void Install(core::Shell& shell) { shell_ = &shell; }
-  Recovery Report(const dos::RunError& error, int statementNumber) override;
+  void Install(state::Shell& shell) { shell_ = &shell; }
+  state::Recovery Report(const dos::RunError& error, int statementNumber) override;
 
  private:
-  core::Shell* shell_ = nullptr;
+  state::Shell* shell_ = nullptr;
 };
 
 }  // namespace ui

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 
 namespace ui {
 
 class RowWriter {
  public:
-  RowWriter(core::Shell& shell, int row, int column)
+  RowWriter(state::Shell& shell, int row, int column)
       : shell_(shell), page_(shell.state.activePage), row_(row), column_(column) {}
 
   RowWriter& Put(std::uint8_t character, std::uint8_t attribute, int count = 1) {
@@ -27,7 +27,7 @@ class RowWriter {
   int column() const { return column_; }
 
  private:
-  core::Shell& shell_;
+  state::Shell& shell_;
   int page_;
   int row_;
   int column_;

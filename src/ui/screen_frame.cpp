@@ -20,11 +20,11 @@ constexpr std::uint8_t kRuleBottomLeft = 0xD5;   // ╒
 constexpr std::uint8_t kRuleBottomRight = 0xB8;  // ╕
 
 // Writes cells from a column on, one row, and tells where the next one goes.
-std::uint8_t NormalAttribute(const core::ShellState& state) {
+std::uint8_t NormalAttribute(const state::ShellState& state) {
   return Attribute(state.foreColour, state.backColour);
 }
 
-std::uint8_t ReverseAttribute(const core::ShellState& state) {
+std::uint8_t ReverseAttribute(const state::ShellState& state) {
   return Attribute(state.backColour, state.foreColour);
 }
 
@@ -34,15 +34,15 @@ int CentredColumn(int length) {
   return (80 - length + 1) / 2;
 }
 
-void DrawRule(core::Shell& shell, int row, std::uint8_t left, std::uint8_t right) {
+void DrawRule(state::Shell& shell, int row, std::uint8_t left, std::uint8_t right) {
   std::uint8_t normal = NormalAttribute(shell.state);
   RowWriter(shell, row, 1).Put(left, normal).Put(kDoubleRule, normal, 78).Put(right, normal);
 }
 
 // The prompt and message on the DOS screen, below its last text; they are consumed.
-void WriteConsoleLines(core::Shell& shell) {
-  core::ShellState& state = shell.state;
-  core::FrameTexts& frame = state.frame;
+void WriteConsoleLines(state::Shell& shell) {
+  state::ShellState& state = shell.state;
+  state::FrameTexts& frame = state.frame;
   constexpr std::uint8_t kConsoleAttribute = 0x07;
   constexpr int kLastScrollRow = 24;  // row 25 stays out of the scrolling
   state.outputColour = 7;
@@ -68,8 +68,8 @@ void WriteConsoleLines(core::Shell& shell) {
 
 }  // namespace
 
-void ApplyPages(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+void ApplyPages(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   if (state.activePage < 0 || state.activePage > 3 || state.visiblePage < 0 ||
       state.visiblePage > 3) {
     throw dos::RunError(dos::kIllegalFunctionCall, "display page out of range");
@@ -85,21 +85,21 @@ void ApplyPages(core::Shell& shell) {
   shell.video.SetVisiblePage(state.visiblePage);
 }
 
-void ClearRows(core::Shell& shell) {
-  const core::ShellState& state = shell.state;
+void ClearRows(state::Shell& shell) {
+  const state::ShellState& state = shell.state;
   shell.dos.ClearRows(state.activePage, state.frame.firstClearRow, state.frame.lastClearRow,
                       state.foreColour, state.backColour);
 }
 
-void DrawScreenFrame(core::Shell& shell) {
+void DrawScreenFrame(state::Shell& shell) {
   ClearRows(shell);
   DrawRule(shell, 2, kRuleTopLeft, kRuleTopRight);
   DrawRule(shell, 23, kRuleBottomLeft, kRuleBottomRight);
   DrawHeader(shell);
 }
 
-void DrawHeader(core::Shell& shell) {
-  const core::ShellState& state = shell.state;
+void DrawHeader(state::Shell& shell) {
+  const state::ShellState& state = shell.state;
   const std::string& title = state.frame.headerTitle;
   int length = static_cast<int>(title.size());
   int p = CentredColumn(length);
@@ -117,8 +117,8 @@ void DrawHeader(core::Shell& shell) {
   ShowPromptLine(shell);
 }
 
-void ShowPromptLine(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+void ShowPromptLine(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   if (state.activePage == 0) {
     WriteConsoleLines(shell);
     return;
@@ -130,8 +130,8 @@ void ShowPromptLine(core::Shell& shell) {
   ShowMessageLine(shell);
 }
 
-void ShowMessageLine(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+void ShowMessageLine(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   if (state.activePage == 0) {
     WriteConsoleLines(shell);
     return;
@@ -149,9 +149,9 @@ void ShowMessageLine(core::Shell& shell) {
   ResetFieldSettings(shell);
 }
 
-void ResetFieldSettings(core::Shell& shell) {
-  core::ShellState& state = shell.state;
-  core::FieldSettings& field = state.field;
+void ResetFieldSettings(state::Shell& shell) {
+  state::ShellState& state = shell.state;
+  state::FieldSettings& field = state.field;
   field.options = 0x4000;
   field.noticeLimit = 0;
   field.idleLimit = 60 * state.idleMinutes;

@@ -7,20 +7,20 @@
 // The drawing operations chain: each goes on with the next smaller one, and the last of the
 // chain resets the field settings.
 
-#include "core/shell.hpp"
+#include "state/shell.hpp"
 
 namespace ui {
 
 // 80 x 25 text with the colour switch, then the active and the visible page as set in the
 // state. Pages outside 0..3 are run-time failure 5.
-void ApplyPages(core::Shell& shell);
+void ApplyPages(state::Shell& shell);
 // Blanks the clear rows of the active page in the normal colours; the cursor goes to column 1
 // of the first clear row.
-void ClearRows(core::Shell& shell);
-void DrawScreenFrame(core::Shell& shell);
-void DrawHeader(core::Shell& shell);
-void ShowPromptLine(core::Shell& shell);
-void ShowMessageLine(core::Shell& shell);
-void ResetFieldSettings(core::Shell& shell);
+void ClearRows(state::Shell& shell);
+void DrawScreenFrame(state::Shell& shell);
+void DrawHeader(state::Shell& shell);
+void ShowPromptLine(state::Shell& shell);
+void ShowMessageLine(state::Shell& shell);
+void ResetFieldSettings(state::Shell& shell);
 
 }  // namespace ui

@@ -24,15 +24,15 @@ MessageClass ClassOf(int number) {
 
 }  // namespace
 
-void SaveMessageLines(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+void SaveMessageLines(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   state.savedLines = {state.frame.promptText, state.frame.messageText, state.activePage};
   state.activePage = state.visiblePage;
   ApplyPages(shell);
 }
 
-void RestoreMessageLines(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+void RestoreMessageLines(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   state.frame.promptText = state.savedLines.promptText;
   state.frame.messageText = state.savedLines.messageText;
   if (state.activePage != 0) {
@@ -46,8 +46,8 @@ void RestoreMessageLines(core::Shell& shell) {
   ApplyPages(shell);
 }
 
-void ShowSysMessage(core::Shell& shell) {
-  core::ShellState& state = shell.state;
+void ShowSysMessage(state::Shell& shell) {
+  state::ShellState& state = shell.state;
   int number = state.messageNumber;
   SaveMessageLines(shell);
   if (auto text = MessageText(number, shell.specParts, shell.workingEntry)) {

@@ -5,14 +5,17 @@
 #include <fstream>
 #include <functional>
 
+#include "state/error_trap.hpp"
 #include "support/test_shell.hpp"
-#include "ui/error_trap.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/message_catalogue.hpp"
 #include "ui/operator_error_trap.hpp"
 #include "ui/screen_frame.hpp"
 
 namespace checks {
+
+using state::CommandClass;
+using state::SpecParts;
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +24,7 @@ constexpr int kA = 1, kB = 2, kC = 3;
 constexpr pc::KeyPress kCtrlBreak{0, 0};
 
 // Shows the main menu's lines on page 1, where prompts and reports appear.
-void ShowMainMenuLines(core::Shell& shell) {
+void ShowMainMenuLines(state::Shell& shell) {
   ui::ResetFieldSettings(shell);
   shell.state.activePage = 1;
   shell.state.visiblePage = 1;
@@ -194,7 +197,7 @@ TEST_F(LocateFileTest, AnEmptyDriveRaises202InTheVolumeCheckAnd201InTheDirectory
     Eject(c.drive);
     Spec(c.drive, "\\", "PAY", ".MNU", c.volumeId);
     t.trap.reports.clear();
-    EXPECT_THROW(LocateFile(t.shell), ui::AbortRun);  // the trap's default answer
+    EXPECT_THROW(LocateFile(t.shell), state::AbortRun);  // the trap's default answer
     ASSERT_EQ(t.trap.reports.size(), 1u);
     EXPECT_EQ(t.trap.reports[0].errorNumber, c.errorNumber);
     EXPECT_GE(t.trap.reports[0].statementNumber, 40000);
@@ -217,12 +220,12 @@ TEST_F(LocateFileTest, AGivenTextIsCheckedFirstAndARefusedOneLeavesTheDiskAlone)
 
 // A trap that goes on after the failing step: the step after the failure is the location
 // itself, so the file is looked for again rather than reported found.
-class GoingOnTrap final : public ui::ErrorTrap {
+class GoingOnTrap final : public state::ErrorTrap {
  public:
   explicit GoingOnTrap(std::function<void(int)> onReport) : onReport_(std::move(onReport)) {}
-  ui::Recovery Report(const dos::RunError&, int) override {
+  state::Recovery Report(const dos::RunError&, int) override {
     onReport_(++reports);
-    return ui::Recovery::kIgnore;
+    return state::Recovery::kIgnore;
   }
   int reports = 0;
 
@@ -236,7 +239,7 @@ TEST_F(LocateFileTest, GoingOnAfterAFailureLocatesTheFileAgain) {
   GoingOnTrap trap([&](int report) {
     if (report == 2) Insert(kB, t.test.DriveDirectory(kB), "");
   });
-  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
+  state::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   Spec(kB, "\\", "PAY", ".MNU", "");
   shell.specParts = t.shell.specParts;
   EXPECT_EQ(LocateFile(shell), 0);
@@ -247,7 +250,7 @@ TEST_F(LocateFileTest, GoingOnAfterAFailureLocatesTheFileAgain) {
 // diskette put in meanwhile is checked by its label.
 TEST_F(LocateFileTest, RetryAfterADeviceErrorStartsAgainAtTheVolumeCheck) {
   ui::OperatorErrorTrap trap;
-  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
+  state::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   trap.Install(shell);
   shell.state.foreColour = 7;
   shell.state.backColour = 1;

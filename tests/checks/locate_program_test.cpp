@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "state/error_trap.hpp"
 #include "support/test_shell.hpp"
-#include "ui/error_trap.hpp"
 #include "ui/operator_error_trap.hpp"
 #include "ui/screen_frame.hpp"
 
 namespace checks {
+
+using state::SpecParts;
+
 namespace {
 
 class LocateProgramTest : public ::testing::Test {
@@ -22,7 +25,7 @@ class LocateProgramTest : public ::testing::Test {
 
 TEST_F(LocateProgramTest, NeitherLocationVariableIsFailure200InItsOwnStep) {
   SetEnvironment({"COMSPEC=C:\\COMMAND.COM", "JVOL=PAYDISK"});
-  EXPECT_THROW(LocateProgram(t.shell, "J", "JOBQ.BAT"), ui::AbortRun);
+  EXPECT_THROW(LocateProgram(t.shell, "J", "JOBQ.BAT"), state::AbortRun);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 200);
   EXPECT_GE(t.trap.reports[0].statementNumber, 24000);
@@ -32,7 +35,7 @@ TEST_F(LocateProgramTest, NeitherLocationVariableIsFailure200InItsOwnStep) {
 TEST_F(LocateProgramTest, TheReportNamesTheSecondVariableAndOffersOnlyAbort) {
   SetEnvironment({"EJSPECX=C:\\QUEUE\\", "jspec=C:\\QUEUE\\"});  // neither is the name
   ui::OperatorErrorTrap trap;
-  core::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
+  state::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   trap.Install(shell);
   ui::ResetFieldSettings(shell);
   shell.state.activePage = shell.state.visiblePage = 1;
@@ -44,7 +47,7 @@ TEST_F(LocateProgramTest, TheReportNamesTheSecondVariableAndOffersOnlyAbort) {
     options = t.PromptLine();
   });
   t.test.keyboard().Type("3");
-  EXPECT_THROW(LocateProgram(shell, "J", "JOBQ.BAT"), ui::AbortRun);
+  EXPECT_THROW(LocateProgram(shell, "J", "JOBQ.BAT"), state::AbortRun);
   EXPECT_EQ(report, "ASM001 - ENVIRONMENT STRING 'JSPEC=' NOT FOUND");
   EXPECT_EQ(options, "RECOVERY OPTIONS - 3=Abort");
 }

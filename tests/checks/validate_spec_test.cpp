@@ -10,9 +10,9 @@
 
 namespace {
 
-using checks::CommandClass;
 using checks::SpecContext;
-using checks::SpecParts;
+using state::CommandClass;
+using state::SpecParts;
 
 constexpr int kBatchStatement = 0;
 constexpr int kInternalCommand = 1;

@@ -11,7 +11,7 @@
 
 namespace testing_machine {
 
-inline std::string ComposedBatch(const std::vector<core::JobEntry>& queued) {
+inline std::string ComposedBatch(const std::vector<state::JobEntry>& queued) {
   checks::SpecContext context;
   context.driveFlags = [](int drive) -> std::uint8_t {
     constexpr std::uint8_t kFloppy = 0xE1, kHardDisk = 0xF0;

@@ -13,6 +13,15 @@
 #include "support/test_shell.hpp"
 
 namespace core {
+
+using state::JobEntry;
+using state::kEnterMenuEditor;
+using state::kFrameOnPage1;
+using state::kMenuFileOpen;
+using state::kMenuListOnPage1;
+using state::ScreenId;
+using state::ShellState;
+
 namespace {
 
 using namespace std::chrono_literals;

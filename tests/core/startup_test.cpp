@@ -7,6 +7,9 @@
 #include "support/test_shell.hpp"
 
 namespace core {
+
+using state::ScreenId;
+using state::ShellState;
 namespace {
 
 namespace layout = pc::resident;
@@ -99,7 +102,7 @@ TEST_F(StartUpTest, ASignedOnUserGoesToTheMainMenuWithTheirLevel) {
 TEST_F(StartUpTest, AUserNumberBeyondTheTableIsReportedByTheTrap) {
   t.AttachArea();
   t.shell.state.signedOnUser = 30;
-  t.trap.answers = {ui::Recovery::kIgnore};
+  t.trap.answers = {state::Recovery::kIgnore};
   EXPECT_EQ(ChooseFirstScreen(t.shell), ScreenId::kShowMenu);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 5);
@@ -115,8 +118,8 @@ namespace {
 TEST(StartUpWithoutCommandProcessor, ReportsTheMissingVariableAndOffersOnlyAbort) {
   testing_machine::TestShell t;
   t.test.machine().environment = {"COMSPECX=1", "PATH=C:\\"};
-  t.trap.answers = {ui::Recovery::kAbort};
-  EXPECT_THROW(StartUp(t.shell, t.blocks), ui::AbortRun);
+  t.trap.answers = {state::Recovery::kAbort};
+  EXPECT_THROW(StartUp(t.shell, t.blocks), state::AbortRun);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 200);
   EXPECT_EQ(t.trap.reports[0].statementNumber, 24010);

@@ -32,7 +32,7 @@ checks::SpecContext Context() {
 }
 
 // JOBQ.BAT in C:\QUEUE, the shell in C:\DARO\, no volume labels.
-std::string Compose(const std::vector<core::JobEntry>& queued) {
+std::string Compose(const std::vector<state::JobEntry>& queued) {
   const checks::SpecContext context = Context();
   ShellJob shell{"DARO", "", checks::ValidateSpec("C:\\DARO\\DARO.EXE", context)};
   return ComposeJobBatch({"C:", "\\QUEUE"}, shell, queued, [&](std::string_view text) {
@@ -74,7 +74,7 @@ TEST(JobBatchTest, OneQueuedProgramGivesTheWholeFileByteForByte) {
 
 TEST(JobBatchTest, EachClassHasItsOwnBlock) {
   struct Case {
-    core::JobEntry job;
+    state::JobEntry job;
     std::vector<std::string> block;
   };
   const std::vector<std::string> ifLines = {
@@ -114,7 +114,7 @@ TEST(JobBatchTest, LabelsKeepTwoDigitsUpToTheLastJob) {
     const char* lastLabel;
   };
   for (const Case& c : {Case{9, "JOB09", "JOB08", "JOB10"}, Case{20, "JOB20", "JOB19", "JOB21"}}) {
-    std::vector<core::JobEntry> queued(static_cast<std::size_t>(c.jobs), {"CLS", ""});
+    std::vector<state::JobEntry> queued(static_cast<std::size_t>(c.jobs), {"CLS", ""});
     queued.back() = {"C:\\UTIL\\TODAY.EXE", ""};
     std::string batch = Compose(queued);
     // From job 0, "again" is the last job.
@@ -133,7 +133,8 @@ TEST(JobBatchTest, TheShellsPartIsTheSameLengthWhateverIsQueued) {
   auto shellsPart = [](const std::string& batch) { return batch.substr(0, batch.find(":JOB01")); };
   std::string alone = shellsPart(Compose({}));
   EXPECT_EQ(shellsPart(Compose({{"CLS", ""}})).size(), alone.size());
-  EXPECT_EQ(shellsPart(Compose(std::vector<core::JobEntry>(20, {"CLS", ""}))).size(), alone.size());
+  EXPECT_EQ(shellsPart(Compose(std::vector<state::JobEntry>(20, {"CLS", ""}))).size(),
+            alone.size());
 }
 
 }  // namespace

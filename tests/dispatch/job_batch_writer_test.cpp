@@ -12,13 +12,15 @@
 #include "support/test_shell.hpp"
 
 namespace dispatch {
+
+using state::ScreenId;
+
 namespace {
 
 using testing_machine::FileContents;
 
 namespace fs = std::filesystem;
 namespace layout = pc::resident;
-using core::ScreenId;
 
 constexpr char kOldBatch[] = "ECHO OFF\r\n:JOB00\r\nthe batch of the previous run\r\n";
 
@@ -36,15 +38,15 @@ class JobBatchWriterTest : public ::testing::Test {
     std::ofstream(t.test.DriveDirectory(3) / "MAIN.MNU") << "menu";
     t.shell.menuFile =
         std::make_unique<dos::DosFile>(t.dos, "C:MAIN.MNU", dos::DosFile::Mode::kOpenExisting);
-    state().screenFlags = core::kFrameOnPage1 | core::kMenuListOnPage1 | core::kMenuFileOpen;
+    state().screenFlags = state::kFrameOnPage1 | state::kMenuListOnPage1 | state::kMenuFileOpen;
     state().signedOnUser = 3;
   }
-  core::ShellState& state() { return t.shell.state; }
+  state::ShellState& state() { return t.shell.state; }
   fs::path QueueDirectory() const { return t.test.DriveDirectory(3) / "QUEUE"; }
   fs::path BatchFile() const { return QueueDirectory() / "JOBQ.BAT"; }
-  void Queue(std::initializer_list<core::JobEntry> jobs) {
+  void Queue(std::initializer_list<state::JobEntry> jobs) {
     int k = 0;
-    for (const core::JobEntry& job : jobs) state().jobQueue[static_cast<std::size_t>(++k)] = job;
+    for (const state::JobEntry& job : jobs) state().jobQueue[static_cast<std::size_t>(++k)] = job;
     state().jobCount = k;
   }
   // What page 0 shows from row 2 on, row by row without trailing blanks.
@@ -76,7 +78,7 @@ TEST_F(JobBatchWriterTest, WritesTheQueueKeepsTheUserAndEnds) {
   EXPECT_EQ(t.shell.state.jobQueue[0].command, "DARO");
   // The menu file is closed before the batch is written.
   EXPECT_EQ(t.shell.menuFile, nullptr);
-  EXPECT_EQ(state().screenFlags & core::kMenuFileOpen, 0u);
+  EXPECT_EQ(state().screenFlags & state::kMenuFileOpen, 0u);
 }
 
 TEST_F(JobBatchWriterTest, ShowsTheBannerOnTheDosScreen) {
@@ -125,7 +127,7 @@ TEST_F(JobBatchWriterTest, ABatchFileThatCannotBeFoundBringsTheMainMenuBackWithT
     EXPECT_FALSE(fs::exists(t.test.DriveDirectory(3) / "DARO" / "JOBQ.BAT")) << c.what;
     EXPECT_EQ(state().jobCount, 2) << c.what;
     EXPECT_EQ(state().jobQueue[2].command, "C:\\UTIL\\TODAY.EXE") << c.what;
-    EXPECT_EQ(state().screenFlags & core::kMenuFileOpen, 0u) << c.what;
+    EXPECT_EQ(state().screenFlags & state::kMenuFileOpen, 0u) << c.what;
   }
   EXPECT_TRUE(t.trap.reports.empty());
 }

@@ -23,6 +23,9 @@
 #include "support/temporary_directory.hpp"
 
 namespace kipa {
+
+using state::CommandClass;
+
 namespace {
 
 using testing_machine::FileContents;
@@ -109,7 +112,7 @@ TEST_F(DefaultHomeTest, MakesACompleteHome) {
 // What a menu entry names, and the file on C: it needs (none for an internal command).
 struct ExpectedEntry {
   int number;
-  checks::CommandClass commandClass;
+  state::CommandClass commandClass;
   const char* fileOnC;
 };
 
@@ -124,12 +127,12 @@ void ExpectEntries(const fs::path& driveC, const std::string& menuName,
       pc::LoadMachineConfig(driveC.parent_path().parent_path() / "machine.toml");
   checks::SpecContext context = menus::MenuSpecContext(&config);
   int used = 0;
-  for (const menus::MenuRecord& record : menu.records) used += record.fileSpec.empty() ? 0 : 1;
+  for (const state::MenuRecord& record : menu.records) used += record.fileSpec.empty() ? 0 : 1;
   EXPECT_EQ(used, static_cast<int>(expected.size())) << menuName;
   for (const ExpectedEntry& entry : expected) {
-    const menus::MenuRecord& record = menu.records[static_cast<std::size_t>(entry.number - 1)];
+    const state::MenuRecord& record = menu.records[static_cast<std::size_t>(entry.number - 1)];
     EXPECT_FALSE(record.title.empty()) << menuName << " " << entry.number;
-    checks::SpecParts parts = checks::ValidateSpec(record.fileSpec, context);
+    state::SpecParts parts = checks::ValidateSpec(record.fileSpec, context);
     EXPECT_EQ(parts.resultCode, 0) << record.fileSpec;
     EXPECT_EQ(parts.commandClass, entry.commandClass) << record.fileSpec;
     if (entry.fileOnC != nullptr) {
@@ -140,7 +143,7 @@ void ExpectEntries(const fs::path& driveC, const std::string& menuName,
 
 TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
   ASSERT_EQ(CreateDefaultHome(home_, "K1p@z", "/opt/daro/bin"), std::nullopt);
-  using checks::CommandClass;
+  using state::CommandClass;
   ExpectEntries(DriveC(), "MAIN.MNU",
                 {{1, CommandClass::kBatchFile, "UTIL/LOOK.BAT"},
                  {2, CommandClass::kBatchFile, "UTIL/LOOK.BAT"},
@@ -159,7 +162,7 @@ TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
   // The main menu has no parent; the submenu's parent is the menu DARO shows first.
   pc::MachineConfig config = pc::LoadMachineConfig(home_ / "machine.toml");
   EXPECT_EQ(menus::DecodeMenuFile(FileContents(DriveC() / "MENUS/MAIN.MNU")).records[40].title, "");
-  menus::MenuRecord parent =
+  state::MenuRecord parent =
       menus::DecodeMenuFile(FileContents(DriveC() / "MENUS/UTIL.MNU")).records[40];
   EXPECT_EQ(parent.title, config.firstMenu.title);
   EXPECT_EQ(parent.fileSpec, config.firstMenu.fileSpec);

@@ -5,9 +5,10 @@
 #include <stdexcept>
 
 namespace kipa {
-namespace {
 
-using checks::CommandClass;
+using state::CommandClass;
+
+namespace {
 
 struct GoodLine {
   std::vector<std::string> args;

@@ -36,7 +36,7 @@ class MenuFileStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { t.AttachArea(); }
   fs::path Host(int drive) const { return t.test.DriveDirectory(drive); }
-  core::Shell& shell() { return t.shell; }
+  state::Shell& shell() { return t.shell; }
   void Name(const std::string& title, const std::string& spec, int level = 0) {
     shell().workingEntry.title = title;
     shell().workingEntry.volumeId = "";
@@ -95,8 +95,8 @@ TEST_F(MenuFileStoreTest, UnreadableRecordsGoToTheTrapAndLeaveTheEntryAlone) {
   records.resize(173 * 3 + 100);                    // record 4 is cut short
   OpenWith("C:BAD.MNU", Host(kC) / "BAD.MNU", records);
   Name("KEPT", "C:KEPT.MNU");
-  t.trap.answers = {ui::Recovery::kIgnore, ui::Recovery::kIgnore, ui::Recovery::kIgnore,
-                    ui::Recovery::kIgnore};
+  t.trap.answers = {state::Recovery::kIgnore, state::Recovery::kIgnore, state::Recovery::kIgnore,
+                    state::Recovery::kIgnore};
 
   ReadEntry(shell(), 1);
   ReadEntry(shell(), 4);
@@ -111,7 +111,7 @@ TEST_F(MenuFileStoreTest, UnreadableRecordsGoToTheTrapAndLeaveTheEntryAlone) {
   EXPECT_EQ(shell().workingEntry.title, "KEPT");
 
   CloseMenuFile(shell());
-  t.trap.answers = {ui::Recovery::kIgnore, ui::Recovery::kIgnore};
+  t.trap.answers = {state::Recovery::kIgnore, state::Recovery::kIgnore};
   ReadEntry(shell(), 1);
   WriteEntry(shell(), 1);
   EXPECT_EQ(t.trap.reports[4].errorNumber, 52);  // no file open
@@ -121,7 +121,7 @@ TEST_F(MenuFileStoreTest, UnreadableRecordsGoToTheTrapAndLeaveTheEntryAlone) {
 TEST_F(MenuFileStoreTest, TextsOverTheirCapacityAreRefusedNotWritten) {
   OpenWith("C:PAY.MNU", Host(kC) / "PAY.MNU");
   Name(std::string(31, 'T'), "");
-  t.trap.answers = {ui::Recovery::kIgnore};
+  t.trap.answers = {state::Recovery::kIgnore};
   WriteEntry(shell(), 1);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 5);
@@ -133,7 +133,7 @@ TEST_F(MenuFileStoreTest, WriteProtectedMediumIsReportedAndRetried) {
   fs::permissions(Host(kA), fs::perms::owner_write | fs::perms::group_write,
                   fs::perm_options::remove);
   Name("PAYROLL", "A:PAY.EXE", 3);
-  t.trap.answers = {ui::Recovery::kIgnore};
+  t.trap.answers = {state::Recovery::kIgnore};
   WriteEntry(shell(), 1);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 70);
@@ -141,17 +141,17 @@ TEST_F(MenuFileStoreTest, WriteProtectedMediumIsReportedAndRetried) {
   EXPECT_EQ(FileContents(Host(kA) / "PAY.MNU"), EmptyMenuFile());
 
   // The operator removes the protection and chooses Retry.
-  struct Unprotect final : ui::ErrorTrap {
+  struct Unprotect final : state::ErrorTrap {
     explicit Unprotect(fs::path dir) : dir(std::move(dir)) {}
-    ui::Recovery Report(const dos::RunError&, int) override {
+    state::Recovery Report(const dos::RunError&, int) override {
       fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
-      return ui::Recovery::kRetry;
+      return state::Recovery::kRetry;
     }
     fs::path dir;
   };
   fs::permissions(Host(kA), fs::perms::owner_write, fs::perm_options::remove);
   Unprotect unprotect(Host(kA));
-  core::Shell other{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, unprotect};
+  state::Shell other{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, unprotect};
   other.menuFile = std::move(shell().menuFile);
   other.workingEntry = shell().workingEntry;
   WriteEntry(other, 1);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "state/error_trap.hpp"
 #include "support/test_shell.hpp"
 #include "ui/colours.hpp"
-#include "ui/error_trap.hpp"
 
 namespace signoff {
 namespace {
@@ -36,7 +36,7 @@ TEST_F(MessageQueueWatchTest, UpToDateTodayThereIsNothingToDo) {
 }
 
 TEST_F(MessageQueueWatchTest, QueuedJobsPutOffTheUpdateWithANotice) {
-  core::ShellState& state = t.shell.state;
+  state::ShellState& state = t.shell.state;
   state.jobQueue[1] = {"C:\\PAY.EXE", ""};
   state.jobQueue[2] = {"C:\\STOCK.EXE", ""};
   state.jobCount = 2;
@@ -90,7 +90,7 @@ TEST_F(MessageQueueWatchTest, ARefusedLocationOfTheUtilityQueuesNothing) {
 
 TEST_F(MessageQueueWatchTest, NoLocationOfTheUtilityIsFailure200) {
   t.test.machine().environment = {"COMSPEC=C:\\COMMAND.COM", "MVOL=MSGDISK"};
-  EXPECT_THROW(CheckMessageQueueDay(t.shell), ui::AbortRun);
+  EXPECT_THROW(CheckMessageQueueDay(t.shell), state::AbortRun);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 200);
   EXPECT_EQ(t.shell.state.jobCount, 0);

@@ -35,7 +35,7 @@ struct SignOffRig {
   }
 
   // Runs the screen through the scripted keys, then leaves it with F7.
-  core::ScreenId Run() {
+  state::ScreenId Run() {
     keys().Extended(kF7);
     return ShowSignOffScreen(t.shell);
   }

@@ -19,7 +19,7 @@ const std::string kLegend =
 
 TEST(SignOffScreenTest, AVisitSignsOffAndShowsTheWholeScreenOnPageThree) {
   SignOffRig rig;
-  core::ShellState& state = rig.t.shell.state;
+  state::ShellState& state = rig.t.shell.state;
   state.screenFlags = 0x0F;
   state.signedOnUser = 3;
   rig.t.test.Put(1, 5, 5, "MENU");
@@ -28,7 +28,7 @@ TEST(SignOffScreenTest, AVisitSignsOffAndShowsTheWholeScreenOnPageThree) {
     EXPECT_EQ(rig.t.test.video().Border(), 5);
     EXPECT_EQ(rig.t.test.Row(1, 5).substr(4, 4), "MENU");  // page 1 is left alone
   });
-  EXPECT_EQ(rig.Run(), core::ScreenId::kMessageQueue);
+  EXPECT_EQ(rig.Run(), state::ScreenId::kMessageQueue);
 
   EXPECT_EQ(state.screenFlags, 0x07u);  // not into the menu editor
   EXPECT_EQ(state.signedOnUser, 0);
@@ -128,7 +128,7 @@ TEST(SignOffScreenTest, TheDailyCheckCanHandOverBeforeTheScreenIsOnView) {
   rig.t.test.machine().environment = {"COMSPEC=C:\\COMMAND.COM", "MSPEC=C:\\UTIL\\"};
   std::filesystem::create_directories(rig.t.test.DriveDirectory(3) / "UTIL");
   std::ofstream(rig.t.test.DriveDirectory(3) / "UTIL" / "TELO.EXE") << "MZ";
-  EXPECT_EQ(ShowSignOffScreen(rig.t.shell), core::ScreenId::kDispatch);
+  EXPECT_EQ(ShowSignOffScreen(rig.t.shell), state::ScreenId::kDispatch);
   EXPECT_EQ(rig.t.shell.state.jobCount, 1);
   EXPECT_EQ(rig.t.test.video().VisiblePage(), 1);
 }

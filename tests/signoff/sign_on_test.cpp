@@ -7,6 +7,9 @@
 #include "support/test_shell.hpp"
 
 namespace signoff {
+
+using state::SignOffState;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -28,7 +31,7 @@ class SignOnTest : public ::testing::Test {
     t.area.WriteAreaString(layout::UserCodeOffset(k), stored);
   }
   // Each character of `keys` but the last leaves the clock going; the last one's result.
-  std::optional<core::ScreenId> Type(const std::string& keys) {
+  std::optional<state::ScreenId> Type(const std::string& keys) {
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
       EXPECT_EQ(TakeSignOnKey(t.shell, static_cast<unsigned char>(keys[i])), std::nullopt)
           << "at key " << i + 1;
@@ -67,7 +70,7 @@ TEST_F(SignOnTest, FiveCharactersPresentAreCheckedWhateverKeysMadeThem) {
     SetUser(2, c.code, 4);
     t.shell.signOff = SignOffState{};
     t.shell.state.signedOnUser = 0;
-    EXPECT_EQ(Type(c.keys), core::ScreenId::kShowMenu);
+    EXPECT_EQ(Type(c.keys), state::ScreenId::kShowMenu);
     EXPECT_EQ(t.shell.state.signedOnUser, 2);
     EXPECT_EQ(t.shell.state.userLevel, 4);
     EXPECT_EQ(t.area.ReadAreaByte(layout::kSignedOnUser), 2);
@@ -92,7 +95,7 @@ TEST_F(SignOnTest, AWrongCodeIsRefusedAndForgotten) {
   EXPECT_EQ(buffer.find(kipa::StoredSignOnCode("ABC")), std::string_view::npos);
 
   // The next five characters are a fresh attempt.
-  EXPECT_EQ(Type("ABCDE"), core::ScreenId::kShowMenu);
+  EXPECT_EQ(Type("ABCDE"), state::ScreenId::kShowMenu);
 }
 
 TEST_F(SignOnTest, ARecordWithAShortCodeNeverMatches) {
@@ -117,14 +120,14 @@ TEST_F(SignOnTest, ARecordWithAShortCodeNeverMatches) {
 TEST_F(SignOnTest, TheFirstMatchingUserSignsOn) {
   SetUser(7, "SAME1", 3);
   SetUser(9, "SAME1", 0);
-  EXPECT_EQ(Type("SAME1"), core::ScreenId::kShowMenu);
+  EXPECT_EQ(Type("SAME1"), state::ScreenId::kShowMenu);
   EXPECT_EQ(t.shell.state.signedOnUser, 7);
   EXPECT_EQ(t.shell.state.userLevel, 3);
 }
 
 TEST_F(SignOnTest, AnotherUserThanTheLastReturnsToTheHomeMenu) {
   constexpr unsigned kMenuShown =
-      core::kFrameOnPage1 | core::kMenuListOnPage1 | core::kMenuFileOpen;
+      state::kFrameOnPage1 | state::kMenuListOnPage1 | state::kMenuFileOpen;
   struct Case {
     int lastUser;
     const char* homeTitle;
@@ -133,7 +136,7 @@ TEST_F(SignOnTest, AnotherUserThanTheLastReturnsToTheHomeMenu) {
   };
   const Case cases[] = {
       {3, "MAIN", "SALES", kMenuShown},  // the same user keeps the menu on show
-      {5, "MAIN", "MAIN", core::kFrameOnPage1},
+      {5, "MAIN", "MAIN", state::kFrameOnPage1},
       {5, "SALES", "SALES", kMenuShown},  // already at home
   };
   SetUser(3, "USER3", 2);
@@ -144,7 +147,7 @@ TEST_F(SignOnTest, AnotherUserThanTheLastReturnsToTheHomeMenu) {
     t.shell.currentMenu.title = "SALES";
     t.shell.state.screenFlags = kMenuShown;
     t.area.SetSignedOnUser(c.lastUser);
-    EXPECT_EQ(Type("USER3"), core::ScreenId::kShowMenu);
+    EXPECT_EQ(Type("USER3"), state::ScreenId::kShowMenu);
     EXPECT_EQ(t.area.ReadCurrentMenu().title, c.menuAfter);
     EXPECT_EQ(t.shell.state.screenFlags, c.flagsAfter);
     EXPECT_EQ(t.area.ReadAreaByte(layout::kSignedOnUser), 3);

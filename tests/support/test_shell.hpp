@@ -6,30 +6,30 @@
 #include <utility>
 #include <vector>
 
-#include "core/dos_resident_blocks.hpp"
-#include "core/shell.hpp"
 #include "core/startup.hpp"
+#include "state/dos_resident_blocks.hpp"
+#include "state/error_trap.hpp"
+#include "state/shell.hpp"
 #include "support/test_machine.hpp"
-#include "ui/error_trap.hpp"
 #include "ui/screen_frame.hpp"
 
 namespace testing_machine {
 
-class RecordingErrorTrap final : public ui::ErrorTrap {
+class RecordingErrorTrap final : public state::ErrorTrap {
  public:
   struct Failure {
     int errorNumber;
     int statementNumber;
   };
-  ui::Recovery Report(const dos::RunError& error, int statementNumber) override {
+  state::Recovery Report(const dos::RunError& error, int statementNumber) override {
     reports.push_back({error.errorNumber(), statementNumber});
-    if (answers.empty()) return ui::Recovery::kAbort;
-    ui::Recovery answer = answers.front();
+    if (answers.empty()) return state::Recovery::kAbort;
+    state::Recovery answer = answers.front();
     answers.pop_front();
     return answer;
   }
   std::vector<Failure> reports;
-  std::deque<ui::Recovery> answers;
+  std::deque<state::Recovery> answers;
 };
 
 class TestShell {
@@ -76,10 +76,10 @@ class TestShell {
   dos::BiosKeyboard keyboard;
   dos::DosClock clock;
   dos::Sound sound;
-  core::DosResidentBlocks blocks;
-  core::ResidentArea area;
+  state::DosResidentBlocks blocks;
+  state::ResidentArea area;
   RecordingErrorTrap trap;
-  core::Shell shell;
+  state::Shell shell;
 };
 
 }  // namespace testing_machine

@@ -22,13 +22,13 @@ class FieldEditorTest : public ::testing::Test {
 
   void SetUp() override { t.ShowPage(1); }
   void SetField(int row, int column, int length, std::uint16_t options = 0x4000) {
-    core::FieldSettings& field = t.shell.state.field;
+    state::FieldSettings& field = t.shell.state.field;
     field.row = row;
     field.column = column;
     field.length = length;
     field.options = options;
   }
-  const core::FieldResults& Edit() {
+  const state::FieldResults& Edit() {
     FieldEditor(t.shell);
     return t.shell.state.fieldResults;
   }
@@ -59,7 +59,7 @@ TEST_F(FieldEditorTest, TheStartingTextIsWhatTheFieldShowsUpToItsLastNonBlank) {
   keys().Type("\t");
   keys().Then([&] { afterTab = CursorColumn(); });
   keys().Type("\t");
-  const core::FieldResults& results = Edit();
+  const state::FieldResults& results = Edit();
   EXPECT_EQ(startColumn, 5);
   EXPECT_EQ(editing, kEditAttribute);  // the blanks after the text too
   EXPECT_EQ(afterTab, 8);
@@ -86,7 +86,7 @@ TEST_F(FieldEditorTest, ARightAlignedFieldReadsAndShowsItsTextAtTheRight) {
   t.test.Put(1, 5, 1, "  12");
   SetField(5, 1, 4, 0x4008);
   keys().Type("\r");
-  const core::FieldResults& results = Edit();
+  const state::FieldResults& results = Edit();
   EXPECT_EQ(results.text, "12");
   EXPECT_EQ(results.value, 12);
   EXPECT_EQ(Text(5, 1, 4), "  12");
@@ -112,7 +112,7 @@ TEST_F(FieldEditorTest, TheFieldValueComesFromTheFinalText) {
                  Case{"-5", 0}, Case{"", 0}}) {
     SetField(3, 1, 6);
     keys().Type(std::string(c.typed) + "\r");
-    const core::FieldResults& results = Edit();
+    const state::FieldResults& results = Edit();
     EXPECT_EQ(results.text, c.typed);
     EXPECT_EQ(results.value, c.value) << c.typed;
     t.test.Put(1, 3, 1, "      ");
@@ -122,7 +122,7 @@ TEST_F(FieldEditorTest, TheFieldValueComesFromTheFinalText) {
 TEST_F(FieldEditorTest, TypingInOverwriteModeBeepsWhenTheFieldIsFull) {
   SetField(4, 1, 4);
   keys().Type("ABCDE\r");
-  const core::FieldResults& results = Edit();
+  const state::FieldResults& results = Edit();
   EXPECT_EQ(results.text, "ABCD");
   EXPECT_EQ(results.keyCode, 0);
   ASSERT_EQ(Beeps(), 1u);
@@ -132,7 +132,7 @@ TEST_F(FieldEditorTest, TypingInOverwriteModeBeepsWhenTheFieldIsFull) {
 TEST_F(FieldEditorTest, AutoEndEndsOnTheFourthKey) {
   SetField(4, 1, 4, 0x4004);
   keys().Type("ABCDE");
-  const core::FieldResults& results = Edit();
+  const state::FieldResults& results = Edit();
   EXPECT_EQ(results.keyCode, 0);
   EXPECT_EQ(results.text, "ABCD");
   EXPECT_FALSE(keys().Empty());  // the E is left for whoever reads next
@@ -152,7 +152,7 @@ TEST_F(FieldEditorTest, EditsAreDrawnInTheEditAttributeAsTheyHappen) {
   keys().Type("\x1b");
   keys().Then([&] { afterEsc = Text(6, 1, 8); });
   keys().Press({'+', 78});
-  const core::FieldResults& results = Edit();
+  const state::FieldResults& results = Edit();
   EXPECT_EQ(afterInsert, "HXELLO  ");
   EXPECT_EQ(attribute, kEditAttribute);
   EXPECT_EQ(afterEsc, std::string(8, ' '));
@@ -166,7 +166,7 @@ TEST_F(FieldEditorTest, TheKeypadPlusCutsTheTextFromTheCursorAndEnds) {
   keys().Extended(kRight);
   keys().Extended(kRight);
   keys().Press({'+', 78});
-  const core::FieldResults& results = Edit();
+  const state::FieldResults& results = Edit();
   EXPECT_EQ(results.keyCode, 0);
   EXPECT_EQ(results.text, "HE");
   EXPECT_EQ(Text(6, 1, 5), "HE   ");
@@ -327,7 +327,7 @@ TEST_F(FieldEditorTest, CtrlBreakLeavesLikeTheIdleLimitUnlessExtendedKeysMayNotE
 TEST_F(FieldEditorTest, TheSettingsAreResetAfterEveryField) {
   t.shell.state.idleMinutes = 5;
   SetField(3, 1, 4, 0x8004);
-  core::FieldSettings& field = t.shell.state.field;
+  state::FieldSettings& field = t.shell.state.field;
   field.colour = 17;  // blinking white on blue: the field itself never blinks
   field.editColour = 28;
   field.noticeLimit = 6;

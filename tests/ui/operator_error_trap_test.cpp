@@ -8,6 +8,9 @@
 #include "ui/screen_frame.hpp"
 
 namespace ui {
+
+using state::AbortRun;
+using state::Recovery;
 namespace {
 
 using dos::RunError;

@@ -24,7 +24,7 @@ class ScreenFrameTest : public ::testing::Test {
     t.SetColours(7, 1, 14);
     ResetFieldSettings(shell());
   }
-  core::Shell& shell() { return t.shell; }
+  state::Shell& shell() { return t.shell; }
   std::string Row(int row) { return t.test.Row(1, row); }
   std::uint8_t AttributeAt(int row, int column) { return t.test.CellAt(1, row, column).attribute; }
 

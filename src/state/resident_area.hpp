@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace core {
+namespace state {
 
 struct ResidentBlocks {
   std::span<std::uint8_t> main;     // at least 1024 bytes
@@ -71,4 +71,4 @@ class ResidentArea {
   ResidentBlocks blocks_;
 };
 
-}  // namespace core
+}  // namespace state

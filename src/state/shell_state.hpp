@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/job_entry.hpp"
+#include "state/job_entry.hpp"
 
-namespace core {
+namespace state {
 
 // Bits of screenFlags: what page 1 holds, and what the main menu is to do next.
 constexpr unsigned kFrameOnPage1 = 1;
@@ -97,4 +97,4 @@ struct FixedTexts {
   std::string separatorLine;  // a blank and 78 single rules
 };
 
-}  // namespace core
+}  // namespace state

@@ -1,4 +1,4 @@
-#include "core/resident_area.hpp"
+#include "state/resident_area.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "dos/run_error.hpp"
 #include "pc/resident_layout.hpp"
 
-namespace core {
+namespace state {
 namespace {
 
 class BufferBlocks final : public ResidentBlockProvider {
@@ -95,4 +95,4 @@ TEST_F(ResidentAreaTest, SetSignedOnUserWritesOffsetOne) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace state

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-namespace core {
+namespace state {
 
 struct JobEntry {
   std::string command;  // at most 128 characters
@@ -15,4 +15,4 @@ constexpr int kMaxJobs = 20;
 // Slots 1..20 hold the queue; slot 0 is the shell itself in the job batch file.
 using JobQueue = std::array<JobEntry, kMaxJobs + 1>;
 
-}  // namespace core
+}  // namespace state

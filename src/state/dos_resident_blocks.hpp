@@ -1,10 +1,10 @@
 #pragma once
 // The loader's blocks as the DOS service finds them.
 
-#include "core/resident_area.hpp"
 #include "dos/dos_services.hpp"
+#include "state/resident_area.hpp"
 
-namespace core {
+namespace state {
 
 class DosResidentBlocks final : public ResidentBlockProvider {
  public:
@@ -18,4 +18,4 @@ class DosResidentBlocks final : public ResidentBlockProvider {
   dos::DosServices& dos_;
 };
 
-}  // namespace core
+}  // namespace state

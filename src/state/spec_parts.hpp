@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace checks {
+namespace state {
 
 enum class CommandClass : int {
   kBatchStatement = 0,
@@ -28,4 +28,4 @@ struct SpecParts {
   std::string parameters;
 };
 
-}  // namespace checks
+}  // namespace state

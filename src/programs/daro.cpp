@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/dos_resident_blocks.hpp"
 #include "core/screens.hpp"
 #include "core/startup.hpp"
 #include "kipa/session_start.hpp"
@@ -13,6 +12,7 @@
 #include "pc/key_viewer.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
+#include "state/dos_resident_blocks.hpp"
 #include "ui/operator_error_trap.hpp"
 
 namespace {
@@ -34,17 +34,17 @@ int RunShell(pc::Machine& machine) {
   dos::BiosKeyboard keyboard(machine);
   dos::DosClock clock(machine);
   dos::Sound sound(machine);
-  core::ResidentArea area;
+  state::ResidentArea area;
   ui::OperatorErrorTrap trap;
-  core::Shell shell{dos, video, keyboard, clock, sound, area, trap};
+  state::Shell shell{dos, video, keyboard, clock, sound, area, trap};
   trap.Install(shell);
-  core::DosResidentBlocks blocks(dos);
-  core::ScreenId first;
+  state::DosResidentBlocks blocks(dos);
+  state::ScreenId first;
   try {
     first = core::StartUp(shell, blocks);
-  } catch (const ui::AbortRun&) {
+  } catch (const state::AbortRun&) {
     core::AbandonQueue(shell);
-    first = core::ScreenId::kDispatch;
+    first = state::ScreenId::kDispatch;
   }
   return core::RunScreens(shell, first);
 }

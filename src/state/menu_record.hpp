@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace menus {
+namespace state {
 
 struct MenuRecord {
   std::string title;     // at most 30 characters
@@ -19,4 +19,4 @@ struct WorkingEntry : MenuRecord {
   int recordNumber = 0;
 };
 
-}  // namespace menus
+}  // namespace state

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace signoff {
+namespace state {
 
 struct SignOffState {
   bool initialised = false;
@@ -39,4 +39,4 @@ struct SignOffState {
   int signOnLength = 0;
 };
 
-}  // namespace signoff
+}  // namespace state

@@ -1,11 +1,11 @@
-#include "core/resident_area.hpp"
+#include "state/resident_area.hpp"
 
 #include <stdexcept>
 
 #include "dos/run_error.hpp"
 #include "pc/resident_layout.hpp"
 
-namespace core {
+namespace state {
 
 namespace layout = pc::resident;
 
@@ -97,4 +97,4 @@ void ResidentArea::SetSignedOnUser(int k) {
   WriteAreaByte(layout::kSignedOnUser, static_cast<std::uint8_t>(k));
 }
 
-}  // namespace core
+}  // namespace state

@@ -8,7 +8,7 @@
 
 #include "dos/run_error.hpp"
 
-namespace ui {
+namespace state {
 
 // Thrown by Abort; the shell's loop catches it and goes on at the job dispatch.
 struct AbortRun {};
@@ -42,4 +42,4 @@ class ErrorTrap {
   virtual Recovery Report(const dos::RunError& error, int statementNumber) = 0;
 };
 
-}  // namespace ui
+}  // namespace state

@@ -3,27 +3,25 @@
 
 #include <memory>
 
-#include "checks/spec_parts.hpp"
-#include "core/resident_area.hpp"
-#include "core/shell_state.hpp"
 #include "dos/bios_keyboard.hpp"
 #include "dos/bios_video.hpp"
 #include "dos/dos_clock.hpp"
 #include "dos/dos_file.hpp"
 #include "dos/dos_services.hpp"
 #include "dos/sound.hpp"
-#include "menus/menu_record.hpp"
-#include "signoff/sign_off_state.hpp"
+#include "state/menu_record.hpp"
+#include "state/resident_area.hpp"
+#include "state/shell_state.hpp"
+#include "state/sign_off_state.hpp"
+#include "state/spec_parts.hpp"
 
-namespace ui {
+namespace state {
+
 class ErrorTrap;
-}
-
-namespace core {
 
 struct Shell {
   Shell(dos::DosServices& dos, dos::BiosVideo& video, dos::BiosKeyboard& keyboard,
-        dos::DosClock& clock, dos::Sound& sound, ResidentArea& area, ui::ErrorTrap& trap)
+        dos::DosClock& clock, dos::Sound& sound, ResidentArea& area, ErrorTrap& trap)
       : dos(dos),
         video(video),
         keyboard(keyboard),
@@ -38,15 +36,15 @@ struct Shell {
   dos::DosClock& clock;
   dos::Sound& sound;
   ResidentArea& area;
-  ui::ErrorTrap& trap;
+  ErrorTrap& trap;
   ShellState state;
   FixedTexts texts;
-  checks::SpecParts specParts;       // of the last check
-  menus::WorkingEntry workingEntry;  // every entry shown, selected, edited or opened
-  menus::MenuRecord currentMenu;     // the menu whose file is open (its level is not used)
+  SpecParts specParts;                     // of the last check
+  WorkingEntry workingEntry;               // every entry shown, selected, edited or opened
+  MenuRecord currentMenu;                  // the menu whose file is open (its level is not used)
   std::unique_ptr<dos::DosFile> menuFile;  // the current menu's, while it is open
-  signoff::SignOffState signOff;     // the sign-off screen's own, for the whole run
-  int exitCode = 0;                  // of the process, once the run ends
+  SignOffState signOff;                    // the sign-off screen's own, for the whole run
+  int exitCode = 0;                        // of the process, once the run ends
 };
 
-}  // namespace core
+}  // namespace state

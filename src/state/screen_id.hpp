@@ -1,0 +1,19 @@
+#pragma once
+// The screens of the shell, by name. A screen does its work and names the screen that comes
+// next; one loop calls them in turn, so the stack never grows with the screens visited.
+
+namespace state {
+
+enum class ScreenId {
+  kSignOff,
+  kShowMenu,
+  kOpenMenu,
+  kPrompt,
+  kMenuEditor,
+  kMessageQueue,
+  kJobQueue,
+  kDispatch,
+  kEnd,  // the run is over; shell.exitCode is the process's exit status
+};
+
+}  // namespace state
