@@ -1,6 +1,7 @@
 #include "kipa/session_supervisor.hpp"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,8 +22,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// How long the session's processes have after SIGHUP before they are killed.
+// How long the session's processes have after SIGHUP before they are killed, and how long
+// the launcher waits for them after that.
 constexpr auto kEndingGrace = 3s;
+constexpr auto kKillGrace = 1s;
 
 // The signals the launcher waits for; SIGTTOU too, so that it can take the terminal back from
 // the background.
@@ -117,24 +120,19 @@ class Supervisor {
     }
   }
 
-  // Ends what is left of the command processor's group: SIGHUP, as a hung-up terminal gives,
-  // then SIGKILL for whatever still runs after the grace.
-  void EndGroup(bool processorRunning) {
+  // Ends every process of the session: SIGHUP to the command processor's group, as a hung-up
+  // terminal gives, SIGTERM to the resident part, and SIGKILL for whatever still runs after the
+  // grace. The launcher is the session's subreaper, so it waits for the last of them, also for
+  // those whose parent ended first.
+  void EndEverything() {
     ::kill(-processor_, SIGHUP);
     ::kill(-processor_, SIGCONT);  // a stopped process takes SIGHUP only once continued
-    if (!processorRunning) return;
-    auto deadline = Clock::now() + kEndingGrace;
-    while (!ProcessorEnded()) {
-      auto left = deadline - Clock::now();
-      if (left <= Clock::duration::zero()) {
-        ::kill(-processor_, SIGKILL);
-        while (::waitpid(processor_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        return;
-      }
-      timespec wait = *ToTimespec(left);
-      ::sigtimedwait(&waited_, nullptr, &wait);
-    }
+    if (resident_.pid() > 0) ::kill(resident_.pid(), SIGTERM);
+    if (AllEndedBy(Clock::now() + kEndingGrace)) return;
+    ::kill(-processor_, SIGKILL);
+    if (resident_.pid() > 0) ::kill(resident_.pid(), SIGKILL);
+    // A process that left the group (a daemon a job started) is not waited for any longer.
+    AllEndedBy(Clock::now() + kKillGrace);
   }
 
   // The terminal back to the launcher's group, as it was before the session.
@@ -161,13 +159,19 @@ class Supervisor {
     return ended;
   }
 
-  bool ProcessorEnded() {
-    pid_t pid;
-    while ((pid = ::waitpid(-1, nullptr, WNOHANG)) > 0) {
-      if (pid == processor_) return true;
-      if (pid == resident_.pid()) resident_.Ended(Clock::now());
+  // Collects ended children until there are none left (true) or the deadline has come.
+  bool AllEndedBy(Clock::time_point deadline) {
+    for (;;) {
+      pid_t pid;
+      while ((pid = ::waitpid(-1, nullptr, WNOHANG)) > 0) {
+        if (pid == resident_.pid()) resident_.Ended(Clock::now());
+      }
+      if (pid < 0 && errno == ECHILD) return true;
+      auto left = deadline - Clock::now();
+      if (left <= Clock::duration::zero()) return false;
+      timespec wait = *ToTimespec(left);
+      ::sigtimedwait(&waited_, nullptr, &wait);
     }
-    return pid < 0 && errno == ECHILD;
   }
 
   // Ctrl+Z stopped the session's group: the launcher stops too, so that the shell it was
@@ -197,12 +201,13 @@ std::string SignalName(int signal) {
 
 int SuperviseSession(const SessionPrograms& programs, std::ostream& err) {
   ControllingTerminal controlling;
+  // Orphans of the session become the launcher's children, so that it sees them end.
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   pc::SavedTerminal terminal = pc::SavedTerminal::Save(controlling.fd());
   BlockedSignals blocked(WaitedSignals());
   Supervisor supervisor(programs, controlling.fd(), blocked);
   SessionEnd end = supervisor.Run();
-  // Whatever the command processor left behind in its group ends with it.
-  supervisor.EndGroup(!end.status);
+  supervisor.EndEverything();
   supervisor.TakeTerminalBack();
   if (end.status && WIFEXITED(*end.status)) return WEXITSTATUS(*end.status);
   // The session's programs have put their own screens back on SIGHUP; what a job that was

@@ -5,8 +5,9 @@
 //
 // - SIGTERM, SIGHUP or SIGINT to the launcher end every process of the session (the command
 //   processor, DARO or the job it runs, the resident part); SIGUSR1 is a program of the session
-//   asking for the end after it has said why on the terminal. Ctrl+C at the terminal reaches
-//   only the foreground group, never the launcher.
+//   asking for the end after it has said why on the terminal. However the session ends, the
+//   launcher, their subreaper, waits for the last of its processes before it lets the lock go.
+//   Ctrl+C at the terminal reaches only the foreground group, never the launcher.
 // - If the launcher itself is killed, the command processor is told (SIGHUP on its parent's
 //   death) and ends its group; it holds the session lock until it has ended.
 // - If the command processor dies, the rest of its group is ended and the session is over.
