@@ -3,13 +3,11 @@
 #include <utility>
 
 #include "checks/command_word_table.hpp"
-#include "pc/resident_layout.hpp"
 
 namespace checks {
 using state::CommandClass;
+using state::DriveTable;
 using state::SpecParts;
-
-namespace layout = pc::resident;
 
 namespace {
 
@@ -28,12 +26,6 @@ Next Fail(SpecParts& parts, int resultCode) {
   return Next::kEnd;
 }
 
-std::uint8_t DriveTableByte(const SpecContext& context, int drive) {
-  // The table stops at H; a drive beyond it is no drive at all.
-  if (drive < 1 || drive > layout::kDriveCount || !context.driveFlags) return 0;
-  return context.driveFlags(drive);
-}
-
 bool Contains(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
 }
@@ -44,9 +36,9 @@ bool TakeDrive(std::string_view& text, const SpecContext& context, SpecParts& pa
   parts.driveText = std::string(text.substr(0, 2));
   parts.driveNumber = static_cast<unsigned char>(text[0]) - 'A' + 1;
   text.remove_prefix(2);
-  if (parts.driveNumber < 1 || parts.driveNumber > layout::kDriveCount) return false;
-  parts.driveFlags = DriveTableByte(context, parts.driveNumber);
-  return parts.driveFlags >= layout::kDriveExists;
+  if (parts.driveNumber < 1 || parts.driveNumber > DriveTable::kDrives) return false;
+  parts.driveFlags = context.driveTable.Flags(parts.driveNumber);
+  return parts.driveFlags >= DriveTable::kExists;
 }
 
 void TakeParameters(std::string_view& text, SpecParts& parts) {
@@ -162,11 +154,11 @@ void ApplyDefaults(const SpecContext& context, SpecParts& parts) {
     parts.driveNumber = context.defaultDrive;
     parts.driveText = context.defaultDriveText;
   }
-  parts.driveFlags = DriveTableByte(context, parts.driveNumber);
+  parts.driveFlags = context.driveTable.Flags(parts.driveNumber);
   if (parts.extension == ".MNU") {
     parts.commandClass = CommandClass::kMenuFile;
     // The rules below still run; none of them applies to a menu file.
-    if (parts.driveFlags == layout::kDriveExists) parts.resultCode = kInvalidDrive;
+    if (parts.driveFlags == DriveTable::kExists) parts.resultCode = kInvalidDrive;
   }
   if (parts.directory.empty()) parts.directory = "\\";
   bool basic = parts.commandClass == CommandClass::kBasicProgram ||
@@ -202,9 +194,7 @@ SpecParts ValidateSpec(std::string_view text, const SpecContext& context) {
 const SpecParts& ValidateSpec(state::Shell& shell, std::string_view text) {
   SpecContext context{shell.state.defaultDrive, shell.state.defaultDriveText,
                       shell.state.shellDrive, shell.state.shellDriveText,
-                      [&area = shell.area](int drive) {
-                        return area.ReadAreaByte(layout::kDriveTable + (drive - 1));
-                      }};
+                      shell.area.ReadDriveTable()};
   shell.specParts = ValidateSpec(text, context);
   return shell.specParts;
 }

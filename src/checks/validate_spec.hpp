@@ -10,11 +10,10 @@
 // number (a default or command-processor drive beyond H) has the flags 0, "no such drive", and
 // nothing outside the table is read.
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "state/drive_table.hpp"
 #include "state/shell.hpp"
 #include "state/spec_parts.hpp"
 
@@ -32,8 +31,7 @@ struct SpecContext {
   std::string defaultDriveText = "C:";
   int shellDrive = 3;
   std::string shellDriveText = "C:";
-  // The drive-table byte of drive n (1 = A); asked for the drives 1..8 only.
-  std::function<std::uint8_t(int drive)> driveFlags;
+  state::DriveTable driveTable;
 };
 
 state::SpecParts ValidateSpec(std::string_view text, const SpecContext& context);

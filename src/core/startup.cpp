@@ -4,7 +4,6 @@
 
 #include "checks/locate_program.hpp"
 #include "core/previous_screen.hpp"
-#include "pc/resident_layout.hpp"
 #include "state/error_trap.hpp"
 #include "ui/screen_frame.hpp"
 
@@ -13,28 +12,24 @@ namespace core {
 using state::FixedTexts;
 using state::kFrameOnPage1;
 using state::kMenuListOnPage1;
-using state::ResidentArea;
 using state::ResidentBlockProvider;
 using state::ScreenId;
 using state::Shell;
 using state::ShellState;
-namespace layout = pc::resident;
 
 namespace {
 
 void ReadSettings(Shell& shell) {
-  ResidentArea& area = shell.area;
   ShellState& state = shell.state;
-  state.signedOnUser = area.ReadAreaByte(layout::kSignedOnUser);
-  state.foreColour = area.ReadAreaByte(layout::kForeColour);
-  state.backColour = area.ReadAreaByte(layout::kBackColour);
-  state.borderColour = area.ReadAreaByte(layout::kBorderColour);
-  state.highlightColour = area.ReadAreaByte(layout::kHighlightColour);
-  state.inputOptions =
-      static_cast<std::uint16_t>(area.ReadAreaByte(layout::kInputOptionsLow) +
-                                 256 * area.ReadAreaByte(layout::kInputOptionsHigh));
-  state.idleMinutes = area.ReadAreaByte(layout::kIdleMinutes);
-  state.colourBurst = area.ReadAreaByte(layout::kColourSwitch);
+  state.signedOnUser = shell.area.ReadSignedOnUser();
+  state::AreaSettings settings = shell.area.ReadSettings();
+  state.foreColour = settings.foreColour;
+  state.backColour = settings.backColour;
+  state.borderColour = settings.borderColour;
+  state.highlightColour = settings.highlightColour;
+  state.inputOptions = settings.inputOptions;
+  state.idleMinutes = settings.idleMinutes;
+  state.colourBurst = settings.colourSwitch;
   state.entryNumberAttribute =
       static_cast<std::uint8_t>((state.foreColour & 7) * 16 + (state.backColour & 15));
 }

@@ -1,7 +1,6 @@
 #include "menus/menu_command.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <system_error>
 
 #include "pc/machine_home.hpp"
-#include "pc/resident_layout.hpp"
 #include "ui/message_catalogue.hpp"
 
 namespace menus {
@@ -24,7 +22,7 @@ namespace fs = std::filesystem;
 
 // The default machine's drive table: diskette drives A: and B: with a volume check, the hard
 // disk C:.
-constexpr std::uint8_t kDefaultDriveTable[pc::resident::kDriveCount] = {0xE4, 0xE4, 0xF0};
+constexpr state::DriveTable kDefaultDriveTable{{0xE4, 0xE4, 0xF0}};
 
 constexpr std::string_view kUsage =
     "usage: daro menu dump FILE.MNU          print a menu file as text\n"
@@ -100,15 +98,14 @@ BuiltMenu BuildMenu(std::string_view text, const checks::SpecContext& context) {
 }
 
 checks::SpecContext MenuSpecContext(const pc::MachineConfig* config) {
-  std::array<std::uint8_t, pc::resident::kDriveCount> table{};
-  std::copy(std::begin(kDefaultDriveTable), std::end(kDefaultDriveTable), table.begin());
+  checks::SpecContext context;
+  context.driveTable = kDefaultDriveTable;
   if (config != nullptr) {
+    auto& table = context.driveTable.bytes;
     for (std::size_t i = 0; i < table.size(); ++i) {
       table[i] = config->drives[i] ? config->drives[i]->tableByte : 0;
     }
   }
-  checks::SpecContext context;
-  context.driveFlags = [table](int drive) { return table[static_cast<std::size_t>(drive - 1)]; };
   return context;
 }
 

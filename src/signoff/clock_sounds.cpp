@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "pc/resident_layout.hpp"
-
 namespace signoff {
 
 using state::SignOffState;
@@ -30,7 +28,7 @@ void SoundClockChange(state::Shell& shell, int position, int hour) {
   const SignOffState& signOff = shell.signOff;
   if (position == kMinuteUnitsPosition) {
     // The loader changes the status while the shell runs, so it is read at each change.
-    int status = shell.area.ReadAreaByte(pc::resident::kMessageStatus);
+    int status = shell.area.ReadMessageStatus();
     if (status + signOff.alarmOn > kBeepAbove) shell.sound.PlayMusic(kMinuteBeep);
   }
   // Until the screen is on view (the first clock pass of a visit) the hour is only being drawn.

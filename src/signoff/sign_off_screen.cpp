@@ -6,7 +6,6 @@
 #include <string>
 #include <variant>
 
-#include "pc/resident_layout.hpp"
 #include "signoff/calendar.hpp"
 #include "signoff/calendar_paging.hpp"
 #include "signoff/large_clock.hpp"
@@ -23,7 +22,6 @@ using state::SignOffState;
 
 namespace {
 
-namespace layout = pc::resident;
 using std::chrono::milliseconds;
 
 constexpr int kPage = 3;
@@ -68,17 +66,16 @@ class SignOffScreen {
   }
 
  private:
-  std::uint8_t AreaByte(std::size_t offset) const { return shell_.area.ReadAreaByte(offset); }
-
   void Enter() {
     state_.screenFlags &= ~state::kEnterMenuEditor;
     state_.signedOnUser = 0;  // the resident area keeps it until the job batch is written
-    signOff_.alarmOn = AreaByte(layout::kAlarm);
+    state::ClockSettings clock = shell_.area.ReadClockSettings();
+    signOff_.alarmOn = clock.alarmOn;
     signOff_.signOnLength = 0;
     pc::LockStates locks = shell_.keyboard.Locks();
     locks.capsLock = true;  // codes are compared case by case
     shell_.keyboard.SetLocks(locks);
-    signOff_.fillLine.assign(kFillLength, static_cast<char>(AreaByte(layout::kUnlitChar)));
+    signOff_.fillLine.assign(kFillLength, static_cast<char>(clock.unlitChar));
     // Composed on page 3 while the page on view stays there.
     state_.activePage = kPage;
     ui::ApplyPages(shell_);
@@ -86,15 +83,16 @@ class SignOffScreen {
   }
 
   void Initialise() {
-    signOff_.litChar = AreaByte(layout::kLitChar);
-    signOff_.litColour = AreaByte(layout::kLitColour);
-    signOff_.unlitChar = AreaByte(layout::kUnlitChar);
-    signOff_.unlitColour = AreaByte(layout::kUnlitColour);
-    signOff_.hourForm = AreaByte(layout::kClockForm);
-    signOff_.hideSeconds = AreaByte(layout::kClockNoSeconds);
-    signOff_.chimeOn = AreaByte(layout::kChime);
-    signOff_.strikeOn = AreaByte(layout::kStrikeHour);
-    signOff_.lastUpdateDay = AreaByte(layout::kMessageQueueDay);
+    state::ClockSettings clock = shell_.area.ReadClockSettings();
+    signOff_.litChar = clock.litChar;
+    signOff_.litColour = clock.litColour;
+    signOff_.unlitChar = clock.unlitChar;
+    signOff_.unlitColour = clock.unlitColour;
+    signOff_.hourForm = clock.hourForm;
+    signOff_.hideSeconds = clock.hideSeconds;
+    signOff_.chimeOn = clock.chimeOn;
+    signOff_.strikeOn = clock.strikeOn;
+    signOff_.lastUpdateDay = static_cast<std::uint8_t>(shell_.area.ReadMessageQueueDay());
     state_.frame.firstClearRow = 1;
     state_.frame.lastClearRow = 25;
     ui::ClearRows(shell_);

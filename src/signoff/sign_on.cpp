@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "pc/resident_layout.hpp"
 #include "ui/system_messages.hpp"
 
 namespace signoff {
 
+using state::ResidentArea;
 using state::SignOffState;
 
 namespace {
-
-namespace layout = pc::resident;
 
 constexpr int kBackspace = 8;
 constexpr int kIncorrectPassword = 10;
@@ -28,7 +26,7 @@ void CutSignOnCode(SignOffState& signOff, std::size_t length) {
 // The first user whose stored code is the one typed; 0 when there is none. A record with a
 // shorter code never matches, since five characters are always typed.
 int MatchingUser(const state::Shell& shell) {
-  for (int k = 1; k <= layout::kUserCount; ++k) {
+  for (int k = 1; k <= ResidentArea::kUserCount; ++k) {
     if (shell.area.ReadUserRecord(k).code == shell.signOff.signOnCode) return k;
   }
   return 0;
@@ -39,8 +37,7 @@ state::ScreenId SignOn(state::Shell& shell, int k) {
   state.signedOnUser = k;
   state.userLevel = shell.area.ReadUserRecord(k).level;
   // Another user than the last one starts again from the home menu.
-  if (shell.area.ReadAreaByte(layout::kSignedOnUser) != k &&
-      shell.area.ReturnToHomeMenu(shell.currentMenu.title)) {
+  if (shell.area.ReadSignedOnUser() != k && shell.area.ReturnToHomeMenu(shell.currentMenu.title)) {
     state.screenFlags &= ~(state::kMenuListOnPage1 | state::kMenuFileOpen);
   }
   shell.area.SetSignedOnUser(k);
@@ -60,9 +57,9 @@ std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c) {
   CutSignOnCode(signOff, static_cast<std::size_t>(signOff.signOnLength));
   if (c != kBackspace) {
     ++signOff.signOnLength;
-    signOff.signOnCode += layout::StoredCodeChar(static_cast<char>(c), signOff.signOnLength);
+    signOff.signOnCode += ResidentArea::StoredCodeChar(static_cast<char>(c), signOff.signOnLength);
   }
-  if (signOff.signOnLength < static_cast<int>(layout::kCodeLength)) return std::nullopt;
+  if (signOff.signOnLength < ResidentArea::kCodeLength) return std::nullopt;
 
   int k = MatchingUser(shell);
   // Dropped before anything else happens, so that not even the message's wait keeps it.

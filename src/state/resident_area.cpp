@@ -9,6 +9,11 @@ namespace state {
 
 namespace layout = pc::resident;
 
+static_assert(ResidentArea::kUserCount == layout::kUserCount);
+static_assert(ResidentArea::kCodeLength == layout::kCodeLength);
+static_assert(ResidentArea::kMessageRecords == layout::kMessageRecords);
+static_assert(DriveTable::kDrives == layout::kDriveCount);
+
 void ResidentArea::AttachResidentArea(ResidentBlockProvider& provider) {
   ResidentBlocks blocks = provider.Attach();
   if (blocks.main.size() < layout::kMainBlockSize ||
@@ -49,11 +54,58 @@ void ResidentArea::WriteAreaString(std::size_t offset, const std::string& text) 
   MainByte(offset + text.size()) = 0;
 }
 
+AreaSettings ResidentArea::ReadSettings() const {
+  AreaSettings settings;
+  settings.foreColour = ReadAreaByte(layout::kForeColour);
+  settings.backColour = ReadAreaByte(layout::kBackColour);
+  settings.borderColour = ReadAreaByte(layout::kBorderColour);
+  settings.highlightColour = ReadAreaByte(layout::kHighlightColour);
+  settings.inputOptions = static_cast<std::uint16_t>(ReadAreaByte(layout::kInputOptionsLow) +
+                                                     256 * ReadAreaByte(layout::kInputOptionsHigh));
+  settings.idleMinutes = ReadAreaByte(layout::kIdleMinutes);
+  settings.colourSwitch = ReadAreaByte(layout::kColourSwitch);
+  return settings;
+}
+
+ClockSettings ResidentArea::ReadClockSettings() const {
+  ClockSettings clock;
+  clock.litChar = ReadAreaByte(layout::kLitChar);
+  clock.litColour = ReadAreaByte(layout::kLitColour);
+  clock.unlitChar = ReadAreaByte(layout::kUnlitChar);
+  clock.unlitColour = ReadAreaByte(layout::kUnlitColour);
+  clock.hourForm = ReadAreaByte(layout::kClockForm);
+  clock.hideSeconds = ReadAreaByte(layout::kClockNoSeconds);
+  clock.chimeOn = ReadAreaByte(layout::kChime);
+  clock.strikeOn = ReadAreaByte(layout::kStrikeHour);
+  clock.alarmOn = ReadAreaByte(layout::kAlarm);
+  return clock;
+}
+
+int ResidentArea::ReadMessageStatus() const {
+  return ReadAreaByte(layout::kMessageStatus);
+}
+
+int ResidentArea::ReadMessageQueueDay() const {
+  return ReadAreaByte(layout::kMessageQueueDay);
+}
+
+DriveTable ResidentArea::ReadDriveTable() const {
+  DriveTable table;
+  for (std::size_t i = 0; i < table.bytes.size(); ++i) {
+    table.bytes[i] = ReadAreaByte(layout::kDriveTable + i);
+  }
+  return table;
+}
+
 UserRecord ResidentArea::ReadUserRecord(int k) const {
   if (k < 1 || k > layout::kUserCount)
     throw dos::RunError(dos::kIllegalFunctionCall, "user number");
   return {ReadAreaString(layout::UserCodeOffset(k), layout::kCodeLength),
           ReadAreaByte(layout::UserLevelOffset(k))};
+}
+
+char ResidentArea::StoredCodeChar(char c, int position) {
+  return layout::StoredCodeChar(c, position);
 }
 
 MenuSlot ResidentArea::ReadCurrentMenu() const {
@@ -89,6 +141,10 @@ MessageRecord ResidentArea::ReadMessageRecord(int k) const {
                                         layout::kMessageRecordSize);
   return {record[0], record[1], std::string(record.begin() + 2, record.begin() + 12),
           record[12] + 256 * record[13]};
+}
+
+int ResidentArea::ReadSignedOnUser() const {
+  return ReadAreaByte(layout::kSignedOnUser);
 }
 
 void ResidentArea::SetSignedOnUser(int k) {

@@ -1,11 +1,14 @@
 #pragma once
 // The loader's two blocks as the shell uses them: single bytes and NUL-ended strings at fixed
 // offsets of the main block, the user table, the two menu slots and the message list. The
-// blocks come from a provider; the loader's file is one, a test's buffer another.
+// blocks come from a provider; the loader's file is one, a test's buffer another. The offsets
+// stay in here: the shell reads and writes the blocks through the named operations below.
 
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "state/drive_table.hpp"
 
 namespace state {
 
@@ -32,6 +35,30 @@ struct MenuSlot {
   int securityLevel = 0;
 };
 
+// The display and input settings that start-up copies into the shell's state.
+struct AreaSettings {
+  std::uint8_t foreColour = 0;
+  std::uint8_t backColour = 0;
+  std::uint8_t borderColour = 0;
+  std::uint8_t highlightColour = 0;
+  std::uint16_t inputOptions = 0;  // OR-ed into the options of every field
+  std::uint8_t idleMinutes = 0;    // 0 = no time-out
+  std::uint8_t colourSwitch = 0;   // 1 = colour display, 0 = black and white
+};
+
+// The large clock of the sign-off screen and its sounds.
+struct ClockSettings {
+  std::uint8_t litChar = 0;
+  std::uint8_t litColour = 0;
+  std::uint8_t unlitChar = 0;  // also the screen's fill; 0 or 32 = no fill
+  std::uint8_t unlitColour = 0;
+  std::uint8_t hourForm = 0;     // 12 = 12-hour form, anything else 24-hour
+  std::uint8_t hideSeconds = 0;  // 1 = HH:MM
+  std::uint8_t chimeOn = 0;      // 1 = play the chime at the hour
+  std::uint8_t strikeOn = 0;     // 1 = strike the hour
+  std::uint8_t alarmOn = 0;      // the message alarm switch as each visit finds it
+};
+
 struct MessageRecord {
   int dueMinute = 0;
   int dueHour = 0;
@@ -41,6 +68,8 @@ struct MessageRecord {
 
 class ResidentArea {
  public:
+  static constexpr int kUserCount = 24;
+  static constexpr int kCodeLength = 5;  // characters of a sign-on code
   static constexpr int kMessageRecords = 50;
   static constexpr std::uint8_t kEndOfMessages = 0xFF;
 
@@ -55,7 +84,18 @@ class ResidentArea {
   // The text and a NUL; the bytes behind the NUL keep their values.
   void WriteAreaString(std::size_t offset, const std::string& text);
 
+  AreaSettings ReadSettings() const;
+  ClockSettings ReadClockSettings() const;
+  // 0 no messages, 1 pending, 2 due. The loader changes it while the shell runs: read it at
+  // each use.
+  int ReadMessageStatus() const;
+  // The day of the month on which the message queue was last brought up to date.
+  int ReadMessageQueueDay() const;
+  DriveTable ReadDriveTable() const;
+
   UserRecord ReadUserRecord(int k) const;  // k = 1..24
+  // The character at position (1..5) of a sign-on code as the user table stores it.
+  static char StoredCodeChar(char c, int position);
   MenuSlot ReadCurrentMenu() const;
   void StoreCurrentMenu(const std::string& title, const std::string& volumeId,
                         const std::string& fileSpec);
@@ -64,6 +104,8 @@ class ResidentArea {
   bool ReturnToHomeMenu(const std::string& shownTitle);
   // Record k (0..49) of the message block; a dueMinute of 0xFF ends the list.
   MessageRecord ReadMessageRecord(int k) const;
+  // The user signed on at the last sign-on or end of the shell; 0 nobody.
+  int ReadSignedOnUser() const;
   void SetSignedOnUser(int k);
 
  private:

@@ -41,10 +41,7 @@ class ValidateSpecTest : public ::testing::Test {
  protected:
   // Default drive and command-processor drive C:.
   SpecContext Context(int shellDrive = 3, std::string shellDriveText = "C:") {
-    return {3, "C:", shellDrive, std::move(shellDriveText), [this](int drive) {
-              askedDrives.push_back(drive);
-              return kDriveTable.at(static_cast<std::size_t>(drive - 1));
-            }};
+    return {3, "C:", shellDrive, std::move(shellDriveText), state::DriveTable{kDriveTable}};
   }
 
   void ExpectParts(const SpecParts& parts, const SpecCase& c) {
@@ -61,8 +58,6 @@ class ValidateSpecTest : public ::testing::Test {
   void ExpectCases(const std::vector<SpecCase>& cases, const SpecContext& context) {
     for (const SpecCase& c : cases) ExpectParts(checks::ValidateSpec(c.text, context), c);
   }
-
-  std::vector<int> askedDrives;
 };
 
 TEST_F(ValidateSpecTest, SplitsClassifiesAndRefusesTexts) {
@@ -200,7 +195,7 @@ TEST_F(ValidateSpecTest, DriveFlagsAreThoseOfTheDriveUsed) {
   }
 }
 
-TEST_F(ValidateSpecTest, DrivesBeyondHHaveNoFlagsAndTheTableIsNotReadForThem) {
+TEST_F(ValidateSpecTest, DrivesBeyondHHaveNoFlags) {
   SpecContext context = Context();
   context.defaultDrive = 9;
   context.defaultDriveText = "I:";
@@ -217,7 +212,6 @@ TEST_F(ValidateSpecTest, DrivesBeyondHHaveNoFlagsAndTheTableIsNotReadForThem) {
   // Only an explicit drive is tested for existence, and only 0xE0 refuses a menu file.
   EXPECT_EQ(checks::ValidateSpec("PAY.MNU", context).resultCode, 0);
   EXPECT_EQ(checks::ValidateSpec("I:PAY.MNU", context).resultCode, 51);
-  EXPECT_TRUE(askedDrives.empty());
 }
 
 TEST_F(ValidateSpecTest, ALongerTextIsCheckedAsItStands) {

@@ -12,11 +12,9 @@
 namespace testing_machine {
 
 inline std::string ComposedBatch(const std::vector<state::JobEntry>& queued) {
+  constexpr std::uint8_t kFloppy = 0xE1, kHardDisk = 0xF0;
   checks::SpecContext context;
-  context.driveFlags = [](int drive) -> std::uint8_t {
-    constexpr std::uint8_t kFloppy = 0xE1, kHardDisk = 0xF0;
-    return drive == 1 || drive == 2 ? kFloppy : drive == 3 ? kHardDisk : 0;
-  };
+  context.driveTable = {{kFloppy, kFloppy, kHardDisk}};
   dispatch::ShellJob shell{"DARO", "", checks::ValidateSpec("C:\\QUEUE\\DARO.EXE", context)};
   return dispatch::ComposeJobBatch({"C:", "\\QUEUE"}, shell, queued, [&](std::string_view text) {
     return checks::ValidateSpec(text, context);

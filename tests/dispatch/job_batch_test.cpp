@@ -16,18 +16,7 @@ using testing_machine::DosLines;
 // A: removable and volume checked, B: removable, C: a hard disk; the default drive is C:.
 checks::SpecContext Context() {
   checks::SpecContext context;
-  context.driveFlags = [](int drive) -> std::uint8_t {
-    switch (drive) {
-      case 1:
-        return 0xE4;
-      case 2:
-        return 0xE1;
-      case 3:
-        return 0xF0;
-      default:
-        return 0;
-    }
-  };
+  context.driveTable = {{0xE4, 0xE1, 0xF0}};
   return context;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "dos/run_error.hpp"
@@ -92,6 +93,65 @@ TEST_F(ResidentAreaTest, MessageRecordsAndTheEndOfTheList) {
 TEST_F(ResidentAreaTest, SetSignedOnUserWritesOffsetOne) {
   area.SetSignedOnUser(24);
   EXPECT_EQ(blocks.bytes[1], 24);
+  EXPECT_EQ(area.ReadSignedOnUser(), 24);
+}
+
+// Each single-byte value the shell reads, and the offset of the main block it comes from.
+struct ByteAccessor {
+  std::size_t offset;
+  const char* name;
+  std::function<int(const ResidentArea&)> read;
+};
+
+const std::vector<ByteAccessor> kByteAccessors = {
+    {0, "message status", [](const ResidentArea& a) { return a.ReadMessageStatus(); }},
+    {1, "signed-on user", [](const ResidentArea& a) { return a.ReadSignedOnUser(); }},
+    {782, "fore colour", [](const ResidentArea& a) { return a.ReadSettings().foreColour; }},
+    {783, "back colour", [](const ResidentArea& a) { return a.ReadSettings().backColour; }},
+    {784, "border colour", [](const ResidentArea& a) { return a.ReadSettings().borderColour; }},
+    {785, "highlight colour",
+     [](const ResidentArea& a) { return a.ReadSettings().highlightColour; }},
+    {788, "idle minutes", [](const ResidentArea& a) { return a.ReadSettings().idleMinutes; }},
+    {789, "lit char", [](const ResidentArea& a) { return a.ReadClockSettings().litChar; }},
+    {790, "lit colour", [](const ResidentArea& a) { return a.ReadClockSettings().litColour; }},
+    {791, "unlit char", [](const ResidentArea& a) { return a.ReadClockSettings().unlitChar; }},
+    {792, "unlit colour", [](const ResidentArea& a) { return a.ReadClockSettings().unlitColour; }},
+    {793, "hour form", [](const ResidentArea& a) { return a.ReadClockSettings().hourForm; }},
+    {794, "hide seconds", [](const ResidentArea& a) { return a.ReadClockSettings().hideSeconds; }},
+    {795, "chime", [](const ResidentArea& a) { return a.ReadClockSettings().chimeOn; }},
+    {796, "strike the hour", [](const ResidentArea& a) { return a.ReadClockSettings().strikeOn; }},
+    {797, "alarm", [](const ResidentArea& a) { return a.ReadClockSettings().alarmOn; }},
+    {800, "colour switch", [](const ResidentArea& a) { return a.ReadSettings().colourSwitch; }},
+    {801, "drive A", [](const ResidentArea& a) { return a.ReadDriveTable().Flags(1); }},
+    {808, "drive H", [](const ResidentArea& a) { return a.ReadDriveTable().Flags(8); }},
+    {854, "message queue day", [](const ResidentArea& a) { return a.ReadMessageQueueDay(); }},
+};
+
+// A value of its own at every offset, so that an accessor that reads a neighbour's byte, or
+// two accessors that swap their offsets, read the wrong value.
+TEST_F(ResidentAreaTest, EachNamedValueComesFromItsOffset) {
+  for (std::size_t i = 0; i < kByteAccessors.size(); ++i) {
+    blocks.bytes[kByteAccessors[i].offset] = static_cast<std::uint8_t>(100 + i);
+  }
+  for (std::size_t i = 0; i < kByteAccessors.size(); ++i) {
+    EXPECT_EQ(kByteAccessors[i].read(area), static_cast<int>(100 + i)) << kByteAccessors[i].name;
+  }
+}
+
+TEST_F(ResidentAreaTest, InputOptionsAreAWordWithItsLowByteFirst) {
+  blocks.bytes[786] = 0x34;
+  blocks.bytes[787] = 0x12;
+  EXPECT_EQ(area.ReadSettings().inputOptions, 0x1234);
+}
+
+TEST_F(ResidentAreaTest, TheDriveTableHoldsDrivesAToHAndNoOthers) {
+  for (std::size_t n = 1; n <= 8; ++n) blocks.bytes[800 + n] = static_cast<std::uint8_t>(0xE0 + n);
+  blocks.bytes[800] = 0xFF;  // the colour switch and the loader's bytes on either side
+  blocks.bytes[809] = 0xFF;
+  DriveTable table = area.ReadDriveTable();
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(table.Flags(n), 0xE0 + n) << n;
+  EXPECT_EQ(table.Flags(0), 0);
+  EXPECT_EQ(table.Flags(9), 0);
 }
 
 }  // namespace
