@@ -7,6 +7,7 @@
 #include "core/main_menu_list.hpp"
 #include "menus/menu_file_store.hpp"
 #include "state/error_trap.hpp"
+#include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/field_edit_state.hpp"
 #include "ui/field_editor.hpp"
@@ -41,15 +42,15 @@ const char kCommandPrompt[] = "Command \x10";  // ►
 
 // Key codes of the function keys the main menu answers.
 enum Key : int {
-  kEnter = 0,
-  kMessageQueueKey = 65,  // F7
-  kJobQueueKey = 66,      // F8
-  kParentKey = 67,        // F9
-  kSignOffKey = 68,       // F10
-  kModeKey = 91,          // F18, Shift+F8
-  kHomeMenuKey = 92,      // F19, Shift+F9
-  kEditorKey = 102,       // F29, Ctrl+F9
-  kReleaseKey = 111,      // F38, Alt+F8
+  kEnter = state::kEnterCode,
+  kMessageQueueKey = state::FunctionKey(7),
+  kJobQueueKey = state::FunctionKey(8),
+  kParentKey = state::FunctionKey(9),
+  kSignOffKey = state::FunctionKey(10),
+  kModeKey = state::FunctionKey(18),      // Shift+F8
+  kHomeMenuKey = state::FunctionKey(19),  // Shift+F9
+  kEditorKey = state::FunctionKey(29),    // Ctrl+F9
+  kReleaseKey = state::FunctionKey(38),   // Alt+F8
 };
 
 // Built afresh for each prompt, so that it always names the mode in force.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "state/key_codes.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
 
@@ -16,13 +17,13 @@ constexpr std::uint16_t kNumberOptions = 0x4200;  // digits only, Caps Lock on
 constexpr int kNoticeSeconds = 30;
 
 enum EntryKey : int {
-  kEnter = 0,
-  kNoticeLimit = 1,
-  kTab = 9,
-  kShiftTab = 15,
-  kUp = 72,
-  kDown = 80,
-  kEndKey = 68,  // F10
+  kEnter = state::kEnterCode,
+  kNoticeLimit = state::kNoticeCode,
+  kTab = state::kTabCode,
+  kShiftTab = state::kBackTabCode,
+  kUp = state::kUpKey,
+  kDown = state::kDownKey,
+  kEndEntryKey = state::FunctionKey(10),
 };
 
 enum class Step { kMonth, kYear, kDone };
@@ -51,7 +52,7 @@ Step AskMonth(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
   int key = AskNumber(shell, "Enter Month (1-12) ", signOff.shownMonth, 2);
   int value = shell.state.fieldResults.value;
-  if (key == kEndKey || key == kShiftTab || key == kUp) return Step::kDone;
+  if (key == kEndEntryKey || key == kShiftTab || key == kUp) return Step::kDone;
   if (key == kTab || key == kDown) return Step::kYear;
   if (Accepts(key) && value >= 1 && value <= 12) {
     signOff.shownMonth = value;
@@ -64,7 +65,7 @@ Step AskYear(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
   int key = AskNumber(shell, "Enter Year (1980-2099) ", signOff.shownYear + 1900, 4);
   int value = shell.state.fieldResults.value;
-  if (key == kEndKey || key == kTab || key == kDown) return Step::kDone;
+  if (key == kEndEntryKey || key == kTab || key == kDown) return Step::kDone;
   if (key == kShiftTab || key == kUp) return Step::kMonth;
   if (Accepts(key) && value >= 1980 && value <= 2099) {
     signOff.shownYear = value - 1900;

@@ -13,6 +13,7 @@
 #include "signoff/message_queue_watch.hpp"
 #include "signoff/month_year_entry.hpp"
 #include "signoff/sign_on.hpp"
+#include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/row_writer.hpp"
 #include "ui/screen_frame.hpp"
@@ -33,7 +34,6 @@ constexpr int kRuleRow = 9;
 constexpr int kFillLength = 78;
 constexpr std::uint8_t kNoAlarmMark = 0;
 constexpr std::uint8_t kAlarmMark = 14;  // ♫
-constexpr int kBackspace = 8;
 // Continuous paging goes at a pace a reader can follow and leaves the processor alone.
 constexpr milliseconds kPagingInterval{100};
 
@@ -210,7 +210,7 @@ class SignOffScreen {
   // A character of the sign-on code. When it completed a code that matched nobody, the wait of
   // the message that said so ended like a field, and its key code stands as the last key.
   std::optional<LoopEnd> TakeCharacter(int c) {
-    bool completesCode = c != kBackspace && signOff_.signOnLength == 4;
+    bool completesCode = c != state::kBackspaceCharacter && signOff_.signOnLength == 4;
     if (std::optional<state::ScreenId> next = TakeSignOnKey(shell_, c)) return *next;
     if (completesCode) signOff_.lastKey = state_.fieldResults.keyCode;
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/resident_layout.hpp"
+#include "state/key_codes.hpp"
 #include "ui/system_messages.hpp"
 
 namespace signoff {
@@ -13,7 +14,6 @@ namespace {
 
 namespace layout = pc::resident;
 
-constexpr int kBackspace = 8;
 constexpr int kIncorrectPassword = 10;
 
 // Keeps the first `length` characters; the ones cut off are overwritten first, so that no part
@@ -56,9 +56,9 @@ void DropSignOnCode(SignOffState& signOff) {
 
 std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c) {
   SignOffState& signOff = shell.signOff;
-  if (c == kBackspace && signOff.signOnLength > 0) --signOff.signOnLength;
+  if (c == state::kBackspaceCharacter && signOff.signOnLength > 0) --signOff.signOnLength;
   CutSignOnCode(signOff, static_cast<std::size_t>(signOff.signOnLength));
-  if (c != kBackspace) {
+  if (c != state::kBackspaceCharacter) {
     ++signOff.signOnLength;
     signOff.signOnCode += layout::StoredCodeChar(static_cast<char>(c), signOff.signOnLength);
   }

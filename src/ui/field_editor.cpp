@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/field_edit_state.hpp"
 #include "ui/field_options.hpp"
@@ -117,8 +118,8 @@ class FieldLimits {
   // The code of the limit that has run out; the notice limit is looked at first.
   std::optional<int> RunOut() const {
     Duration waited = clock_.Elapsed() - since_;
-    if (notice_ && waited >= *notice_) return kNoticeCode;
-    if (idle_ && waited >= *idle_) return kIdleCode;
+    if (notice_ && waited >= *notice_) return state::kNoticeCode;
+    if (idle_ && waited >= *idle_) return state::kIdleCode;
     return std::nullopt;
   }
 
@@ -178,7 +179,7 @@ int EditField(state::Shell& shell) {
   DrawCells(cells, state.text(), 0, length, editAttribute);
 
   FieldLimits limits(shell.clock, field.noticeLimit, field.idleLimit);
-  int keyCode = kEnterCode;
+  int keyCode = state::kEnterCode;
   while (true) {
     std::variant<pc::KeyPress, int> waited = WaitForKey(shell, cells, state, limits);
     if (const int* limitCode = std::get_if<int>(&waited)) {
@@ -215,7 +216,7 @@ void FieldEditor(state::Shell& shell) {
     throw;
   }
   ResetFieldSettings(shell);
-  if (keyCode == kIdleCode) throw IdleLimitReached{};
+  if (keyCode == state::kIdleCode) throw IdleLimitReached{};
 }
 
 }  // namespace ui
