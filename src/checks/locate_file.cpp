@@ -45,8 +45,7 @@ void CheckVolume(state::Shell& shell) {
     int result = Find(shell, label, pc::kVolumeLabelAttribute);
     if (result == 0) return;
     if (result != dos::DosServices::kNoMatch) throw dos::RunError::FindFailed(result);
-    shell.state.messageNumber = kInsertMediumMessage;
-    ui::ShowSysMessage(shell);
+    ui::ShowSysMessage(shell, kInsertMediumMessage);
   }
 }
 

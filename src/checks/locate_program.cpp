@@ -36,8 +36,7 @@ int LocateProgram(state::Shell& shell, const std::string& key, const std::string
 
   const SpecParts& parts = ValidateSpec(shell, *location + suffix);
   if (parts.resultCode != 0) {
-    shell.state.messageNumber = parts.resultCode;
-    ui::ShowSysMessage(shell);
+    ui::ShowSysMessage(shell, parts.resultCode);
     return parts.resultCode;
   }
   shell.workingEntry.volumeId.clear();

@@ -94,28 +94,28 @@ struct CommandLine {
   int keyCode = 0;
 };
 
-void RunField(Shell& shell, int row, int length, std::uint16_t options) {
-  FieldSettings& field = shell.state.field;
+state::FieldResults RunField(Shell& shell, int row, int length, std::uint16_t options) {
+  FieldSettings field = ui::DefaultFieldSettings(shell.state);
   field.row = row;
   field.column = kCommandColumn;
   field.length = length;
   field.options = options;
-  ui::FieldEditor(shell);
+  return ui::FieldEditor(shell, field);
 }
 
 // A full first field ended by Enter goes on in a second field on row 25, so that a command
 // line may be up to 126 characters long.
 CommandLine ReadCommandLine(Shell& shell) {
   ShellState& state = shell.state;
-  RunField(shell, kCommandRow, kCommandLength, kCommandOptions);
-  CommandLine line{state.fieldResults.text, state.fieldResults.value, state.fieldResults.keyCode};
+  state::FieldResults first = RunField(shell, kCommandRow, kCommandLength, kCommandOptions);
+  CommandLine line{first.text, first.value, first.keyCode};
   if (line.text.size() != kCommandLength || line.keyCode != kEnter) return line;
   std::uint8_t normal = ui::Attribute(state.foreColour, state.backColour);
   shell.video.WriteRepeated(state.visiblePage, 25, 2, ' ', normal, 78);
-  RunField(shell, 25, kContinuationLength, 0x4000);
-  line.text += state.fieldResults.text;
+  state::FieldResults second = RunField(shell, 25, kContinuationLength, 0x4000);
+  line.text += second.text;
   line.value = ui::FieldValue(line.text);  // of the whole line, not of its second part
-  line.keyCode = state.fieldResults.keyCode;
+  line.keyCode = second.keyCode;
   return line;
 }
 
@@ -184,8 +184,7 @@ ScreenId OpenMenuScreen(Shell& shell) {
   }
   // The previous menu stays in use, and the list on screen keeps showing it.
   if (!result) return HandOver(shell, 0);  // the trap's Ignore: nothing was opened
-  state.messageNumber = *result;
-  ui::ShowSysMessage(shell);
+  ui::ShowSysMessage(shell, *result);
   return HandOver(shell, *result);
 }
 

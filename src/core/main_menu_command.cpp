@@ -47,8 +47,7 @@ ScreenId RunWorkingEntry(Shell& shell) {
 }  // namespace
 
 ScreenId RefuseWith(Shell& shell, int number) {
-  shell.state.messageNumber = number;
-  ui::ShowSysMessage(shell);
+  ui::ShowSysMessage(shell, number);
   return ScreenId::kPrompt;
 }
 

@@ -107,8 +107,7 @@ std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
   if (!found) return std::nullopt;
   if (*found != 0) {
     shell.state.frame.promptText.clear();
-    shell.state.messageNumber = *found;
-    ui::ShowSysMessage(shell);
+    ui::ShowSysMessage(shell, *found);
     return std::nullopt;
   }
   return file;

@@ -29,19 +29,20 @@ enum EntryKey : int {
 enum class Step { kMonth, kYear, kDone };
 
 // Shows the prompt with the value on show after it, and edits that value in place.
-int AskNumber(state::Shell& shell, const std::string& prompt, int shown, int length) {
+state::FieldResults AskNumber(state::Shell& shell, const std::string& prompt, int shown,
+                              int length) {
   state::ShellState& state = shell.state;
   state.frame.promptText = prompt + " " + std::to_string(shown);
   ui::ShowPromptLine(shell);
-  state::FieldSettings& field = state.field;
+  state::FieldSettings field = ui::DefaultFieldSettings(state);
   field.row = kPromptRow;
   field.column = 2 + static_cast<int>(prompt.size()) + 1;
   field.length = length;
   field.options = kNumberOptions;
   field.noticeLimit = kNoticeSeconds;
-  ui::FieldEditor(shell);
-  shell.signOff.lastKey = state.fieldResults.keyCode;
-  return state.fieldResults.keyCode;
+  state::FieldResults results = ui::FieldEditor(shell, field);
+  shell.signOff.lastKey = results.keyCode;
+  return results;
 }
 
 bool Accepts(int keyCode) {
@@ -50,8 +51,9 @@ bool Accepts(int keyCode) {
 
 Step AskMonth(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
-  int key = AskNumber(shell, "Enter Month (1-12) ", signOff.shownMonth, 2);
-  int value = shell.state.fieldResults.value;
+  state::FieldResults answer = AskNumber(shell, "Enter Month (1-12) ", signOff.shownMonth, 2);
+  int key = answer.keyCode;
+  int value = answer.value;
   if (key == kEndEntryKey || key == kShiftTab || key == kUp) return Step::kDone;
   if (key == kTab || key == kDown) return Step::kYear;
   if (Accepts(key) && value >= 1 && value <= 12) {
@@ -63,8 +65,10 @@ Step AskMonth(state::Shell& shell) {
 
 Step AskYear(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
-  int key = AskNumber(shell, "Enter Year (1980-2099) ", signOff.shownYear + 1900, 4);
-  int value = shell.state.fieldResults.value;
+  state::FieldResults answer =
+      AskNumber(shell, "Enter Year (1980-2099) ", signOff.shownYear + 1900, 4);
+  int key = answer.keyCode;
+  int value = answer.value;
   if (key == kEndEntryKey || key == kTab || key == kDown) return Step::kDone;
   if (key == kShiftTab || key == kUp) return Step::kMonth;
   if (Accepts(key) && value >= 1980 && value <= 2099) {

@@ -13,7 +13,6 @@
 #include "signoff/message_queue_watch.hpp"
 #include "signoff/month_year_entry.hpp"
 #include "signoff/sign_on.hpp"
-#include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/row_writer.hpp"
 #include "ui/screen_frame.hpp"
@@ -207,12 +206,9 @@ class SignOffScreen {
     }
   }
 
-  // A character of the sign-on code. When it completed a code that matched nobody, the wait of
-  // the message that said so ended like a field, and its key code stands as the last key.
+  // A character of the sign-on code.
   std::optional<LoopEnd> TakeCharacter(int c) {
-    bool completesCode = c != state::kBackspaceCharacter && signOff_.signOnLength == 4;
     if (std::optional<state::ScreenId> next = TakeSignOnKey(shell_, c)) return *next;
-    if (completesCode) signOff_.lastKey = state_.fieldResults.keyCode;
     return std::nullopt;
   }
 

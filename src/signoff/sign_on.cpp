@@ -69,8 +69,10 @@ std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c) {
   DropSignOnCode(signOff);
   if (k != 0) return SignOn(shell, k);
   shell.state.signedOnUser = 0;
-  shell.state.messageNumber = kIncorrectPassword;
-  ui::ShowSysMessage(shell);
+  // The message's wait ended like a field: its key code stands as the last key.
+  if (std::optional<int> keyCode = ui::ShowSysMessage(shell, kIncorrectPassword)) {
+    signOff.lastKey = *keyCode;
+  }
   return std::nullopt;
 }
 

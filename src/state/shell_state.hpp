@@ -14,7 +14,7 @@ constexpr unsigned kMenuListOnPage1 = 2;
 constexpr unsigned kMenuFileOpen = 4;
 constexpr unsigned kEnterMenuEditor = 8;
 
-// The settings every field input reads; reset to their defaults after each field.
+// The settings of one field input.
 struct FieldSettings {
   int row = 1;
   int column = 1;
@@ -34,7 +34,7 @@ struct SavedLines {
   int activePage = 0;
 };
 
-// What the last field input ended with.
+// What a field input ended with.
 struct FieldResults {
   int keyCode = 0;   // 0 Enter, 1 notice limit, 2 idle limit or Ctrl+Break, 9 Tab, 15 Shift+Tab,
                      // otherwise the extended scan code of the key
@@ -76,9 +76,10 @@ struct ShellState {
   std::uint8_t entryNumberAttribute = 0x70;
 
   FrameTexts frame;
+  // The field settings as the prompt and message lines are drawn in them; every drawing of the
+  // frame and every field input leaves them at their defaults.
   FieldSettings field;
-  FieldResults fieldResults;
-  int messageNumber = 0;  // of the last system message or notice
+  int messageNumber = 0;  // what the main menu hands the menu editor: the result of its open
   SavedLines savedLines;
 
   int queueMode = 0;  // 0 Execute: a submitted job runs at once; 1 Queue: it waits in the queue

@@ -165,9 +165,8 @@ std::variant<pc::KeyPress, int> WaitForKey(state::Shell& shell, FieldCells& cell
   return result;
 }
 
-// Edits the field until something ends it; sets the results and gives the key code.
-int EditField(state::Shell& shell) {
-  const state::FieldSettings& field = shell.state.field;
+// Edits the field until something ends it.
+state::FieldResults EditField(state::Shell& shell, const state::FieldSettings& field) {
   auto options = static_cast<std::uint16_t>(field.options | shell.state.inputOptions);
   int length = std::max(field.length, 0);
   bool rightAligned = (options & kRightAligned) != 0;
@@ -201,22 +200,22 @@ int EditField(state::Shell& shell) {
   // A NUL read from the screen ends the text.
   std::string text = state.text().substr(0, state.text().find('\0'));
   DrawFinal(cells, text, length, Attribute(field.colour & 15, field.background), rightAligned);
-  shell.state.fieldResults = {keyCode, text, FieldValue(text)};
-  return keyCode;
+  return {keyCode, text, FieldValue(text)};
 }
 
 }  // namespace
 
-void FieldEditor(state::Shell& shell) {
-  int keyCode;
+state::FieldResults FieldEditor(state::Shell& shell, const state::FieldSettings& field) {
+  state::FieldResults results;
   try {
-    keyCode = EditField(shell);
+    results = EditField(shell, field);
   } catch (...) {
     ResetFieldSettings(shell);
     throw;
   }
   ResetFieldSettings(shell);
-  if (keyCode == state::kIdleCode) throw IdleLimitReached{};
+  if (results.keyCode == state::kIdleCode) throw IdleLimitReached{};
+  return results;
 }
 
 }  // namespace ui
