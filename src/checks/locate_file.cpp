@@ -80,7 +80,7 @@ int LocateOnce(state::Shell& shell) {
 }  // namespace
 
 int LocateFile(state::Shell& shell, std::string_view text) {
-  const SpecParts& parts = ValidateSpec(shell, text);
+  SpecParts parts = ValidateSpec(shell, text);
   if (parts.resultCode != 0) return parts.resultCode;
   return LocateFile(shell);
 }

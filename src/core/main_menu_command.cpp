@@ -34,7 +34,7 @@ ScreenId QueueJob(Shell& shell) {
 // such whoever typed it, and then weighed against the user's level.
 ScreenId RunWorkingEntry(Shell& shell) {
   ShellState& state = shell.state;
-  const state::SpecParts& parts = checks::ValidateSpec(shell, shell.workingEntry.fileSpec);
+  state::SpecParts parts = checks::ValidateSpec(shell, shell.workingEntry.fileSpec);
   if (parts.resultCode != 0) return RefuseWith(shell, parts.resultCode);
   if (state.userLevel > shell.workingEntry.securityLevel) return RefuseWith(shell, kAccessDenied);
   if (parts.commandClass == state::CommandClass::kMenuFile) {
