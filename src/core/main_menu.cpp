@@ -17,11 +17,8 @@
 namespace core {
 
 using state::FieldSettings;
-using state::kEnterMenuEditor;
-using state::kFrameOnPage1;
-using state::kMenuFileOpen;
-using state::kMenuListOnPage1;
 using state::MenuSlot;
+using state::QueueMode;
 using state::ScreenId;
 using state::Shell;
 using state::ShellState;
@@ -55,7 +52,7 @@ enum Key : int {
 
 // Built afresh for each prompt, so that it always names the mode in force.
 std::string FunctionKeyText(const Shell& shell) {
-  const char* modeWord = shell.state.queueMode == 0 ? "Execute" : "Queue";
+  const char* modeWord = shell.state.queueMode == QueueMode::kExecute ? "Execute" : "Queue";
   return std::string("F7 MSGQ  F8 JOBQ  F18 ") + modeWord + "  F38 Rel JOBQ" +
          shell.texts.menuKeyLabel + "  F10 Sign-Off";
 }
@@ -64,7 +61,7 @@ std::string FunctionKeyText(const Shell& shell) {
 // gave, 0 when it succeeded or none was made.
 ScreenId HandOver(Shell& shell, int openResult) {
   ShellState& state = shell.state;
-  if ((state.screenFlags & kEnterMenuEditor) == 0) return ScreenId::kPrompt;
+  if (!state.screenFlags.enterMenuEditor) return ScreenId::kPrompt;
   state.messageNumber = openResult;
   return ScreenId::kMenuEditor;
 }
@@ -72,9 +69,9 @@ ScreenId HandOver(Shell& shell, int openResult) {
 // The list when page 1 does not hold it yet, then on.
 ScreenId ListAndHandOver(Shell& shell) {
   ShellState& state = shell.state;
-  if ((state.screenFlags & kMenuListOnPage1) == 0) {
+  if (!state.screenFlags.menuListOnPage1) {
     DrawMenuList(shell);
-    state.screenFlags |= kMenuListOnPage1;
+    state.screenFlags.menuListOnPage1 = true;
   }
   return HandOver(shell, 0);
 }
@@ -123,7 +120,7 @@ ScreenId ReturnHome(Shell& shell) {
   bool changed = false;
   shell.trap.Step(kHomeMenuStep,
                   [&] { changed = shell.area.ReturnToHomeMenu(shell.currentMenu.title); });
-  if (changed) shell.state.screenFlags &= ~(kMenuListOnPage1 | kMenuFileOpen);
+  if (changed) shell.state.screenFlags.ForgetMenu();
   return ScreenId::kShowMenu;
 }
 
@@ -142,13 +139,14 @@ ScreenId Dispatch(Shell& shell, const CommandLine& line) {
       state.signedOnUser = 0;  // the resident area keeps it until the job batch is written
       return ScreenId::kSignOff;
     case kModeKey:
-      state.queueMode = 1 - state.queueMode;
+      state.queueMode =
+          state.queueMode == QueueMode::kExecute ? QueueMode::kQueue : QueueMode::kExecute;
       return SubmitCommandLine(shell, line.text, line.value);
     case kHomeMenuKey:
       return ReturnHome(shell);
     case kEditorKey:
       if (state.userLevel != 0) return ScreenId::kPrompt;
-      state.screenFlags |= kEnterMenuEditor;
+      state.screenFlags.enterMenuEditor = true;
       state.messageNumber = 0;
       return ScreenId::kMenuEditor;
     case kReleaseKey:
@@ -165,11 +163,11 @@ ScreenId ShowMenu(Shell& shell) {
   ShellState& state = shell.state;
   state.activePage = 1;
   ui::ApplyPages(shell);
-  if ((state.screenFlags & kFrameOnPage1) == 0) {
+  if (!state.screenFlags.frameOnPage1) {
     ui::DrawScreenFrame(shell);
-    state.screenFlags |= kFrameOnPage1;
+    state.screenFlags.frameOnPage1 = true;
   }
-  if ((state.screenFlags & kMenuFileOpen) != 0) return ListAndHandOver(shell);
+  if (state.screenFlags.menuFileOpen) return ListAndHandOver(shell);
   shell.trap.Step(kReadCurrentMenuStep, [&] { ReadCurrentMenuIntoWorkingEntry(shell); });
   return OpenMenuScreen(shell);
 }
@@ -179,7 +177,7 @@ ScreenId OpenMenuScreen(Shell& shell) {
   std::optional<int> result;
   shell.trap.Step(kOpenMenuStep, [&] { result = menus::OpenMenu(shell); });
   if (result == 0) {
-    state.screenFlags |= kMenuFileOpen;
+    state.screenFlags.menuFileOpen = true;
     return ListAndHandOver(shell);
   }
   // The previous menu stays in use, and the list on screen keeps showing it.

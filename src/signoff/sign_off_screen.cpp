@@ -70,7 +70,7 @@ class SignOffScreen {
   std::uint8_t AreaByte(std::size_t offset) const { return shell_.area.ReadAreaByte(offset); }
 
   void Enter() {
-    state_.screenFlags &= ~state::kEnterMenuEditor;
+    state_.screenFlags.enterMenuEditor = false;
     state_.signedOnUser = 0;  // the resident area keeps it until the job batch is written
     signOff_.alarmOn = AreaByte(layout::kAlarm);
     signOff_.signOnLength = 0;

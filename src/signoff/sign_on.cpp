@@ -41,7 +41,7 @@ state::ScreenId SignOn(state::Shell& shell, int k) {
   // Another user than the last one starts again from the home menu.
   if (shell.area.ReadAreaByte(layout::kSignedOnUser) != k &&
       shell.area.ReturnToHomeMenu(shell.currentMenu.title)) {
-    state.screenFlags &= ~(state::kMenuListOnPage1 | state::kMenuFileOpen);
+    state.screenFlags.ForgetMenu();
   }
   shell.area.SetSignedOnUser(k);
   return state::ScreenId::kShowMenu;

@@ -20,7 +20,7 @@ const std::string kLegend =
 TEST(SignOffScreenTest, AVisitSignsOffAndShowsTheWholeScreenOnPageThree) {
   SignOffRig rig;
   state::ShellState& state = rig.t.shell.state;
-  state.screenFlags = 0x0F;
+  state.screenFlags = {true, true, true, true};
   state.signedOnUser = 3;
   rig.t.test.Put(1, 5, 5, "MENU");
   rig.keys().Then([&] {
@@ -30,7 +30,7 @@ TEST(SignOffScreenTest, AVisitSignsOffAndShowsTheWholeScreenOnPageThree) {
   });
   EXPECT_EQ(rig.Run(), state::ScreenId::kMessageQueue);
 
-  EXPECT_EQ(state.screenFlags, 0x07u);  // not into the menu editor
+  EXPECT_EQ(state.screenFlags, (state::ScreenFlags{true, true, true, false}));  // no editor
   EXPECT_EQ(state.signedOnUser, 0);
   EXPECT_EQ(rig.t.area.ReadAreaByte(layout::kSignedOnUser), 0);  // not written
   EXPECT_TRUE(rig.t.test.keyboard().Locks().capsLock);
