@@ -72,7 +72,7 @@ class SignOffScreen {
   void Enter() {
     state_.screenFlags.enterMenuEditor = false;
     state_.signedOnUser = 0;  // the resident area keeps it until the job batch is written
-    signOff_.alarmOn = AreaByte(layout::kAlarm);
+    signOff_.alarmOn = AreaByte(layout::kAlarm) != 0;
     signOff_.signOnLength = 0;
     pc::LockStates locks = shell_.keyboard.Locks();
     locks.capsLock = true;  // codes are compared case by case
@@ -89,10 +89,12 @@ class SignOffScreen {
     signOff_.litColour = AreaByte(layout::kLitColour);
     signOff_.unlitChar = AreaByte(layout::kUnlitChar);
     signOff_.unlitColour = AreaByte(layout::kUnlitColour);
-    signOff_.hourForm = AreaByte(layout::kClockForm);
-    signOff_.hideSeconds = AreaByte(layout::kClockNoSeconds);
-    signOff_.chimeOn = AreaByte(layout::kChime);
-    signOff_.strikeOn = AreaByte(layout::kStrikeHour);
+    // 12 is the 12-hour form, any other value the 24-hour form; only 1 switches a sound on.
+    signOff_.hourForm =
+        AreaByte(layout::kClockForm) == 12 ? state::HourForm::k12Hour : state::HourForm::k24Hour;
+    signOff_.hideSeconds = AreaByte(layout::kClockNoSeconds) != 0;
+    signOff_.chimeOn = AreaByte(layout::kChime) == 1;
+    signOff_.strikeOn = AreaByte(layout::kStrikeHour) == 1;
     signOff_.lastUpdateDay = AreaByte(layout::kMessageQueueDay);
     state_.frame.firstClearRow = 1;
     state_.frame.lastClearRow = 25;
@@ -140,8 +142,7 @@ class SignOffScreen {
   // Row 24 the fill line in the unlit colour, row 25 the key legend with the alarm mark.
   void ShowKeyLegend() {
     state_.frame.messageText = std::string(kKeyLegend);
-    state_.frame.messageText +=
-        static_cast<char>(signOff_.alarmOn != 0 ? kAlarmMark : kNoAlarmMark);
+    state_.frame.messageText += static_cast<char>(signOff_.alarmOn ? kAlarmMark : kNoAlarmMark);
     state_.field.editColour = signOff_.unlitColour;
     state_.frame.promptText = signOff_.fillLine;
     ui::ShowPromptLine(shell_);
@@ -198,7 +199,7 @@ class SignOffScreen {
       case kMessageQueueKey:
         return state::ScreenId::kMessageQueue;
       case kAlarmKey:
-        signOff_.alarmOn = signOff_.alarmOn != 0 ? 0 : 1;
+        signOff_.alarmOn = !signOff_.alarmOn;
         ShowKeyLegend();
         return std::nullopt;
       default:
