@@ -45,8 +45,7 @@ void CheckVolume(state::Shell& shell) {
     int result = Find(shell, label, pc::kVolumeLabelAttribute);
     if (result == 0) return;
     if (result != dos::DosServices::kNoMatch) throw dos::RunError::FindFailed(result);
-    shell.state.messageNumber = kInsertMediumMessage;
-    ui::ShowSysMessage(shell);
+    ui::ShowSysMessage(shell, kInsertMediumMessage);
   }
 }
 
@@ -81,7 +80,7 @@ int LocateOnce(state::Shell& shell) {
 }  // namespace
 
 int LocateFile(state::Shell& shell, std::string_view text) {
-  const SpecParts& parts = ValidateSpec(shell, text);
+  SpecParts parts = ValidateSpec(shell, text);
   if (parts.resultCode != 0) return parts.resultCode;
   return LocateFile(shell);
 }

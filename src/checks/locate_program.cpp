@@ -34,10 +34,9 @@ int LocateProgram(state::Shell& shell, const std::string& key, const std::string
   std::optional<std::string> location;
   while (!location) shell.trap.Step(kLookupStatement, [&] { location = LocationOf(shell, key); });
 
-  const SpecParts& parts = ValidateSpec(shell, *location + suffix);
+  SpecParts parts = ValidateSpec(shell, *location + suffix);
   if (parts.resultCode != 0) {
-    shell.state.messageNumber = parts.resultCode;
-    ui::ShowSysMessage(shell);
+    ui::ShowSysMessage(shell, parts.resultCode);
     return parts.resultCode;
   }
   shell.workingEntry.volumeId.clear();

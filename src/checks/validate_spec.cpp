@@ -191,7 +191,7 @@ SpecParts ValidateSpec(std::string_view text, const SpecContext& context) {
   return parts;
 }
 
-const SpecParts& ValidateSpec(state::Shell& shell, std::string_view text) {
+SpecParts ValidateSpec(state::Shell& shell, std::string_view text) {
   SpecContext context{shell.state.defaultDrive, shell.state.defaultDriveText,
                       shell.state.shellDrive, shell.state.shellDriveText,
                       shell.area.ReadDriveTable()};

@@ -7,6 +7,7 @@
 #include "core/main_menu_list.hpp"
 #include "menus/menu_file_store.hpp"
 #include "state/error_trap.hpp"
+#include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/field_edit_state.hpp"
 #include "ui/field_editor.hpp"
@@ -16,11 +17,8 @@
 namespace core {
 
 using state::FieldSettings;
-using state::kEnterMenuEditor;
-using state::kFrameOnPage1;
-using state::kMenuFileOpen;
-using state::kMenuListOnPage1;
 using state::MenuSlot;
+using state::QueueMode;
 using state::ScreenId;
 using state::Shell;
 using state::ShellState;
@@ -41,20 +39,20 @@ const char kCommandPrompt[] = "Command \x10";  // ►
 
 // Key codes of the function keys the main menu answers.
 enum Key : int {
-  kEnter = 0,
-  kMessageQueueKey = 65,  // F7
-  kJobQueueKey = 66,      // F8
-  kParentKey = 67,        // F9
-  kSignOffKey = 68,       // F10
-  kModeKey = 91,          // F18, Shift+F8
-  kHomeMenuKey = 92,      // F19, Shift+F9
-  kEditorKey = 102,       // F29, Ctrl+F9
-  kReleaseKey = 111,      // F38, Alt+F8
+  kEnter = state::kEnterCode,
+  kMessageQueueKey = state::FunctionKey(7),
+  kJobQueueKey = state::FunctionKey(8),
+  kParentKey = state::FunctionKey(9),
+  kSignOffKey = state::FunctionKey(10),
+  kModeKey = state::FunctionKey(18),      // Shift+F8
+  kHomeMenuKey = state::FunctionKey(19),  // Shift+F9
+  kEditorKey = state::FunctionKey(29),    // Ctrl+F9
+  kReleaseKey = state::FunctionKey(38),   // Alt+F8
 };
 
 // Built afresh for each prompt, so that it always names the mode in force.
 std::string FunctionKeyText(const Shell& shell) {
-  const char* modeWord = shell.state.queueMode == 0 ? "Execute" : "Queue";
+  const char* modeWord = shell.state.queueMode == QueueMode::kExecute ? "Execute" : "Queue";
   return std::string("F7 MSGQ  F8 JOBQ  F18 ") + modeWord + "  F38 Rel JOBQ" +
          shell.texts.menuKeyLabel + "  F10 Sign-Off";
 }
@@ -63,7 +61,7 @@ std::string FunctionKeyText(const Shell& shell) {
 // gave, 0 when it succeeded or none was made.
 ScreenId HandOver(Shell& shell, int openResult) {
   ShellState& state = shell.state;
-  if ((state.screenFlags & kEnterMenuEditor) == 0) return ScreenId::kPrompt;
+  if (!state.screenFlags.enterMenuEditor) return ScreenId::kPrompt;
   state.messageNumber = openResult;
   return ScreenId::kMenuEditor;
 }
@@ -71,9 +69,9 @@ ScreenId HandOver(Shell& shell, int openResult) {
 // The list when page 1 does not hold it yet, then on.
 ScreenId ListAndHandOver(Shell& shell) {
   ShellState& state = shell.state;
-  if ((state.screenFlags & kMenuListOnPage1) == 0) {
+  if (!state.screenFlags.menuListOnPage1) {
     DrawMenuList(shell);
-    state.screenFlags |= kMenuListOnPage1;
+    state.screenFlags.menuListOnPage1 = true;
   }
   return HandOver(shell, 0);
 }
@@ -93,28 +91,28 @@ struct CommandLine {
   int keyCode = 0;
 };
 
-void RunField(Shell& shell, int row, int length, std::uint16_t options) {
-  FieldSettings& field = shell.state.field;
+state::FieldResults RunField(Shell& shell, int row, int length, std::uint16_t options) {
+  FieldSettings field = ui::DefaultFieldSettings(shell.state);
   field.row = row;
   field.column = kCommandColumn;
   field.length = length;
   field.options = options;
-  ui::FieldEditor(shell);
+  return ui::FieldEditor(shell, field);
 }
 
 // A full first field ended by Enter goes on in a second field on row 25, so that a command
 // line may be up to 126 characters long.
 CommandLine ReadCommandLine(Shell& shell) {
   ShellState& state = shell.state;
-  RunField(shell, kCommandRow, kCommandLength, kCommandOptions);
-  CommandLine line{state.fieldResults.text, state.fieldResults.value, state.fieldResults.keyCode};
+  state::FieldResults first = RunField(shell, kCommandRow, kCommandLength, kCommandOptions);
+  CommandLine line{first.text, first.value, first.keyCode};
   if (line.text.size() != kCommandLength || line.keyCode != kEnter) return line;
   std::uint8_t normal = ui::Attribute(state.foreColour, state.backColour);
   shell.video.WriteRepeated(state.visiblePage, 25, 2, ' ', normal, 78);
-  RunField(shell, 25, kContinuationLength, 0x4000);
-  line.text += state.fieldResults.text;
+  state::FieldResults second = RunField(shell, 25, kContinuationLength, 0x4000);
+  line.text += second.text;
   line.value = ui::FieldValue(line.text);  // of the whole line, not of its second part
-  line.keyCode = state.fieldResults.keyCode;
+  line.keyCode = second.keyCode;
   return line;
 }
 
@@ -122,7 +120,7 @@ ScreenId ReturnHome(Shell& shell) {
   bool changed = false;
   shell.trap.Step(kHomeMenuStep,
                   [&] { changed = shell.area.ReturnToHomeMenu(shell.currentMenu.title); });
-  if (changed) shell.state.screenFlags &= ~(kMenuListOnPage1 | kMenuFileOpen);
+  if (changed) shell.state.screenFlags.ForgetMenu();
   return ScreenId::kShowMenu;
 }
 
@@ -141,13 +139,14 @@ ScreenId Dispatch(Shell& shell, const CommandLine& line) {
       state.signedOnUser = 0;  // the resident area keeps it until the job batch is written
       return ScreenId::kSignOff;
     case kModeKey:
-      state.queueMode = 1 - state.queueMode;
+      state.queueMode =
+          state.queueMode == QueueMode::kExecute ? QueueMode::kQueue : QueueMode::kExecute;
       return SubmitCommandLine(shell, line.text, line.value);
     case kHomeMenuKey:
       return ReturnHome(shell);
     case kEditorKey:
       if (state.userLevel != 0) return ScreenId::kPrompt;
-      state.screenFlags |= kEnterMenuEditor;
+      state.screenFlags.enterMenuEditor = true;
       state.messageNumber = 0;
       return ScreenId::kMenuEditor;
     case kReleaseKey:
@@ -164,11 +163,11 @@ ScreenId ShowMenu(Shell& shell) {
   ShellState& state = shell.state;
   state.activePage = 1;
   ui::ApplyPages(shell);
-  if ((state.screenFlags & kFrameOnPage1) == 0) {
+  if (!state.screenFlags.frameOnPage1) {
     ui::DrawScreenFrame(shell);
-    state.screenFlags |= kFrameOnPage1;
+    state.screenFlags.frameOnPage1 = true;
   }
-  if ((state.screenFlags & kMenuFileOpen) != 0) return ListAndHandOver(shell);
+  if (state.screenFlags.menuFileOpen) return ListAndHandOver(shell);
   shell.trap.Step(kReadCurrentMenuStep, [&] { ReadCurrentMenuIntoWorkingEntry(shell); });
   return OpenMenuScreen(shell);
 }
@@ -178,13 +177,12 @@ ScreenId OpenMenuScreen(Shell& shell) {
   std::optional<int> result;
   shell.trap.Step(kOpenMenuStep, [&] { result = menus::OpenMenu(shell); });
   if (result == 0) {
-    state.screenFlags |= kMenuFileOpen;
+    state.screenFlags.menuFileOpen = true;
     return ListAndHandOver(shell);
   }
   // The previous menu stays in use, and the list on screen keeps showing it.
   if (!result) return HandOver(shell, 0);  // the trap's Ignore: nothing was opened
-  state.messageNumber = *result;
-  ui::ShowSysMessage(shell);
+  ui::ShowSysMessage(shell, *result);
   return HandOver(shell, *result);
 }
 

@@ -8,8 +8,6 @@
 namespace core {
 
 using state::kMaxJobs;
-using state::kMenuFileOpen;
-using state::kMenuListOnPage1;
 using state::ScreenId;
 using state::Shell;
 using state::ShellState;
@@ -26,7 +24,7 @@ ScreenId QueueJob(Shell& shell) {
   ++state.jobCount;
   state.jobQueue[state.jobCount] = {shell.workingEntry.fileSpec, shell.workingEntry.volumeId};
   // In Execute mode the job batch runs every queued job, this one last.
-  if (state.queueMode == 0) return ScreenId::kDispatch;
+  if (state.queueMode == state::QueueMode::kExecute) return ScreenId::kDispatch;
   return RefuseWith(shell, state.jobCount < kMaxJobs ? kPlacedInQueue : kQueueNowFull);
 }
 
@@ -34,11 +32,11 @@ ScreenId QueueJob(Shell& shell) {
 // such whoever typed it, and then weighed against the user's level.
 ScreenId RunWorkingEntry(Shell& shell) {
   ShellState& state = shell.state;
-  const state::SpecParts& parts = checks::ValidateSpec(shell, shell.workingEntry.fileSpec);
+  state::SpecParts parts = checks::ValidateSpec(shell, shell.workingEntry.fileSpec);
   if (parts.resultCode != 0) return RefuseWith(shell, parts.resultCode);
   if (state.userLevel > shell.workingEntry.securityLevel) return RefuseWith(shell, kAccessDenied);
   if (parts.commandClass == state::CommandClass::kMenuFile) {
-    state.screenFlags &= ~(kMenuListOnPage1 | kMenuFileOpen);
+    state.screenFlags.ForgetMenu();
     return ScreenId::kOpenMenu;
   }
   return QueueJob(shell);
@@ -47,8 +45,7 @@ ScreenId RunWorkingEntry(Shell& shell) {
 }  // namespace
 
 ScreenId RefuseWith(Shell& shell, int number) {
-  shell.state.messageNumber = number;
-  ui::ShowSysMessage(shell);
+  ui::ShowSysMessage(shell, number);
   return ScreenId::kPrompt;
 }
 

@@ -13,7 +13,6 @@
 namespace core {
 
 using state::JobEntry;
-using state::kEnterMenuEditor;
 using state::ScreenId;
 using state::Shell;
 namespace {
@@ -39,7 +38,7 @@ ScreenId RunScreen(Shell& shell, ScreenId screen) {
       return Prompt(shell);
     case ScreenId::kMenuEditor:
       // Nothing will take the hand-over to the editor: the main menu goes on as before it.
-      shell.state.screenFlags &= ~kEnterMenuEditor;
+      shell.state.screenFlags.enterMenuEditor = false;
       return NotYetBuilt(shell, "the menu editor");
     case ScreenId::kMessageQueue:
       return NotYetBuilt(shell, "the message queue screen");

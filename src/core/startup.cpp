@@ -10,8 +10,7 @@
 namespace core {
 
 using state::FixedTexts;
-using state::kFrameOnPage1;
-using state::kMenuListOnPage1;
+using state::ResidentArea;
 using state::ResidentBlockProvider;
 using state::ScreenId;
 using state::Shell;
@@ -78,9 +77,8 @@ ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
     ui::ApplyPages(shell);
   });
   trap.Step(120, [&] {
-    state.screenFlags = IntactMenuTest(shell.video, state.entryNumberAttribute)
-                            ? kFrameOnPage1 | kMenuListOnPage1
-                            : 0;
+    bool intact = IntactMenuTest(shell.video, state.entryNumberAttribute);
+    state.screenFlags = {.frameOnPage1 = intact, .menuListOnPage1 = intact};
   });
   return ChooseFirstScreen(shell);
 }

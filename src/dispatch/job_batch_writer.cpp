@@ -78,7 +78,7 @@ void ShowDosScreen(Shell& shell) {
   state.frame.consoleRow = 2;
   shell.video.SetCursor(0, 2, 1);
   menus::CloseMenuFile(shell);
-  state.screenFlags &= ~state::kMenuFileOpen;  // the main menu opens it again if it comes back
+  state.screenFlags.menuFileOpen = false;  // the main menu opens it again if it comes back
 }
 
 // Back to the main menu with the queue kept, once the message on the DOS screen has been seen.
@@ -107,8 +107,7 @@ std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
   if (!found) return std::nullopt;
   if (*found != 0) {
     shell.state.frame.promptText.clear();
-    shell.state.messageNumber = *found;
-    ui::ShowSysMessage(shell);
+    ui::ShowSysMessage(shell, *found);
     return std::nullopt;
   }
   return file;

@@ -3,20 +3,21 @@
 // paging by themselves), back to today's month (F6). Paging stops at January 1980 and at
 // December 2099.
 
+#include "state/key_codes.hpp"
 #include "state/sign_off_state.hpp"
 
 namespace signoff {
 
 // Scan codes of the keys the sign-off screen answers.
 enum SignOffKey : int {
-  kMonthBackKey = 59,     // F1
-  kMonthOnKey = 60,       // F2
-  kPageBackKey = 61,      // F3
-  kPageOnKey = 62,        // F4
-  kMonthYearKey = 63,     // F5
-  kCurrentMonthKey = 64,  // F6
-  kMessageQueueKey = 65,  // F7
-  kAlarmKey = 90,         // F17, Shift+F7
+  kMonthBackKey = state::FunctionKey(1),
+  kMonthOnKey = state::FunctionKey(2),
+  kPageBackKey = state::FunctionKey(3),
+  kPageOnKey = state::FunctionKey(4),
+  kMonthYearKey = state::FunctionKey(5),
+  kCurrentMonthKey = state::FunctionKey(6),
+  kMessageQueueKey = state::FunctionKey(7),
+  kAlarmKey = state::FunctionKey(17),  // Shift+F7
 };
 
 // Applies an extended key to the month on display; keys other than the paging keys leave it.

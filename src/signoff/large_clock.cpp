@@ -1,6 +1,5 @@
 #include "signoff/large_clock.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,20 +14,16 @@ using state::SignOffState;
 namespace {
 
 constexpr int kClockTopRow = 2;
-constexpr int kTwelveHourForm = 12;
-
 // The hour as the clock shows it: 0..23, or 0..12 in the 12-hour form (midnight is 00 in both).
-int ShownHour(int hour, int hourForm) {
-  return hourForm == kTwelveHourForm && hour > 12 ? hour - 12 : hour;
+int ShownHour(int hour, state::HourForm hourForm) {
+  return hourForm == state::HourForm::k12Hour && hour > 12 ? hour - 12 : hour;
 }
 
 // HH:MM:SS, or HH:MM without seconds.
-std::string TimeText(const pc::DateTime& now, int shownHour, int hideSeconds) {
+std::string TimeText(const pc::DateTime& now, int shownHour, bool hideSeconds) {
   char text[9];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", shownHour, now.minute, now.second);
-  // Any other setting than 0 or 1 leaves fewer positions, never fewer than none.
-  int length = std::max(0, 8 - 3 * hideSeconds);
-  return std::string(text, static_cast<std::size_t>(length));
+  return std::string(text, hideSeconds ? 5 : 8);
 }
 
 void DrawGlyph(state::Shell& shell, int glyph, int leftColumn) {
@@ -63,7 +58,7 @@ bool RunClockPass(state::Shell& shell) {
     int& shown = signOff.shownDigits[static_cast<std::size_t>(p)];
     if (shown == glyph) continue;
     shown = glyph;
-    DrawGlyph(shell, glyph, kGlyphSize * p + 11 * signOff.hideSeconds + 6);
+    DrawGlyph(shell, glyph, kGlyphSize * p + (signOff.hideSeconds ? 11 : 0) + 6);
     SoundClockChange(shell, p, hour);
   }
   // Compared on every pass, not only when the hour's tens turn to 0 at midnight, so that a

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "state/key_codes.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
 
@@ -16,31 +17,32 @@ constexpr std::uint16_t kNumberOptions = 0x4200;  // digits only, Caps Lock on
 constexpr int kNoticeSeconds = 30;
 
 enum EntryKey : int {
-  kEnter = 0,
-  kNoticeLimit = 1,
-  kTab = 9,
-  kShiftTab = 15,
-  kUp = 72,
-  kDown = 80,
-  kEndKey = 68,  // F10
+  kEnter = state::kEnterCode,
+  kNoticeLimit = state::kNoticeCode,
+  kTab = state::kTabCode,
+  kShiftTab = state::kBackTabCode,
+  kUp = state::kUpKey,
+  kDown = state::kDownKey,
+  kEndEntryKey = state::FunctionKey(10),
 };
 
 enum class Step { kMonth, kYear, kDone };
 
 // Shows the prompt with the value on show after it, and edits that value in place.
-int AskNumber(state::Shell& shell, const std::string& prompt, int shown, int length) {
+state::FieldResults AskNumber(state::Shell& shell, const std::string& prompt, int shown,
+                              int length) {
   state::ShellState& state = shell.state;
   state.frame.promptText = prompt + " " + std::to_string(shown);
   ui::ShowPromptLine(shell);
-  state::FieldSettings& field = state.field;
+  state::FieldSettings field = ui::DefaultFieldSettings(state);
   field.row = kPromptRow;
   field.column = 2 + static_cast<int>(prompt.size()) + 1;
   field.length = length;
   field.options = kNumberOptions;
   field.noticeLimit = kNoticeSeconds;
-  ui::FieldEditor(shell);
-  shell.signOff.lastKey = state.fieldResults.keyCode;
-  return state.fieldResults.keyCode;
+  state::FieldResults results = ui::FieldEditor(shell, field);
+  shell.signOff.lastKey = results.keyCode;
+  return results;
 }
 
 bool Accepts(int keyCode) {
@@ -49,9 +51,10 @@ bool Accepts(int keyCode) {
 
 Step AskMonth(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
-  int key = AskNumber(shell, "Enter Month (1-12) ", signOff.shownMonth, 2);
-  int value = shell.state.fieldResults.value;
-  if (key == kEndKey || key == kShiftTab || key == kUp) return Step::kDone;
+  state::FieldResults answer = AskNumber(shell, "Enter Month (1-12) ", signOff.shownMonth, 2);
+  int key = answer.keyCode;
+  int value = answer.value;
+  if (key == kEndEntryKey || key == kShiftTab || key == kUp) return Step::kDone;
   if (key == kTab || key == kDown) return Step::kYear;
   if (Accepts(key) && value >= 1 && value <= 12) {
     signOff.shownMonth = value;
@@ -62,9 +65,11 @@ Step AskMonth(state::Shell& shell) {
 
 Step AskYear(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
-  int key = AskNumber(shell, "Enter Year (1980-2099) ", signOff.shownYear + 1900, 4);
-  int value = shell.state.fieldResults.value;
-  if (key == kEndKey || key == kTab || key == kDown) return Step::kDone;
+  state::FieldResults answer =
+      AskNumber(shell, "Enter Year (1980-2099) ", signOff.shownYear + 1900, 4);
+  int key = answer.keyCode;
+  int value = answer.value;
+  if (key == kEndEntryKey || key == kTab || key == kDown) return Step::kDone;
   if (key == kShiftTab || key == kUp) return Step::kMonth;
   if (Accepts(key) && value >= 1980 && value <= 2099) {
     signOff.shownYear = value - 1900;

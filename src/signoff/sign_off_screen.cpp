@@ -31,7 +31,6 @@ constexpr int kRuleRow = 9;
 constexpr int kFillLength = 78;
 constexpr std::uint8_t kNoAlarmMark = 0;
 constexpr std::uint8_t kAlarmMark = 14;  // ♫
-constexpr int kBackspace = 8;
 // Continuous paging goes at a pace a reader can follow and leaves the processor alone.
 constexpr milliseconds kPagingInterval{100};
 
@@ -67,7 +66,7 @@ class SignOffScreen {
 
  private:
   void Enter() {
-    state_.screenFlags &= ~state::kEnterMenuEditor;
+    state_.screenFlags.enterMenuEditor = false;
     state_.signedOnUser = 0;  // the resident area keeps it until the job batch is written
     state::ClockSettings clock = shell_.area.ReadClockSettings();
     signOff_.alarmOn = clock.alarmOn;
@@ -139,8 +138,7 @@ class SignOffScreen {
   // Row 24 the fill line in the unlit colour, row 25 the key legend with the alarm mark.
   void ShowKeyLegend() {
     state_.frame.messageText = std::string(kKeyLegend);
-    state_.frame.messageText +=
-        static_cast<char>(signOff_.alarmOn != 0 ? kAlarmMark : kNoAlarmMark);
+    state_.frame.messageText += static_cast<char>(signOff_.alarmOn ? kAlarmMark : kNoAlarmMark);
     state_.field.editColour = signOff_.unlitColour;
     state_.frame.promptText = signOff_.fillLine;
     ui::ShowPromptLine(shell_);
@@ -197,7 +195,7 @@ class SignOffScreen {
       case kMessageQueueKey:
         return state::ScreenId::kMessageQueue;
       case kAlarmKey:
-        signOff_.alarmOn = signOff_.alarmOn != 0 ? 0 : 1;
+        signOff_.alarmOn = !signOff_.alarmOn;
         ShowKeyLegend();
         return std::nullopt;
       default:
@@ -205,12 +203,9 @@ class SignOffScreen {
     }
   }
 
-  // A character of the sign-on code. When it completed a code that matched nobody, the wait of
-  // the message that said so ended like a field, and its key code stands as the last key.
+  // A character of the sign-on code.
   std::optional<LoopEnd> TakeCharacter(int c) {
-    bool completesCode = c != kBackspace && signOff_.signOnLength == 4;
     if (std::optional<state::ScreenId> next = TakeSignOnKey(shell_, c)) return *next;
-    if (completesCode) signOff_.lastKey = state_.fieldResults.keyCode;
     return std::nullopt;
   }
 

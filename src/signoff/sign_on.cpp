@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/key_codes.hpp"
 #include "ui/system_messages.hpp"
 
 namespace signoff {
@@ -11,7 +12,6 @@ using state::SignOffState;
 
 namespace {
 
-constexpr int kBackspace = 8;
 constexpr int kIncorrectPassword = 10;
 
 // Keeps the first `length` characters; the ones cut off are overwritten first, so that no part
@@ -38,7 +38,7 @@ state::ScreenId SignOn(state::Shell& shell, int k) {
   state.userLevel = shell.area.ReadUserRecord(k).level;
   // Another user than the last one starts again from the home menu.
   if (shell.area.ReadSignedOnUser() != k && shell.area.ReturnToHomeMenu(shell.currentMenu.title)) {
-    state.screenFlags &= ~(state::kMenuListOnPage1 | state::kMenuFileOpen);
+    state.screenFlags.ForgetMenu();
   }
   shell.area.SetSignedOnUser(k);
   return state::ScreenId::kShowMenu;
@@ -53,9 +53,9 @@ void DropSignOnCode(SignOffState& signOff) {
 
 std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c) {
   SignOffState& signOff = shell.signOff;
-  if (c == kBackspace && signOff.signOnLength > 0) --signOff.signOnLength;
+  if (c == state::kBackspaceCharacter && signOff.signOnLength > 0) --signOff.signOnLength;
   CutSignOnCode(signOff, static_cast<std::size_t>(signOff.signOnLength));
-  if (c != kBackspace) {
+  if (c != state::kBackspaceCharacter) {
     ++signOff.signOnLength;
     signOff.signOnCode += ResidentArea::StoredCodeChar(static_cast<char>(c), signOff.signOnLength);
   }
@@ -66,8 +66,10 @@ std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c) {
   DropSignOnCode(signOff);
   if (k != 0) return SignOn(shell, k);
   shell.state.signedOnUser = 0;
-  shell.state.messageNumber = kIncorrectPassword;
-  ui::ShowSysMessage(shell);
+  // The message's wait ended like a field: its key code stands as the last key.
+  if (std::optional<int> keyCode = ui::ShowSysMessage(shell, kIncorrectPassword)) {
+    signOff.lastKey = *keyCode;
+  }
   return std::nullopt;
 }
 

@@ -10,7 +10,8 @@
 namespace signoff {
 
 // One key with a character code c (1..255; 8 is Backspace). Nothing while the clock goes on;
-// the screen to go to when a user signed on (the main menu).
+// the screen to go to when a user signed on (the main menu). A code that matched nobody is
+// reported, and the key that ended the report's wait becomes signOff.lastKey.
 std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c);
 
 // Forgets the characters typed so far, overwriting them first.

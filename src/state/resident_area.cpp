@@ -73,11 +73,11 @@ ClockSettings ResidentArea::ReadClockSettings() const {
   clock.litColour = ReadAreaByte(layout::kLitColour);
   clock.unlitChar = ReadAreaByte(layout::kUnlitChar);
   clock.unlitColour = ReadAreaByte(layout::kUnlitColour);
-  clock.hourForm = ReadAreaByte(layout::kClockForm);
-  clock.hideSeconds = ReadAreaByte(layout::kClockNoSeconds);
-  clock.chimeOn = ReadAreaByte(layout::kChime);
-  clock.strikeOn = ReadAreaByte(layout::kStrikeHour);
-  clock.alarmOn = ReadAreaByte(layout::kAlarm);
+  clock.hourForm = ReadAreaByte(layout::kClockForm) == 12 ? HourForm::k12Hour : HourForm::k24Hour;
+  clock.hideSeconds = ReadAreaByte(layout::kClockNoSeconds) != 0;
+  clock.chimeOn = ReadAreaByte(layout::kChime) == 1;
+  clock.strikeOn = ReadAreaByte(layout::kStrikeHour) == 1;
+  clock.alarmOn = ReadAreaByte(layout::kAlarm) != 0;
   return clock;
 }
 

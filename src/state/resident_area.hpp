@@ -47,16 +47,21 @@ struct AreaSettings {
 };
 
 // The large clock of the sign-off screen and its sounds.
+enum class HourForm { k24Hour, k12Hour };
+
+// The sign-off screen's clock as the loader's bytes set it: 12 is the 12-hour form and any other
+// value the 24-hour one; any value but 0 hides the seconds and switches the alarm on; only 1
+// switches a sound on.
 struct ClockSettings {
   std::uint8_t litChar = 0;
   std::uint8_t litColour = 0;
   std::uint8_t unlitChar = 0;  // also the screen's fill; 0 or 32 = no fill
   std::uint8_t unlitColour = 0;
-  std::uint8_t hourForm = 0;     // 12 = 12-hour form, anything else 24-hour
-  std::uint8_t hideSeconds = 0;  // 1 = HH:MM
-  std::uint8_t chimeOn = 0;      // 1 = play the chime at the hour
-  std::uint8_t strikeOn = 0;     // 1 = strike the hour
-  std::uint8_t alarmOn = 0;      // the message alarm switch as each visit finds it
+  HourForm hourForm = HourForm::k24Hour;
+  bool hideSeconds = false;  // HH:MM
+  bool chimeOn = false;      // play the chime at the hour
+  bool strikeOn = false;     // strike the hour
+  bool alarmOn = false;      // the message alarm switch as each visit finds it
 };
 
 struct MessageRecord {

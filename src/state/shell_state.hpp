@@ -8,13 +8,27 @@
 
 namespace state {
 
-// Bits of screenFlags: what page 1 holds, and what the main menu is to do next.
-constexpr unsigned kFrameOnPage1 = 1;
-constexpr unsigned kMenuListOnPage1 = 2;
-constexpr unsigned kMenuFileOpen = 4;
-constexpr unsigned kEnterMenuEditor = 8;
+// What page 1 holds, and what the main menu is to do next.
+struct ScreenFlags {
+  bool frameOnPage1 = false;
+  bool menuListOnPage1 = false;
+  bool menuFileOpen = false;     // the current menu's file is open
+  bool enterMenuEditor = false;  // the main menu hands over to the menu editor
+  // Another menu has become the current one: the main menu opens and lists it.
+  void ForgetMenu() {
+    menuListOnPage1 = false;
+    menuFileOpen = false;
+  }
+  bool operator==(const ScreenFlags&) const = default;
+};
 
-// The settings every field input reads; reset to their defaults after each field.
+// What becomes of a job the main menu submits.
+enum class QueueMode {
+  kExecute,  // it runs at once
+  kQueue,    // it waits in the job queue
+};
+
+// The settings of one field input.
 struct FieldSettings {
   int row = 1;
   int column = 1;
@@ -34,7 +48,7 @@ struct SavedLines {
   int activePage = 0;
 };
 
-// What the last field input ended with.
+// What a field input ended with.
 struct FieldResults {
   int keyCode = 0;   // 0 Enter, 1 notice limit, 2 idle limit or Ctrl+Break, 9 Tab, 15 Shift+Tab,
                      // otherwise the extended scan code of the key
@@ -69,19 +83,20 @@ struct ShellState {
   std::string shellDriveText;
   std::string shellPath;
   std::string shellVolume;
-  unsigned screenFlags = 0;
+  ScreenFlags screenFlags;
   int activePage = 0;
   int visiblePage = 0;
   // The attribute of an entry number in the menu list: backColour on foreColour.
   std::uint8_t entryNumberAttribute = 0x70;
 
   FrameTexts frame;
+  // The field settings as the prompt and message lines are drawn in them; every drawing of the
+  // frame and every field input leaves them at their defaults.
   FieldSettings field;
-  FieldResults fieldResults;
-  int messageNumber = 0;  // of the last system message or notice
+  int messageNumber = 0;  // what the main menu hands the menu editor: the result of its open
   SavedLines savedLines;
 
-  int queueMode = 0;  // 0 Execute: a submitted job runs at once; 1 Queue: it waits in the queue
+  QueueMode queueMode = QueueMode::kExecute;
   JobQueue jobQueue;
   int jobCount = 0;
   // The current output colour, as the last drawing operation left it.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/resident_area.hpp"
+
 namespace state {
 
 struct SignOffState {
@@ -18,16 +20,16 @@ struct SignOffState {
   std::uint8_t litColour = 0;
   std::uint8_t unlitChar = 0;  // also the screen's fill; 0 or 32 = no fill
   std::uint8_t unlitColour = 0;
-  std::uint8_t hourForm = 24;    // 12 = 12-hour form
-  std::uint8_t hideSeconds = 0;  // 1 = HH:MM
-  std::uint8_t chimeOn = 0;
-  std::uint8_t strikeOn = 0;
+  HourForm hourForm = HourForm::k24Hour;
+  bool hideSeconds = false;  // HH:MM
+  bool chimeOn = false;
+  bool strikeOn = false;
   std::uint8_t lastUpdateDay = 0;  // the day the message queue was last brought up to date
   // The message utility's location was refused once this run: it is not looked for again, so
   // its message does not come back at every drawing of the calendar.
   bool messageUtilityRefused = false;
   // Read afresh at every visit.
-  int alarmOn = 0;
+  bool alarmOn = false;
   std::string fillLine;  // 78 copies of the fill character
   // The system date when it was last read; years count from 1900.
   int todayMonth = 1, todayDay = 1, todayYear = 80;

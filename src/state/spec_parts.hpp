@@ -26,6 +26,7 @@ struct SpecParts {
   std::string name;
   std::string extension;
   std::string parameters;
+  bool operator==(const SpecParts&) const = default;
 };
 
 }  // namespace state

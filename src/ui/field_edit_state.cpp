@@ -2,26 +2,11 @@
 
 #include <algorithm>
 
+#include "state/key_codes.hpp"
 #include "ui/field_options.hpp"
 
 namespace ui {
 namespace {
-
-// Extended scan codes of the keys that edit a field instead of ending it.
-constexpr std::uint8_t kShiftTabScan = 15;
-constexpr std::uint8_t kLeftScan = 75;
-constexpr std::uint8_t kRightScan = 77;
-constexpr std::uint8_t kInsScan = 82;
-constexpr std::uint8_t kDelScan = 83;
-constexpr std::uint8_t kCtrlLeftScan = 115;
-constexpr std::uint8_t kCtrlRightScan = 116;
-constexpr std::uint8_t kCtrlEndScan = 117;
-constexpr std::uint8_t kKeypadPlusScan = 78;
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEscape = 27;
 
 constexpr KeyOutcome kNothing{};
 constexpr KeyOutcome kChanged{KeyOutcome::Kind::kChanged};
@@ -56,7 +41,7 @@ std::uint8_t FieldEditState::CursorStartLine() const {
 KeyOutcome FieldEditState::Handle(pc::KeyPress key) {
   if (key.character != 0) return HandleCharacter(key);
   // Ctrl+Break gives no scan code and counts as the key with code 2.
-  std::uint8_t scan = key.scan == 0 ? kIdleCode : key.scan;
+  std::uint8_t scan = key.scan == 0 ? state::kIdleCode : key.scan;
   if (length_ == 0) return EndByKey(scan);
   return HandleExtended(scan);
 }
@@ -68,31 +53,31 @@ KeyOutcome FieldEditState::EndByKey(int keyCode) const {
 KeyOutcome FieldEditState::HandleExtended(std::uint8_t scan) {
   std::string before = text_;
   switch (scan) {
-    case kShiftTabScan:
-      if (cursor_ == 0) return EndByKey(kBackTabCode);
+    case state::kBackTabCode:  // Shift+Tab
+      if (cursor_ == 0) return EndByKey(state::kBackTabCode);
       cursor_ = 0;
       return kNothing;
-    case kLeftScan:
+    case state::kLeftKey:
       cursor_ = std::max(cursor_ - 1, 0);
       return kNothing;
-    case kRightScan:
+    case state::kRightKey:
       cursor_ = std::min(cursor_ + 1, TextLength());
       return kNothing;
-    case kInsScan:
+    case state::kInsKey:
       // The cursor shows the mode: a block and a thin line trade places.
       insertMode_ = !insertMode_;
       options_ ^= kCursorStartLine;
       return kNothing;
-    case kDelScan:
+    case state::kDelKey:
       if (cursor_ < TextLength()) text_.erase(static_cast<std::size_t>(cursor_), 1);
       break;
-    case kCtrlLeftScan:
+    case state::kCtrlLeftKey:
       WordLeft();
       return kNothing;
-    case kCtrlRightScan:
+    case state::kCtrlRightKey:
       WordRight();
       return kNothing;
-    case kCtrlEndScan:
+    case state::kCtrlEndKey:
       CutFrom(cursor_);
       break;
     default:
@@ -104,21 +89,21 @@ KeyOutcome FieldEditState::HandleExtended(std::uint8_t scan) {
 KeyOutcome FieldEditState::HandleCharacter(pc::KeyPress key) {
   if (!TypingAllowed()) return kNothing;
   std::string before = text_;
-  if (key.character == '+' && key.scan == kKeypadPlusScan) {
+  if (key.character == '+' && key.scan == state::kKeypadPlusScan) {
     CutFrom(cursor_);
-    return Ended(kEnterCode);
+    return Ended(state::kEnterCode);
   }
   switch (key.character) {
-    case kEnter:
-      return Ended(kEnterCode);
-    case kTab:
-      if (cursor_ == TextLength()) return EndByKey(kTabCode);
+    case state::kEnterCharacter:
+      return Ended(state::kEnterCode);
+    case state::kTabCharacter:
+      if (cursor_ == TextLength()) return EndByKey(state::kTabCode);
       cursor_ = TextLength();
       return kNothing;
-    case kBackspace:
+    case state::kBackspaceCharacter:
       if (cursor_ > 0) text_.erase(static_cast<std::size_t>(--cursor_), 1);
       break;
-    case kEscape:
+    case state::kEscapeCharacter:
       text_.clear();
       cursor_ = 0;
       break;
@@ -147,7 +132,7 @@ KeyOutcome FieldEditState::TypeCharacter(std::uint8_t character) {
     text_.push_back(c);
   }
   ++cursor_;
-  if (cursor_ == length_ && (options_ & kAutoEnd) != 0) return Ended(kEnterCode);
+  if (cursor_ == length_ && (options_ & kAutoEnd) != 0) return Ended(state::kEnterCode);
   return kChanged;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/field_edit_state.hpp"
 #include "ui/field_options.hpp"
@@ -117,8 +118,8 @@ class FieldLimits {
   // The code of the limit that has run out; the notice limit is looked at first.
   std::optional<int> RunOut() const {
     Duration waited = clock_.Elapsed() - since_;
-    if (notice_ && waited >= *notice_) return kNoticeCode;
-    if (idle_ && waited >= *idle_) return kIdleCode;
+    if (notice_ && waited >= *notice_) return state::kNoticeCode;
+    if (idle_ && waited >= *idle_) return state::kIdleCode;
     return std::nullopt;
   }
 
@@ -164,9 +165,8 @@ std::variant<pc::KeyPress, int> WaitForKey(state::Shell& shell, FieldCells& cell
   return result;
 }
 
-// Edits the field until something ends it; sets the results and gives the key code.
-int EditField(state::Shell& shell) {
-  const state::FieldSettings& field = shell.state.field;
+// Edits the field until something ends it.
+state::FieldResults EditField(state::Shell& shell, const state::FieldSettings& field) {
   auto options = static_cast<std::uint16_t>(field.options | shell.state.inputOptions);
   int length = std::max(field.length, 0);
   bool rightAligned = (options & kRightAligned) != 0;
@@ -178,7 +178,7 @@ int EditField(state::Shell& shell) {
   DrawCells(cells, state.text(), 0, length, editAttribute);
 
   FieldLimits limits(shell.clock, field.noticeLimit, field.idleLimit);
-  int keyCode = kEnterCode;
+  int keyCode = state::kEnterCode;
   while (true) {
     std::variant<pc::KeyPress, int> waited = WaitForKey(shell, cells, state, limits);
     if (const int* limitCode = std::get_if<int>(&waited)) {
@@ -200,22 +200,22 @@ int EditField(state::Shell& shell) {
   // A NUL read from the screen ends the text.
   std::string text = state.text().substr(0, state.text().find('\0'));
   DrawFinal(cells, text, length, Attribute(field.colour & 15, field.background), rightAligned);
-  shell.state.fieldResults = {keyCode, text, FieldValue(text)};
-  return keyCode;
+  return {keyCode, text, FieldValue(text)};
 }
 
 }  // namespace
 
-void FieldEditor(state::Shell& shell) {
-  int keyCode;
+state::FieldResults FieldEditor(state::Shell& shell, const state::FieldSettings& field) {
+  state::FieldResults results;
   try {
-    keyCode = EditField(shell);
+    results = EditField(shell, field);
   } catch (...) {
     ResetFieldSettings(shell);
     throw;
   }
   ResetFieldSettings(shell);
-  if (keyCode == kIdleCode) throw IdleLimitReached{};
+  if (results.keyCode == state::kIdleCode) throw IdleLimitReached{};
+  return results;
 }
 
 }  // namespace ui

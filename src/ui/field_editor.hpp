@@ -12,9 +12,9 @@ namespace ui {
 // current screen for the sign-off screen, abandoning the caller's work.
 struct IdleLimitReached {};
 
-// Edits the field that the shell's field settings describe, sets the field results and resets
-// the field settings to their defaults, also when it throws. Throws IdleLimitReached instead of
-// returning key code 2.
-void FieldEditor(state::Shell& shell);
+// Edits the field that `field` describes and gives what ended it. Like every drawing of the
+// frame, it leaves the shared field settings at their defaults, also when it throws. Throws
+// IdleLimitReached instead of giving key code 2.
+state::FieldResults FieldEditor(state::Shell& shell, const state::FieldSettings& field);
 
 }  // namespace ui

@@ -1,5 +1,5 @@
 #pragma once
-// The option bits of a field and the key codes that end one besides the extended scan codes.
+// The option bits of a field.
 
 #include <cstdint>
 
@@ -18,12 +18,5 @@ constexpr std::uint16_t kNoTyping = 0x0300;  // both together: character keys ar
 constexpr std::uint16_t kRightAligned = 0x0008;
 constexpr std::uint16_t kAutoEnd = 0x0004;  // typing into the last cell ends the field
 constexpr std::uint16_t kCursorStartLine = 0x0007;
-
-// Key codes that are not the scan code of the key that ended the field.
-constexpr int kEnterCode = 0;     // also auto end and the keypad +
-constexpr int kNoticeCode = 1;    // the notice limit ran out
-constexpr int kIdleCode = 2;      // the idle limit ran out, or Ctrl+Break
-constexpr int kTabCode = 9;       // Tab at the end of the text
-constexpr int kBackTabCode = 15;  // Shift+Tab at the first cell
 
 }  // namespace ui

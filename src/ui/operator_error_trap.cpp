@@ -77,8 +77,7 @@ int AskOperator(state::Shell& shell, const Report& report) {
   ShowPromptLine(shell);
   shell.sound.Tone(kBeepHz, kBeepLength);
   int option = WaitForOption(shell, report.labels);
-  state.messageNumber = kTrapMessageNumber;
-  RestoreMessageLines(shell);
+  RestoreMessageLines(shell, kTrapMessageNumber);
   return option;
 }
 

@@ -149,19 +149,24 @@ void ShowMessageLine(state::Shell& shell) {
   ResetFieldSettings(shell);
 }
 
-void ResetFieldSettings(state::Shell& shell) {
-  state::ShellState& state = shell.state;
-  state::FieldSettings& field = state.field;
+state::FieldSettings DefaultFieldSettings(const state::ShellState& state) {
+  state::FieldSettings field;
   field.options = 0x4000;
   field.noticeLimit = 0;
   field.idleLimit = 60 * state.idleMinutes;
-  state.frame.firstClearRow = 1;
-  state.frame.lastClearRow = 25;
   field.colour = state.foreColour;
   field.background = state.backColour;
   field.editColour = state.highlightColour;
-  state.outputColour = field.colour;
-  state.outputBackground = field.background;
+  return field;
+}
+
+void ResetFieldSettings(state::Shell& shell) {
+  state::ShellState& state = shell.state;
+  state.field = DefaultFieldSettings(state);
+  state.frame.firstClearRow = 1;
+  state.frame.lastClearRow = 25;
+  state.outputColour = state.field.colour;
+  state.outputBackground = state.field.background;
 }
 
 }  // namespace ui

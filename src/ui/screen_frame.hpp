@@ -21,6 +21,12 @@ void DrawScreenFrame(state::Shell& shell);
 void DrawHeader(state::Shell& shell);
 void ShowPromptLine(state::Shell& shell);
 void ShowMessageLine(state::Shell& shell);
+// The settings a field has unless its caller sets others: the option word 0x4000, the normal
+// colours with the highlight colour while editing, no notice limit, and the idle limit of the
+// inactivity minutes.
+state::FieldSettings DefaultFieldSettings(const state::ShellState& state);
+// Puts the shared field settings, whose colours the prompt and message lines are drawn in, and
+// the clear rows back to their defaults; the output colour becomes the field colour.
 void ResetFieldSettings(state::Shell& shell);
 
 }  // namespace ui

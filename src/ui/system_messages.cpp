@@ -31,12 +31,12 @@ void SaveMessageLines(state::Shell& shell) {
   ApplyPages(shell);
 }
 
-void RestoreMessageLines(state::Shell& shell) {
+void RestoreMessageLines(state::Shell& shell, int number) {
   state::ShellState& state = shell.state;
   state.frame.promptText = state.savedLines.promptText;
   state.frame.messageText = state.savedLines.messageText;
   if (state.activePage != 0) {
-    if (state.messageNumber >= kFirstPrompt) {
+    if (number >= kFirstPrompt) {
       ShowPromptLine(shell);
     } else {
       ShowMessageLine(shell);
@@ -46,9 +46,8 @@ void RestoreMessageLines(state::Shell& shell) {
   ApplyPages(shell);
 }
 
-void ShowSysMessage(state::Shell& shell) {
+std::optional<int> ShowSysMessage(state::Shell& shell, int number) {
   state::ShellState& state = shell.state;
-  int number = state.messageNumber;
   SaveMessageLines(shell);
   if (auto text = MessageText(number, shell.specParts, shell.workingEntry)) {
     state.frame.messageText = *text;
@@ -63,12 +62,15 @@ void ShowSysMessage(state::Shell& shell) {
     ShowMessageLine(shell);
   }
   shell.sound.PlayMusic("MBMLT120X", {tune});
+  std::optional<int> keyCode;
   if (state.activePage != 0 || number >= kFirstPrompt) {
-    state.field.length = 0;
-    state.field.noticeLimit = messageClass.waitSeconds;
-    FieldEditor(shell);
+    state::FieldSettings wait = DefaultFieldSettings(state);
+    wait.length = 0;
+    wait.noticeLimit = messageClass.waitSeconds;
+    keyCode = FieldEditor(shell, wait).keyCode;
   }
-  RestoreMessageLines(shell);
+  RestoreMessageLines(shell, number);
+  return keyCode;
 }
 
 }  // namespace ui

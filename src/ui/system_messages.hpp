@@ -7,19 +7,21 @@
 //   70..79    queue notices, a short tone, 3 seconds or a key
 //   80 up     prompts, "Press ◄──┘ to Continue..." on the prompt line, until a key
 
+#include <optional>
+
 #include "state/shell.hpp"
 
 namespace ui {
 
-// Shows message shell.state.messageNumber. The key code of the wait is left in the field
-// results. When the idle limit runs out during the wait it does not return
-// (IdleLimitReached).
-void ShowSysMessage(state::Shell& shell);
+// Shows message `number`. Gives the key code that ended the wait for a key, or nothing when
+// the message did not wait (an error or notice on page 0). When the idle limit runs out during
+// the wait it does not return (IdleLimitReached).
+std::optional<int> ShowSysMessage(state::Shell& shell, int number);
 // Keeps the prompt and message texts and the page drawn on, and makes the page in view the page
 // drawn on.
 void SaveMessageLines(state::Shell& shell);
-// Puts them back, showing them again on a page other than 0 (rows 24 and 25 after a message
-// number of 80 or more, row 25 otherwise).
-void RestoreMessageLines(state::Shell& shell);
+// Puts them back, showing them again on a page other than 0 (rows 24 and 25 after message
+// `number` of 80 or more, row 25 otherwise).
+void RestoreMessageLines(state::Shell& shell, int number);
 
 }  // namespace ui

@@ -296,13 +296,13 @@ TEST(ValidateSpecShellTest, ReadsTheShellsDrivesAndTheResidentDriveTable) {
   t.shell.state.shellDrive = 3;
   t.shell.state.shellDriveText = "C:";
 
-  const SpecParts& menu = checks::ValidateSpec(t.shell, "D:PAY.MNU");
-  EXPECT_EQ(&menu, &t.shell.specParts);
+  SpecParts menu = checks::ValidateSpec(t.shell, "D:PAY.MNU");
+  EXPECT_TRUE(menu == t.shell.specParts);  // also kept as the shell's
   EXPECT_EQ(menu.resultCode, 51);
   EXPECT_EQ(menu.commandClass, CommandClass::kMenuFile);
   EXPECT_EQ(menu.driveFlags, 0xE0);
 
-  const SpecParts& processor = checks::ValidateSpec(t.shell, "COMMAND /C");
+  SpecParts processor = checks::ValidateSpec(t.shell, "COMMAND /C");
   EXPECT_EQ(processor.resultCode, 0);
   EXPECT_EQ(processor.driveText, "C:");
   EXPECT_EQ(processor.driveFlags, 0xE1);

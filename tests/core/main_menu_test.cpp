@@ -15,10 +15,6 @@
 namespace core {
 
 using state::JobEntry;
-using state::kEnterMenuEditor;
-using state::kFrameOnPage1;
-using state::kMenuFileOpen;
-using state::kMenuListOnPage1;
 using state::ScreenId;
 using state::ShellState;
 
@@ -160,7 +156,9 @@ TEST_F(MainMenuTest, ListsTheFortyEntriesInTwoColumnsWithTheirNumbersInReverse) 
   EXPECT_EQ(t.MessageLine(), kKeyLine);
   EXPECT_EQ(t.test.video().VisiblePage(), 1);
   EXPECT_EQ(t.test.video().Border(), 3);
-  EXPECT_EQ(t.shell.state.screenFlags, kFrameOnPage1 | kMenuListOnPage1 | kMenuFileOpen);
+  EXPECT_EQ(
+      t.shell.state.screenFlags,
+      (state::ScreenFlags{.frameOnPage1 = true, .menuListOnPage1 = true, .menuFileOpen = true}));
 }
 
 TEST_F(MainMenuTest, AMenuLeftOnPageOneByThePreviousRunIsShownWithoutDrawingACell) {
@@ -169,10 +167,8 @@ TEST_F(MainMenuTest, AMenuLeftOnPageOneByThePreviousRunIsShownWithoutDrawingACel
   menus::CloseMenuFile(t.shell);
   t.shell.currentMenu = {};
   t.shell.state.visiblePage = 0;
-  t.shell.state.screenFlags = IntactMenuTest(t.video, t.shell.state.entryNumberAttribute)
-                                  ? kFrameOnPage1 | kMenuListOnPage1
-                                  : 0;
-  ASSERT_EQ(t.shell.state.screenFlags, 3u);
+  ASSERT_TRUE(IntactMenuTest(t.video, t.shell.state.entryNumberAttribute));
+  t.shell.state.screenFlags = {.frameOnPage1 = true, .menuListOnPage1 = true};
   std::uint64_t before = t.test.video().CellWrites();
   EXPECT_EQ(ShowMenu(t.shell), ScreenId::kPrompt);
   EXPECT_EQ(t.test.video().CellWrites(), before);
@@ -190,7 +186,7 @@ TEST_F(MainMenuTest, ComingBackFromAnotherScreenDrawsNoCellOfTheList) {
 }
 
 TEST_F(MainMenuTest, ANumberSelectsAnEntryAndOtherTextIsATypedCommand) {
-  t.shell.state.queueMode = 1;
+  t.shell.state.queueMode = state::QueueMode::kQueue;
   for (std::string text : {"5", "05"}) {
     Submit(text);
     Shown();
@@ -261,7 +257,7 @@ TEST_F(MainMenuTest, WithoutAnOpenMenuEveryEntryIsFree) {
   ASSERT_EQ(Run(), ScreenId::kMessageQueue);
   EXPECT_TRUE(t.trap.reports.empty());
   EXPECT_EQ(t.shell.state.jobCount, 0);
-  EXPECT_EQ(t.shell.state.screenFlags & kMenuFileOpen, 0u);
+  EXPECT_FALSE(t.shell.state.screenFlags.menuFileOpen);
 }
 
 TEST_F(MainMenuTest, F18TogglesTheModeWordAndSubmitsATextInTheNewMode) {
@@ -278,12 +274,12 @@ TEST_F(MainMenuTest, F18TogglesTheModeWordAndSubmitsATextInTheNewMode) {
   EXPECT_EQ(shown[0], "F7 MSGQ  F8 JOBQ  F18 Queue  F38 Rel JOBQ  F9 Menu  F10 Sign-Off");
   EXPECT_EQ(shown[1], kKeyLine);
   EXPECT_EQ(shown[2], "A:\\STOCK.EXE Placed in JOBQ");
-  EXPECT_EQ(t.shell.state.queueMode, 1);
+  EXPECT_EQ(t.shell.state.queueMode, state::QueueMode::kQueue);
   EXPECT_EQ(t.shell.state.jobCount, 1);
 }
 
 TEST_F(MainMenuTest, TheTwentiethJobFillsTheQueueAndATwentyFirstIsCancelled) {
-  t.shell.state.queueMode = 1;
+  t.shell.state.queueMode = state::QueueMode::kQueue;
   t.shell.state.jobCount = 18;
   std::string command = "ECHO " + std::string(60, 'A');
   Submit(command);
@@ -314,7 +310,7 @@ TEST_F(MainMenuTest, InExecuteModeTheNewJobJoinsTheQueueLastAndTheBatchRuns) {
 
 TEST_F(MainMenuTest, AUserMayUseEntriesOfTheirLevelAndBelowItOnly) {
   t.shell.state.userLevel = 3;
-  t.shell.state.queueMode = 1;
+  t.shell.state.queueMode = state::QueueMode::kQueue;
   for (std::string text : {"2", "DIR", "A:\\\\X", "3", "9"}) {
     Submit(text);
     Shown();
@@ -331,7 +327,7 @@ TEST_F(MainMenuTest, AUserMayUseEntriesOfTheirLevelAndBelowItOnly) {
 }
 
 TEST_F(MainMenuTest, AFullCommandFieldGoesOnInASecondFieldOnRowTwentyFive) {
-  t.shell.state.queueMode = 1;
+  t.shell.state.queueMode = state::QueueMode::kQueue;
   std::string first = "ECHO " + std::string(63, 'B');
   Submit(first.substr(0, 67));  // one short of full: no second field
   Shown();
@@ -396,12 +392,12 @@ TEST_F(MainMenuTest, F29OpensTheEditorForLevelZeroOnly) {
   keys().Extended(kF7);
   ASSERT_EQ(Run(), ScreenId::kMessageQueue);
   EXPECT_EQ(shown, std::vector<std::string>{kKeyLine});
-  EXPECT_EQ(t.shell.state.screenFlags & kEnterMenuEditor, 0u);
+  EXPECT_FALSE(t.shell.state.screenFlags.enterMenuEditor);
   t.shell.state.userLevel = 0;
   t.shell.state.messageNumber = 73;
   keys().Extended(kF29);
   EXPECT_EQ(Run(), ScreenId::kMenuEditor);
-  EXPECT_EQ(t.shell.state.screenFlags & kEnterMenuEditor, kEnterMenuEditor);
+  EXPECT_TRUE(t.shell.state.screenFlags.enterMenuEditor);
   EXPECT_EQ(t.shell.state.messageNumber, 0);
 }
 
@@ -423,13 +419,13 @@ TEST_F(MainMenuTest, F29WithoutAnEditorComesBackToThePrompt) {
 }
 
 TEST_F(MainMenuTest, InEditorModeAMenuIsListedAndHandedToTheEditorWithTheOpenResult) {
-  t.shell.state.screenFlags = kEnterMenuEditor;
+  t.shell.state.screenFlags = {.enterMenuEditor = true};
   EXPECT_EQ(Run(), ScreenId::kMenuEditor);
   EXPECT_EQ(t.shell.state.messageNumber, 0);
   EXPECT_EQ(Cells(3, 2, 10), " 1 PAYROLL");
   t.shell.workingEntry = {};
   t.shell.workingEntry.fileSpec = "C:\\MENUS\\NEW.MNU";
-  t.shell.state.screenFlags &= ~(kMenuListOnPage1 | kMenuFileOpen);
+  t.shell.state.screenFlags.ForgetMenu();
   keys().Pause(7s);  // SYS059 runs out
   EXPECT_EQ(Run(ScreenId::kOpenMenu), ScreenId::kMenuEditor);
   EXPECT_EQ(t.shell.state.messageNumber, 59);

@@ -38,7 +38,7 @@ class JobBatchWriterTest : public ::testing::Test {
     std::ofstream(t.test.DriveDirectory(3) / "MAIN.MNU") << "menu";
     t.shell.menuFile =
         std::make_unique<dos::DosFile>(t.dos, "C:MAIN.MNU", dos::DosFile::Mode::kOpenExisting);
-    state().screenFlags = state::kFrameOnPage1 | state::kMenuListOnPage1 | state::kMenuFileOpen;
+    state().screenFlags = {.frameOnPage1 = true, .menuListOnPage1 = true, .menuFileOpen = true};
     state().signedOnUser = 3;
   }
   state::ShellState& state() { return t.shell.state; }
@@ -78,7 +78,7 @@ TEST_F(JobBatchWriterTest, WritesTheQueueKeepsTheUserAndEnds) {
   EXPECT_EQ(t.shell.state.jobQueue[0].command, "DARO");
   // The menu file is closed before the batch is written.
   EXPECT_EQ(t.shell.menuFile, nullptr);
-  EXPECT_EQ(state().screenFlags & state::kMenuFileOpen, 0u);
+  EXPECT_FALSE(state().screenFlags.menuFileOpen);
 }
 
 TEST_F(JobBatchWriterTest, ShowsTheBannerOnTheDosScreen) {
@@ -127,7 +127,7 @@ TEST_F(JobBatchWriterTest, ABatchFileThatCannotBeFoundBringsTheMainMenuBackWithT
     EXPECT_FALSE(fs::exists(t.test.DriveDirectory(3) / "DARO" / "JOBQ.BAT")) << c.what;
     EXPECT_EQ(state().jobCount, 2) << c.what;
     EXPECT_EQ(state().jobQueue[2].command, "C:\\UTIL\\TODAY.EXE") << c.what;
-    EXPECT_EQ(state().screenFlags & state::kMenuFileOpen, 0u) << c.what;
+    EXPECT_FALSE(state().screenFlags.menuFileOpen) << c.what;
   }
   EXPECT_TRUE(t.trap.reports.empty());
 }
@@ -170,7 +170,7 @@ TEST_F(JobBatchWriterTest, TheTrapsAbortElsewhereWritesTheSingleJobGotoEnd) {
   std::ofstream(t.test.DriveDirectory(3) / "SHORT.MNU") << "short";
   t.area.StoreCurrentMenu("Short", "", "C:\\SHORT.MNU");
   t.shell.menuFile.reset();
-  state().screenFlags = 0;
+  state().screenFlags = {};
   Queue({{"C:\\UTIL\\TODAY.EXE", ""}, {"CLS", ""}});
 
   EXPECT_EQ(core::RunScreens(t.shell, ScreenId::kShowMenu), 0);

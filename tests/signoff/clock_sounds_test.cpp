@@ -65,7 +65,7 @@ TEST_F(ClockSoundsTest, ChimeAndStrikeSoundAtTheHourOnlyWithTheScreenOnView) {
       {3, 2, 1, 1, 3, 16 + 3}, {3, 2, 0, 1, 12, 12},
       {3, 2, 1, 0, 5, 16},     {3, 2, 0, 1, 0, 0},  // midnight strikes no notes
       {1, 2, 1, 1, 3, 0},                           // the first clock pass of a visit
-      {3, 1, 1, 1, 3, 0},      {3, 2, 2, 2, 3, 0},  // only 1 switches a sound on
+      {3, 1, 1, 1, 3, 0},
   };
   SetStatus(3);  // the minute beep belongs to position 5 alone
   for (const Case& c : cases) {
@@ -73,8 +73,8 @@ TEST_F(ClockSoundsTest, ChimeAndStrikeSoundAtTheHourOnlyWithTheScreenOnView) {
                  << "page " << c.visiblePage << ", p " << c.position << ", chime " << c.chimeOn
                  << ", strike " << c.strikeOn << ", h " << c.hour);
     t.shell.state.visiblePage = c.visiblePage;
-    t.shell.signOff.chimeOn = static_cast<std::uint8_t>(c.chimeOn);
-    t.shell.signOff.strikeOn = static_cast<std::uint8_t>(c.strikeOn);
+    t.shell.signOff.chimeOn = c.chimeOn == 1;
+    t.shell.signOff.strikeOn = c.strikeOn == 1;
     SoundClockChange(t.shell, c.position, c.hour);
     EXPECT_EQ(NewNotes().size(), c.notes);
   }

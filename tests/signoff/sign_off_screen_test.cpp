@@ -20,7 +20,7 @@ const std::string kLegend =
 TEST(SignOffScreenTest, AVisitSignsOffAndShowsTheWholeScreenOnPageThree) {
   SignOffRig rig;
   state::ShellState& state = rig.t.shell.state;
-  state.screenFlags = 0x0F;
+  state.screenFlags = {true, true, true, true};
   state.signedOnUser = 3;
   rig.t.test.Put(1, 5, 5, "MENU");
   rig.keys().Then([&] {
@@ -30,7 +30,7 @@ TEST(SignOffScreenTest, AVisitSignsOffAndShowsTheWholeScreenOnPageThree) {
   });
   EXPECT_EQ(rig.Run(), state::ScreenId::kMessageQueue);
 
-  EXPECT_EQ(state.screenFlags, 0x07u);  // not into the menu editor
+  EXPECT_EQ(state.screenFlags, (state::ScreenFlags{true, true, true, false}));  // no editor
   EXPECT_EQ(state.signedOnUser, 0);
   EXPECT_EQ(rig.t.area.ReadAreaByte(layout::kSignedOnUser), 0);  // not written
   EXPECT_TRUE(rig.t.test.keyboard().Locks().capsLock);
@@ -50,7 +50,7 @@ TEST(SignOffScreenTest, ShiftF7TogglesTheAlarmAndItsMarkInTheLegend) {
   rig.keys().Extended(kShiftF7);
   rig.keys().Then([&] {
     EXPECT_EQ(rig.Cells(25, 6, 68), kLegend + '\0');
-    EXPECT_EQ(rig.t.shell.signOff.alarmOn, 0);
+    EXPECT_FALSE(rig.t.shell.signOff.alarmOn);
   });
   rig.keys().Extended(kShiftF7);
   rig.keys().Then([&] { EXPECT_EQ(rig.Cells(25, 6, 68), kLegend + '\x0E'); });
@@ -60,6 +60,17 @@ TEST(SignOffScreenTest, ShiftF7TogglesTheAlarmAndItsMarkInTheLegend) {
 
 // A later visit finds page 3 as it was left: it draws the calendar of today and the clock
 // positions that changed, and puts the prompt and message lines back.
+TEST(SignOffScreenTest, OnlyTheStoredByteOneSwitchesTheChimeAndTheStrikeOn) {
+  for (std::uint8_t stored : {0, 1, 2}) {
+    SignOffRig rig;
+    rig.t.area.WriteAreaByte(layout::kChime, stored);
+    rig.t.area.WriteAreaByte(layout::kStrikeHour, stored);
+    rig.Run();
+    EXPECT_EQ(rig.t.shell.signOff.chimeOn, stored == 1) << int(stored);
+    EXPECT_EQ(rig.t.shell.signOff.strikeOn, stored == 1) << int(stored);
+  }
+}
+
 TEST(SignOffScreenTest, ALaterVisitRedrawsOnlyWhatChanged) {
   SignOffRig rig;
   rig.keys().Extended(kF2);

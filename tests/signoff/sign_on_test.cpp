@@ -126,17 +126,17 @@ TEST_F(SignOnTest, TheFirstMatchingUserSignsOn) {
 }
 
 TEST_F(SignOnTest, AnotherUserThanTheLastReturnsToTheHomeMenu) {
-  constexpr unsigned kMenuShown =
-      state::kFrameOnPage1 | state::kMenuListOnPage1 | state::kMenuFileOpen;
+  constexpr state::ScreenFlags kMenuShown{
+      .frameOnPage1 = true, .menuListOnPage1 = true, .menuFileOpen = true};
   struct Case {
     int lastUser;
     const char* homeTitle;
     const char* menuAfter;
-    unsigned flagsAfter;
+    state::ScreenFlags flagsAfter;
   };
   const Case cases[] = {
       {3, "MAIN", "SALES", kMenuShown},  // the same user keeps the menu on show
-      {5, "MAIN", "MAIN", state::kFrameOnPage1},
+      {5, "MAIN", "MAIN", {.frameOnPage1 = true}},
       {5, "SALES", "SALES", kMenuShown},  // already at home
   };
   SetUser(3, "USER3", 2);

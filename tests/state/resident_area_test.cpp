@@ -116,11 +116,6 @@ const std::vector<ByteAccessor> kByteAccessors = {
     {790, "lit colour", [](const ResidentArea& a) { return a.ReadClockSettings().litColour; }},
     {791, "unlit char", [](const ResidentArea& a) { return a.ReadClockSettings().unlitChar; }},
     {792, "unlit colour", [](const ResidentArea& a) { return a.ReadClockSettings().unlitColour; }},
-    {793, "hour form", [](const ResidentArea& a) { return a.ReadClockSettings().hourForm; }},
-    {794, "hide seconds", [](const ResidentArea& a) { return a.ReadClockSettings().hideSeconds; }},
-    {795, "chime", [](const ResidentArea& a) { return a.ReadClockSettings().chimeOn; }},
-    {796, "strike the hour", [](const ResidentArea& a) { return a.ReadClockSettings().strikeOn; }},
-    {797, "alarm", [](const ResidentArea& a) { return a.ReadClockSettings().alarmOn; }},
     {800, "colour switch", [](const ResidentArea& a) { return a.ReadSettings().colourSwitch; }},
     {801, "drive A", [](const ResidentArea& a) { return a.ReadDriveTable().Flags(1); }},
     {808, "drive H", [](const ResidentArea& a) { return a.ReadDriveTable().Flags(8); }},
@@ -135,6 +130,43 @@ TEST_F(ResidentAreaTest, EachNamedValueComesFromItsOffset) {
   }
   for (std::size_t i = 0; i < kByteAccessors.size(); ++i) {
     EXPECT_EQ(kByteAccessors[i].read(area), static_cast<int>(100 + i)) << kByteAccessors[i].name;
+  }
+}
+
+// The clock's switches, each from its own byte (the others 0) and as the byte reads.
+TEST_F(ResidentAreaTest, TheClockSwitchesComeFromTheirBytes) {
+  struct Case {
+    std::size_t offset;
+    std::uint8_t value;
+    ClockSettings expected;
+  };
+  auto with = [](auto set) {
+    ClockSettings clock;
+    set(clock);
+    return clock;
+  };
+  const Case cases[] = {
+      {793, 12, with([](ClockSettings& c) { c.hourForm = HourForm::k12Hour; })},
+      {793, 24, {}},
+      {794, 1, with([](ClockSettings& c) { c.hideSeconds = true; })},
+      {794, 2, with([](ClockSettings& c) { c.hideSeconds = true; })},
+      {795, 1, with([](ClockSettings& c) { c.chimeOn = true; })},
+      {795, 2, {}},
+      {796, 1, with([](ClockSettings& c) { c.strikeOn = true; })},
+      {796, 2, {}},
+      {797, 1, with([](ClockSettings& c) { c.alarmOn = true; })},
+      {797, 2, with([](ClockSettings& c) { c.alarmOn = true; })},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t offset = 793; offset <= 797; ++offset) blocks.bytes[offset] = 0;
+    blocks.bytes[c.offset] = c.value;
+    ClockSettings clock = area.ReadClockSettings();
+    SCOPED_TRACE(testing::Message() << c.offset << " = " << int(c.value));
+    EXPECT_EQ(clock.hourForm, c.expected.hourForm);
+    EXPECT_EQ(clock.hideSeconds, c.expected.hideSeconds);
+    EXPECT_EQ(clock.chimeOn, c.expected.chimeOn);
+    EXPECT_EQ(clock.strikeOn, c.expected.strikeOn);
+    EXPECT_EQ(clock.alarmOn, c.expected.alarmOn);
   }
 }
 

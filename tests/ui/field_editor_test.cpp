@@ -22,16 +22,13 @@ class FieldEditorTest : public ::testing::Test {
 
   void SetUp() override { t.ShowPage(1); }
   void SetField(int row, int column, int length, std::uint16_t options = 0x4000) {
-    state::FieldSettings& field = t.shell.state.field;
+    field = DefaultFieldSettings(t.shell.state);
     field.row = row;
     field.column = column;
     field.length = length;
     field.options = options;
   }
-  const state::FieldResults& Edit() {
-    FieldEditor(t.shell);
-    return t.shell.state.fieldResults;
-  }
+  state::FieldResults Edit() { return FieldEditor(t.shell, field); }
   testing_machine::ScriptedKeyboard& keys() { return t.test.keyboard(); }
   std::string Text(int row, int column, int length) {
     return t.test.Row(1, row).substr(static_cast<std::size_t>(column - 1),
@@ -45,6 +42,7 @@ class FieldEditorTest : public ::testing::Test {
   std::size_t Beeps() { return t.test.speaker().tones().size(); }
 
   testing_machine::TestShell t;
+  state::FieldSettings field;
 };
 
 TEST_F(FieldEditorTest, TheStartingTextIsWhatTheFieldShowsUpToItsLastNonBlank) {
@@ -252,14 +250,14 @@ TEST_F(FieldEditorTest, InputOptionsAreAddedToTheCallersOptions) {
 
 TEST_F(FieldEditorTest, AWaitWithANoticeLimitEndsAfterItsSeconds) {
   SetField(3, 1, 0);
-  t.shell.state.field.noticeLimit = 3;
+  field.noticeLimit = 3;
   EXPECT_EQ(Edit().keyCode, 1);
   EXPECT_DOUBLE_EQ(Seconds(), 3);
 }
 
 TEST_F(FieldEditorTest, EveryKeyRestartsTheLimitsEvenARefusedOne) {
   SetField(3, 1, 0);
-  t.shell.state.field.noticeLimit = 3;
+  field.noticeLimit = 3;
   keys().Pause(2s);
   keys().Type("A");  // refused: a wait takes no text
   keys().Pause(2s);
@@ -271,7 +269,7 @@ TEST_F(FieldEditorTest, EveryKeyRestartsTheLimitsEvenARefusedOne) {
 
 TEST_F(FieldEditorTest, AFunctionKeyWaitIgnoresCharactersWithoutBeeping) {
   SetField(3, 1, 0, 0x4300);
-  t.shell.state.field.noticeLimit = 3;
+  field.noticeLimit = 3;
   keys().Pause(2s);
   keys().Type(
       "\r\x1b"
@@ -286,7 +284,7 @@ TEST_F(FieldEditorTest, TheNoticeLimitIsLookedAtBeforeTheIdleLimit) {
   t.shell.state.idleMinutes = 2;
   ResetFieldSettings(t.shell);
   SetField(3, 1, 4);
-  t.shell.state.field.noticeLimit = 120;
+  field.noticeLimit = 120;
   EXPECT_EQ(Edit().keyCode, 1);
   EXPECT_DOUBLE_EQ(Seconds(), 120);
 }
@@ -300,12 +298,12 @@ TEST_F(FieldEditorTest, TheIdleLimitLeavesForTheSignOffScreenWithTheSettingsRese
     SetField(3, 1, 4, 0x4200);
     keys().Pause(10s);
     keys().Type("1");
+    t.shell.state.field.colour = 17;  // as a message line in the error colour leaves them
     EXPECT_THROW(Edit(), IdleLimitReached);
     EXPECT_DOUBLE_EQ(Seconds(), 10 + 60.0 * minutes);
-    EXPECT_EQ(t.shell.state.fieldResults.keyCode, 2);
-    EXPECT_EQ(t.shell.state.fieldResults.text, "1B");
-    EXPECT_EQ(t.shell.state.field.options, 0x4000);
+    EXPECT_EQ(Text(3, 1, 4), "1B  ");
     EXPECT_EQ(AttributeAt(3, 1), kFinalAttribute);
+    EXPECT_EQ(t.shell.state.field.colour, 7);
   }
 }
 
@@ -313,7 +311,6 @@ TEST_F(FieldEditorTest, CtrlBreakLeavesLikeTheIdleLimitUnlessExtendedKeysMayNotE
   SetField(3, 1, 5);
   keys().Press(kCtrlBreak);
   EXPECT_THROW(Edit(), IdleLimitReached);
-  EXPECT_EQ(t.shell.state.fieldResults.keyCode, 2);
 
   SetField(3, 1, 5, 0x4D00);
   keys().Press(kCtrlBreak);
@@ -324,31 +321,33 @@ TEST_F(FieldEditorTest, CtrlBreakLeavesLikeTheIdleLimitUnlessExtendedKeysMayNotE
   EXPECT_EQ(Beeps(), 2u);
 }
 
-TEST_F(FieldEditorTest, TheSettingsAreResetAfterEveryField) {
+TEST_F(FieldEditorTest, TheSharedSettingsAreBackAtTheirDefaultsAfterEveryField) {
   t.shell.state.idleMinutes = 5;
   SetField(3, 1, 4, 0x8004);
-  state::FieldSettings& field = t.shell.state.field;
   field.colour = 17;  // blinking white on blue: the field itself never blinks
   field.editColour = 28;
   field.noticeLimit = 6;
+  state::FieldSettings& shared = t.shell.state.field;
+  shared = field;
   std::uint8_t editing = 0;
   keys().Then([&] { editing = AttributeAt(3, 1); });
   keys().Type("\r");
   Edit();
   EXPECT_EQ(editing, 0x1C);
   EXPECT_EQ(AttributeAt(3, 1), 0x11);
-  EXPECT_EQ(field.options, 0x4000);
-  EXPECT_EQ(field.noticeLimit, 0);
-  EXPECT_EQ(field.idleLimit, 300);
-  EXPECT_EQ(field.colour, 7);
-  EXPECT_EQ(field.editColour, 14);
-  EXPECT_EQ(field.length, 4);  // position and length stay as set
+  EXPECT_EQ(shared.options, 0x4000);
+  EXPECT_EQ(shared.noticeLimit, 0);
+  EXPECT_EQ(shared.idleLimit, 300);
+  EXPECT_EQ(shared.colour, 7);
+  EXPECT_EQ(shared.editColour, 14);
+  EXPECT_EQ(t.shell.state.outputColour, 7);
 }
 
 TEST_F(FieldEditorTest, AFailureInsideTheFieldStillResetsTheSettings) {
   SetField(3, 1, 4, 0x4200);
+  t.shell.state.field.colour = 17;
   EXPECT_THROW(Edit(), testing_machine::ScriptExhausted);
-  EXPECT_EQ(t.shell.state.field.options, 0x4000);
+  EXPECT_EQ(t.shell.state.field.colour, 7);
 }
 
 }  // namespace

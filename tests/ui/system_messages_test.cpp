@@ -20,10 +20,7 @@ class SystemMessagesTest : public ::testing::Test {
     t.shell.state.frame.messageText = "MAIN MENU";
     ShowPromptLine(t.shell);
   }
-  void Show(int number) {
-    t.shell.state.messageNumber = number;
-    ShowSysMessage(t.shell);
-  }
+  std::optional<int> Show(int number) { return ShowSysMessage(t.shell, number); }
   // What rows 24 and 25 showed while the message waited.
   void ReadWhileWaiting() {
     t.test.keyboard().Then([this] {
@@ -53,11 +50,10 @@ class SystemMessagesTest : public ::testing::Test {
 
 TEST_F(SystemMessagesTest, AnErrorBlinksForSixSecondsThenTheLinesComeBack) {
   ReadWhileWaiting();
-  Show(52);
+  EXPECT_EQ(Show(52), 1);  // the notice limit ended the wait
   EXPECT_EQ(shownMessage, "SYS052 - INVALID DIRECTORY PATH");
   EXPECT_EQ(shownAttribute, 0x80 | 0x71);
   EXPECT_EQ(shownPrompt, "Enter a command");
-  EXPECT_EQ(t.shell.state.fieldResults.keyCode, 1);
   EXPECT_NEAR(SecondsElapsed(), 6, 0.01);
   EXPECT_EQ(t.MessageLine(), "MAIN MENU");
   EXPECT_EQ(t.test.CellAt(1, 25, 40).attribute, 0x71);
@@ -67,8 +63,7 @@ TEST_F(SystemMessagesTest, AnErrorBlinksForSixSecondsThenTheLinesComeBack) {
 
 TEST_F(SystemMessagesTest, AKeyEndsTheWaitAtOnce) {
   t.test.keyboard().Type("\r");
-  Show(52);
-  EXPECT_EQ(t.shell.state.fieldResults.keyCode, 0);
+  EXPECT_EQ(Show(52), 0);
   EXPECT_LT(SecondsElapsed(), 0.01);
 }
 
@@ -93,10 +88,9 @@ TEST_F(SystemMessagesTest, APromptWaitsForAKeyWithoutLimit) {
   ReadWhileWaiting();
   t.test.keyboard().Pause(std::chrono::hours(5));
   t.test.keyboard().Type("\r");
-  Show(80);
+  EXPECT_EQ(Show(80), 0);
   EXPECT_EQ(shownMessage, "Insert BACKUP in Drive B:");
   EXPECT_EQ(shownPrompt, "Press \x11\xC4\xC4\xD9 to Continue...");
-  EXPECT_EQ(t.shell.state.fieldResults.keyCode, 0);
   EXPECT_GE(SecondsElapsed(), 5 * 3600);
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, long>>{{262, 500}}));
   EXPECT_EQ(t.PromptLine(), "Enter a command");
@@ -136,7 +130,7 @@ TEST_F(SystemMessagesTest, OnTheDosScreenAMessageIsAConsoleLineWithoutWaiting) {
   t.shell.state.visiblePage = 0;
   ApplyPages(t.shell);
   t.shell.state.frame.consoleRow = 3;
-  Show(59);  // a wait would find no key in the script and fail the test
+  EXPECT_EQ(Show(59), std::nullopt);  // a wait would find no key in the script and fail
   EXPECT_EQ(t.test.Row(0, 5).substr(0, 13), "SYS059 - FILE");
   EXPECT_EQ(t.shell.state.frame.messageText, "MAIN MENU");
   EXPECT_EQ(SecondsElapsed(), 0);
