@@ -28,6 +28,14 @@ enum class QueueMode {
   kQueue,    // it waits in the job queue
 };
 
+// Whose fixed parts (frame, headings) video page 2 holds: the message queue screen and the job
+// queue screen share it, and each draws its own only when the other has been there.
+enum class Page2Frame {
+  kNeither,       // as start-up leaves it
+  kMessageQueue,
+  kJobQueue,
+};
+
 // The settings of one field input.
 struct FieldSettings {
   int row = 1;
@@ -99,6 +107,11 @@ struct ShellState {
   QueueMode queueMode = QueueMode::kExecute;
   JobQueue jobQueue;
   int jobCount = 0;
+  Page2Frame page2Frame = Page2Frame::kNeither;
+  // The job queue screen's listing: the job on its first row (1 or 19), and the one after the
+  // last job it listed.
+  int firstListed = 1;
+  int nextUnlisted = 1;
   // The current output colour, as the last drawing operation left it.
   int outputColour = 7;
   int outputBackground = 0;
