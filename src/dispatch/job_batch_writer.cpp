@@ -122,7 +122,8 @@ std::optional<ShellJob> LocateShell(Shell& shell) {
   return ShellJob{shell.specParts.name, shell.workingEntry.volumeId, shell.specParts};
 }
 
-ScreenId Dispatch(Shell& shell) {
+// Writes the batch, or names the main menu when a place cannot be located.
+ScreenId HandOverQueue(Shell& shell) {
   ShellState& state = shell.state;
   shell.trap.Step(kBannerStep, [&] { ShowBanner(shell); });
   shell.trap.Step(kDosScreenStep, [&] { ShowDosScreen(shell); });
@@ -150,10 +151,12 @@ ScreenId Dispatch(Shell& shell) {
 
 ScreenId WriteJobBatch(Shell& shell) {
   try {
-    return Dispatch(shell);
+    return HandOverQueue(shell);
   } catch (const state::AbortRun&) {
-    // The trap's abort would come back here: the run ends now instead. Only storing the
-    // signed-on user follows the write, and it uses the resident area that locating has used.
+    // The one screen exit not left to the screen loop: the loop would resume an Abort here, at
+    // the job dispatch, with the single job EXIT, and so run into the same failure again and
+    // again. The run ends now instead, and the session with it. Only storing the signed-on
+    // user follows the write, and it uses the resident area that locating has used.
     return EndWithoutBatch(shell, "DARO: JOBQ.BAT was not written; the session ends.");
   }
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/screens.hpp"
 #include "dos/drive_failure.hpp"
 #include "support/test_shell.hpp"
 #include "ui/screen_frame.hpp"
@@ -144,11 +143,11 @@ TEST_F(OperatorErrorTrapTest, StepsRetryIgnoreOrAbandonTheRun) {
   EXPECT_THROW(trap.Step(41200, [] { throw RunError(70); }), AbortRun);
 }
 
-TEST(AbandonQueue, LeavesTheSingleJobExit) {
+TEST(AbortRun, ResumesAtTheDispatchWithTheSingleJobExit) {
   testing_machine::TestShell t;
   t.shell.state.jobCount = 5;
   t.shell.state.jobQueue[1] = {"A:\\PAY.EXE", "PAYDISK"};
-  core::AbandonQueue(t.shell);
+  EXPECT_EQ(AbortRun{}.Resume(t.shell), state::ScreenId::kDispatch);
   EXPECT_EQ(t.shell.state.jobCount, 1);
   EXPECT_EQ(t.shell.state.jobQueue[1].command, "EXIT");
 }
