@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dos/dos_services.hpp"
+#include "pc/unique_fd.hpp"
 
 namespace dos {
 
@@ -51,7 +52,7 @@ class DosFile {
   pc::Drives& drives_;
   int drive_ = 0;
   std::filesystem::path hostPath_;
-  int fd_ = -1;
+  pc::UniqueFd fd_;
   bool writable_ = false;
 };
 
