@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "checks/command_word_table.hpp"
+#include "pc/drive_flags.hpp"
 #include "pc/resident_layout.hpp"
 
 namespace checks {
@@ -46,7 +47,7 @@ bool TakeDrive(std::string_view& text, const SpecContext& context, SpecParts& pa
   text.remove_prefix(2);
   if (parts.driveNumber < 1 || parts.driveNumber > layout::kDriveCount) return false;
   parts.driveFlags = DriveTableByte(context, parts.driveNumber);
-  return parts.driveFlags >= layout::kDriveExists;
+  return parts.driveFlags >= pc::kDriveExists;
 }
 
 void TakeParameters(std::string_view& text, SpecParts& parts) {
@@ -166,7 +167,7 @@ void ApplyDefaults(const SpecContext& context, SpecParts& parts) {
   if (parts.extension == ".MNU") {
     parts.commandClass = CommandClass::kMenuFile;
     // The rules below still run; none of them applies to a menu file.
-    if (parts.driveFlags == layout::kDriveExists) parts.resultCode = kInvalidDrive;
+    if (parts.driveFlags == pc::kDriveExists) parts.resultCode = kInvalidDrive;
   }
   if (parts.directory.empty()) parts.directory = "\\";
   bool basic = parts.commandClass == CommandClass::kBasicProgram ||

@@ -196,7 +196,7 @@ ScreenId Prompt(Shell& shell) {
   ui::DrawHeader(shell);
   state.visiblePage = 1;
   ui::ApplyPages(shell);
-  shell.video.WritePort(0x3D9, static_cast<std::uint8_t>(state.borderColour));
+  shell.video.WritePort(dos::kColourSelectPort, static_cast<std::uint8_t>(state.borderColour));
   return ActOnCommandLine(shell, ReadCommandLine(shell));
 }
 

@@ -35,7 +35,6 @@ constexpr int kSignedOnUserStep = 60080;
 
 constexpr std::uint8_t kShade = 0xB1;      // ▒
 constexpr std::uint8_t kDoubleBar = 0xBA;  // ║
-constexpr std::uint16_t kBorderPort = 0x3D9;
 // Messages shown on the DOS screen do not wait; this long they stay in view all the same
 // before the main menu covers them.
 constexpr std::chrono::seconds kMessageWait(6);
@@ -74,7 +73,7 @@ void ShowDosScreen(Shell& shell) {
   ui::ApplyPages(shell);
   state.outputColour = 7;
   state.outputBackground = 0;
-  shell.video.WritePort(kBorderPort, 0);
+  shell.video.WritePort(dos::kColourSelectPort, 0);
   state.frame.consoleRow = 2;
   shell.video.SetCursor(0, 2, 1);
   menus::CloseMenuFile(shell);

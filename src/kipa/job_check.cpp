@@ -15,6 +15,7 @@
 #include "kipa/job_prompts.hpp"
 #include "kipa/shell_start_gate.hpp"
 #include "pc/dos_state.hpp"
+#include "pc/drive_flags.hpp"
 #include "pc/host_program.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/real_machine.hpp"
@@ -34,7 +35,8 @@ int ExitCodeOf(PromptOutcome outcome) {
 
 bool ChecksVolumeLabel(const pc::MachineConfig& config, const JobArguments& job) {
   const pc::DriveConfig& drive = *config.drives[static_cast<std::size_t>(job.drive - 1)];
-  return !job.volumeLabel.empty() && (drive.removable || (drive.tableByte & kVolumeCheckBit));
+  return !job.volumeLabel.empty() &&
+         (drive.removable || (drive.tableByte & pc::kDriveVolumeChecked));
 }
 
 std::string DosName(const JobArguments& job) {

@@ -23,9 +23,6 @@ constexpr int kExitPreviousJob = 1;
 constexpr int kExitSkipJob = 2;
 constexpr int kExitRestartDaro = 3;  // the rest of the jobs are dropped and DARO starts again
 
-// The drive-table bit that asks for the medium's volume label to be checked.
-constexpr std::uint8_t kVolumeCheckBit = 0x04;
-
 struct JobCheckContext {
   const pc::MachineConfig& config;
   pc::Drives& drives;
