@@ -142,7 +142,7 @@ TEST_F(MenuFileStoreTest, WriteProtectedMediumIsReportedAndRetried) {
 
   // The operator removes the protection and chooses Retry.
   struct Unprotect final : state::ErrorTrap {
-    explicit Unprotect(fs::path dir) : dir(std::move(dir)) {}
+    explicit Unprotect(fs::path protectedDir) : dir(std::move(protectedDir)) {}
     state::Recovery Report(const dos::RunError&, int) override {
       fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
       return state::Recovery::kRetry;

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "RECOVERY OPTIONS - 1=Retry 2=Ignore 3=Abort"},
         ReportCase{"Find", RunError::FindFailed(21), 40200, "ASM003 - ERROR 21 IN FIND PROC",
                    "RECOVERY OPTIONS - 1=Retry 2=Ignore 3=Abort"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(OperatorErrorTrapTest, OnlyTheDigitOfAnOfferedOptionCounts) {
   t.test.keyboard().Type("x\r0412");  // 1 and 2 are not offered after 200
