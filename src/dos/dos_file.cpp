@@ -105,11 +105,6 @@ void DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes)
   }
 }
 
-void DosFile::Truncate(std::uint64_t size) {
-  EnsureWritable();
-  if (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) Fail(errno);
-}
-
 std::uint64_t DosFile::Size() const {
   struct stat info {};
   if (::fstat(fd_.get(), &info) != 0) Fail(errno);

@@ -38,7 +38,6 @@ class DosFile {
   void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
   // Writes all of `bytes` at `offset`; a gap behind the old end reads as zeros.
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
-  void Truncate(std::uint64_t size);
   std::uint64_t Size() const;
 
   int drive() const { return drive_; }
