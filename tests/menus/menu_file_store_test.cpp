@@ -44,7 +44,7 @@ class MenuFileStoreTest : public ::testing::Test {
     shell().workingEntry.securityLevel = level;
   }
   // Opens a menu file holding `records` (41 empty ones when none are given).
-  void OpenWith(const std::string& spec, const fs::path& host, std::string records = {}) {
+  void OpenWith(const std::string& spec, const fs::path& host, const std::string& records = {}) {
     WriteFile(host, records.empty() ? EmptyMenuFile() : records);
     Name("", spec);
     ASSERT_EQ(OpenMenu(shell()), 0);
