@@ -6,6 +6,7 @@
 #include "checks/validate_spec.hpp"
 #include "dos/run_error.hpp"
 #include "pc/drive_error.hpp"
+#include "pc/drive_flags.hpp"
 #include "pc/drives.hpp"
 #include "state/error_trap.hpp"
 #include "ui/system_messages.hpp"
@@ -19,14 +20,14 @@ namespace {
 // Volume check, change of directory and search run as one step, so that a retry after a
 // failed DOS service starts again at the volume check.
 constexpr int kLocateStatement = 40010;
-constexpr std::uint8_t kVolumeCheckedDrive = 0x04;
 constexpr int kDirectoryNotFoundMessage = 58;
 constexpr int kFileNotFoundMessage = 59;
 constexpr int kInsertMediumMessage = 80;
 
 bool NeedsVolumeCheck(const state::Shell& shell) {
   const std::string& label = shell.workingEntry.volumeId;
-  return !label.empty() && label != "*" && (shell.specParts.driveFlags & kVolumeCheckedDrive) != 0;
+  return !label.empty() && label != "*" &&
+         (shell.specParts.driveFlags & pc::kDriveVolumeChecked) != 0;
 }
 
 int Find(state::Shell& shell, const std::string& name, std::uint8_t attribute) {

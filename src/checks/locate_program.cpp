@@ -5,6 +5,7 @@
 
 #include "checks/validate_spec.hpp"
 #include "dos/run_error.hpp"
+#include "pc/drive_flags.hpp"
 #include "state/error_trap.hpp"
 #include "ui/system_messages.hpp"
 
@@ -15,7 +16,6 @@ using state::SpecParts;
 namespace {
 
 constexpr int kLookupStatement = 24010;
-constexpr std::uint8_t kVolumeCheckedDrive = 0x04;
 
 // The value of "E" + key + "SPEC=", else of key + "SPEC="; neither is run-time failure 200,
 // which names the second.
@@ -40,7 +40,7 @@ int LocateProgram(state::Shell& shell, const std::string& key, const std::string
     return parts.resultCode;
   }
   shell.workingEntry.volumeId.clear();
-  if ((parts.driveFlags & kVolumeCheckedDrive) != 0) {
+  if ((parts.driveFlags & pc::kDriveVolumeChecked) != 0) {
     // No E form of this name, and a missing label is no failure.
     if (auto label = shell.dos.LookupEnvironment(key + "VOL="))
       shell.workingEntry.volumeId = *label;

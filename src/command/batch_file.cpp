@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "pc/unique_fd.hpp"
+
 namespace command {
 namespace {
 
@@ -16,11 +18,8 @@ class ReadOnlyFile {
  public:
   explicit ReadOnlyFile(const std::filesystem::path& file)
       : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), file.string());
+    if (!fd_.valid()) throw std::system_error(errno, std::generic_category(), file.string());
   }
-  ~ReadOnlyFile() { ::close(fd_); }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   // Appends up to `count` bytes from `offset`; returns how many there were.
   std::size_t ReadAt(std::string& into, std::uint64_t offset, std::size_t count) {
@@ -28,7 +27,7 @@ class ReadOnlyFile {
     into.resize(old + count);
     ssize_t n;
     do {
-      n = ::pread(fd_, into.data() + old, count, static_cast<off_t>(offset));
+      n = ::pread(fd_.get(), into.data() + old, count, static_cast<off_t>(offset));
     } while (n < 0 && errno == EINTR);
     if (n < 0) throw std::system_error(errno, std::generic_category(), "reading a batch file");
     into.resize(old + static_cast<std::size_t>(n));
@@ -36,7 +35,7 @@ class ReadOnlyFile {
   }
 
  private:
-  int fd_;
+  pc::UniqueFd fd_;
 };
 
 // Reads on from `offset` until a CR or Ctrl+Z has been read, or the file ends.

@@ -12,6 +12,8 @@
 #include "command/command_words.hpp"
 #include "command/drive_messages.hpp"
 #include "command/file_search.hpp"
+#include "pc/unique_fd.hpp"
+#include "pc/write_all.hpp"
 
 namespace command {
 namespace {
@@ -23,46 +25,23 @@ struct HostFailure {
   Access access;  // on the source or the destination
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const char* bytes, ssize_t count) {
-  while (count > 0) {
-    ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(count));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= written;
-  }
-  return true;
-}
-
 std::optional<HostFailure> CopyBytes(const fs::path& from, const fs::path& to, bool append) {
-  FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (source.get() < 0) return HostFailure{errno, Access::kReading};
+  pc::UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!source.valid()) return HostFailure{errno, Access::kReading};
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  FileDescriptor destination(::open(to.c_str(), flags, 0644));
-  if (destination.get() < 0) return HostFailure{errno, Access::kWriting};
+  pc::UniqueFd destination(::open(to.c_str(), flags, 0644));
+  if (!destination.valid()) return HostFailure{errno, Access::kWriting};
   char buffer[65536];
   for (;;) {
     ssize_t count = ::read(source.get(), buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return HostFailure{errno, Access::kReading};
     if (count == 0) break;
-    if (!WriteAll(destination.get(), buffer, count)) return HostFailure{errno, Access::kWriting};
+    if (!pc::WriteAll(destination.get(), {buffer, static_cast<std::size_t>(count)})) {
+      return HostFailure{errno, Access::kWriting};
+    }
   }
-  if (::close(destination.get()) != 0) return HostFailure{errno, Access::kWriting};
+  if (destination.Close() != 0) return HostFailure{errno, Access::kWriting};
   return std::nullopt;
 }
 

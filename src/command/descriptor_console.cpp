@@ -8,6 +8,7 @@
 #include "command/break_signal.hpp"
 #include "pc/cp437.hpp"
 #include "pc/scoped_terminal_mode.hpp"
+#include "pc/write_all.hpp"
 
 namespace command {
 namespace {
@@ -52,12 +53,7 @@ void DescriptorConsole::ClearScreen() {
 }
 
 void DescriptorConsole::WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // output that cannot be written is lost, as DOS loses it
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  (void)pc::WriteAll(outputFd_, bytes);  // output that cannot be written is lost, as DOS loses it
 }
 
 DescriptorConsole::ReadResult DescriptorConsole::ReadByte(char& byte) {

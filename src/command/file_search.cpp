@@ -72,10 +72,6 @@ pc::DriveResult<std::vector<pc::DirectoryEntry>> FindMatches(const pc::Drives& d
   return matches;
 }
 
-std::string PathOf(const FileSearch& search, const pc::DirectoryEntry& entry) {
-  return JoinPath(search.directory, entry.name);
-}
-
 std::string ApplyNamePattern(const pc::FcbName& pattern, std::string_view name) {
   pc::FcbName source = pc::EntryFcbName(name);
   pc::FcbName made = pattern;

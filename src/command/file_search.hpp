@@ -31,9 +31,6 @@ pc::DriveResult<std::vector<pc::DirectoryEntry>> FindMatches(const pc::Drives& d
                                                              const FileSearch& search,
                                                              bool withDirectories = false);
 
-// The DOS path of a found entry, for the drive calls.
-std::string PathOf(const FileSearch& search, const pc::DirectoryEntry& entry);
-
 // A name made from a pattern as REN and COPY make new names: each '?' takes the character of
 // `name` at its place ("*.BAK" on "LETTER.TXT" gives "LETTER.BAK").
 std::string ApplyNamePattern(const pc::FcbName& pattern, std::string_view name);

@@ -13,9 +13,12 @@
 namespace command {
 
 struct ProcessorState {
-  ProcessorState(pc::Drives& drives, DosEnvironment environment, Console& console,
-                 pc::Clock& clock)
-      : drives(drives), environment(std::move(environment)), console(&console), clock(clock) {}
+  ProcessorState(pc::Drives& machineDrives, DosEnvironment startEnvironment, Console& baseConsole,
+                 pc::Clock& systemClock)
+      : drives(machineDrives),
+        environment(std::move(startEnvironment)),
+        console(&baseConsole),
+        clock(systemClock) {}
 
   pc::Drives& drives;
   DosEnvironment environment;
@@ -24,7 +27,7 @@ struct ProcessorState {
   bool echo = true;
   bool breakChecking = false;
   bool verify = false;
-  int errorLevel = 0;  // the exit status of the last host program
+  int errorLevel = 0;          // the exit status of the last host program
   bool exitRequested = false;  // EXIT was given
   // Runs one command line as if it had been typed (FOR runs its command through this).
   std::function<void(std::string_view line)> runLine;

@@ -124,7 +124,7 @@ ScreenId ReturnHome(Shell& shell) {
   return ScreenId::kShowMenu;
 }
 
-ScreenId Dispatch(Shell& shell, const CommandLine& line) {
+ScreenId ActOnCommandLine(Shell& shell, const CommandLine& line) {
   ShellState& state = shell.state;
   switch (line.keyCode) {
     case kEnter:
@@ -194,8 +194,8 @@ ScreenId Prompt(Shell& shell) {
   ui::DrawHeader(shell);
   state.visiblePage = 1;
   ui::ApplyPages(shell);
-  shell.video.WritePort(0x3D9, static_cast<std::uint8_t>(state.borderColour));
-  return Dispatch(shell, ReadCommandLine(shell));
+  shell.video.WritePort(dos::kColourSelectPort, static_cast<std::uint8_t>(state.borderColour));
+  return ActOnCommandLine(shell, ReadCommandLine(shell));
 }
 
 }  // namespace core

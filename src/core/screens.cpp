@@ -4,15 +4,15 @@
 #include <string>
 
 #include "core/main_menu.hpp"
+#include "core/startup.hpp"
 #include "dispatch/job_batch_writer.hpp"
 #include "signoff/sign_off_screen.hpp"
-#include "state/error_trap.hpp"
-#include "ui/field_editor.hpp"
+#include "state/screen_exit.hpp"
 #include "ui/screen_frame.hpp"
 
 namespace core {
 
-using state::JobEntry;
+using state::ResidentBlockProvider;
 using state::ScreenId;
 using state::Shell;
 namespace {
@@ -26,8 +26,10 @@ ScreenId NotYetBuilt(Shell& shell, const char* what) {
   return shell.state.signedOnUser != 0 ? ScreenId::kShowMenu : ScreenId::kSignOff;
 }
 
-ScreenId RunScreen(Shell& shell, ScreenId screen) {
+ScreenId RunScreen(Shell& shell, ResidentBlockProvider& blocks, ScreenId screen) {
   switch (screen) {
+    case ScreenId::kStartUp:
+      return StartUp(shell, blocks);
     case ScreenId::kSignOff:
       return signoff::ShowSignOffScreen(shell);
     case ScreenId::kShowMenu:
@@ -54,21 +56,13 @@ ScreenId RunScreen(Shell& shell, ScreenId screen) {
 
 }  // namespace
 
-void AbandonQueue(Shell& shell) {
-  shell.state.jobQueue[1] = JobEntry{"EXIT", ""};
-  shell.state.jobCount = 1;
-}
-
-int RunScreens(Shell& shell, ScreenId first) {
+int RunScreens(Shell& shell, ResidentBlockProvider& blocks, ScreenId first) {
   ScreenId next = first;
   while (next != ScreenId::kEnd) {
     try {
-      next = RunScreen(shell, next);
-    } catch (const state::AbortRun&) {
-      AbandonQueue(shell);
-      next = ScreenId::kDispatch;
-    } catch (const ui::IdleLimitReached&) {
-      next = ScreenId::kSignOff;
+      next = RunScreen(shell, blocks, next);
+    } catch (const state::ScreenExit& exit) {
+      next = exit.Resume(shell);
     }
   }
   return shell.exitCode;

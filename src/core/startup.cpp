@@ -64,7 +64,8 @@ ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
     ui::ApplyPages(shell);
   });
   trap.Step(70, [&] {
-    shell.video.WritePort(0x3D8, static_cast<std::uint8_t>(0x2D - 4 * state.colourBurst));
+    shell.video.WritePort(dos::kModeControlPort,
+                          static_cast<std::uint8_t>(0x2D - 4 * state.colourBurst));
   });
   trap.Step(80, [&] { ui::ResetFieldSettings(shell); });
   trap.Step(90, [&] {

@@ -6,8 +6,6 @@ using state::SpecParts;
 
 namespace {
 
-using state::CommandClass;
-
 // The class the loader itself is written with; it is called with its own parameters.
 constexpr int kLoaderClass = 9;
 

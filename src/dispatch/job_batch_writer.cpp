@@ -35,7 +35,6 @@ constexpr int kSignedOnUserStep = 60080;
 
 constexpr std::uint8_t kShade = 0xB1;      // ▒
 constexpr std::uint8_t kDoubleBar = 0xBA;  // ║
-constexpr std::uint16_t kBorderPort = 0x3D9;
 // Messages shown on the DOS screen do not wait; this long they stay in view all the same
 // before the main menu covers them.
 constexpr std::chrono::seconds kMessageWait(6);
@@ -74,7 +73,7 @@ void ShowDosScreen(Shell& shell) {
   ui::ApplyPages(shell);
   state.outputColour = 7;
   state.outputBackground = 0;
-  shell.video.WritePort(kBorderPort, 0);
+  shell.video.WritePort(dos::kColourSelectPort, 0);
   state.frame.consoleRow = 2;
   shell.video.SetCursor(0, 2, 1);
   menus::CloseMenuFile(shell);
@@ -121,7 +120,8 @@ std::optional<ShellJob> LocateShell(Shell& shell) {
   return ShellJob{shell.specParts.name, shell.workingEntry.volumeId, shell.specParts};
 }
 
-ScreenId Dispatch(Shell& shell) {
+// Writes the batch, or names the main menu when a place cannot be located.
+ScreenId HandOverQueue(Shell& shell) {
   ShellState& state = shell.state;
   shell.trap.Step(kBannerStep, [&] { ShowBanner(shell); });
   shell.trap.Step(kDosScreenStep, [&] { ShowDosScreen(shell); });
@@ -149,10 +149,12 @@ ScreenId Dispatch(Shell& shell) {
 
 ScreenId WriteJobBatch(Shell& shell) {
   try {
-    return Dispatch(shell);
+    return HandOverQueue(shell);
   } catch (const state::AbortRun&) {
-    // The trap's abort would come back here: the run ends now instead. Only storing the
-    // signed-on user follows the write, and it uses the resident area that locating has used.
+    // The one screen exit not left to the screen loop: the loop would resume an Abort here, at
+    // the job dispatch, with the single job EXIT, and so run into the same failure again and
+    // again. The run ends now instead, and the session with it. Only storing the signed-on
+    // user follows the write, and it uses the resident area that locating has used.
     return EndWithoutBatch(shell, "DARO: JOBQ.BAT was not written; the session ends.");
   }
 }

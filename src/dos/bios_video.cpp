@@ -93,10 +93,10 @@ void BiosVideo::ConsoleWrite(int page, std::string_view text, std::uint8_t attri
 
 void BiosVideo::WritePort(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case 0x3D8:
+    case kModeControlPort:
       machine_.video.SetModeControl(value);
       break;
-    case 0x3D9:
+    case kColourSelectPort:
       machine_.video.SetBorder(value & 0x0F);
       break;
     default:

@@ -10,6 +10,10 @@
 
 namespace dos {
 
+// The colour adapter's I/O ports.
+constexpr std::uint16_t kModeControlPort = 0x3D8;
+constexpr std::uint16_t kColourSelectPort = 0x3D9;
+
 class BiosVideo {
  public:
   explicit BiosVideo(pc::Machine& machine) : machine_(machine) {}
@@ -36,7 +40,7 @@ class BiosVideo {
   // visible page 0 the text also goes to the terminal as a stream.
   void ConsoleWrite(int page, std::string_view text, std::uint8_t attribute, int lastRow = 25);
 
-  // The adapter's registers: 0x3D8 mode control, 0x3D9 colour select (border).
+  // The adapter's registers: kModeControlPort, kColourSelectPort (the border colour).
   void WritePort(std::uint16_t port, std::uint8_t value);
 
  private:

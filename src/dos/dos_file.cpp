@@ -48,26 +48,24 @@ DosFile::DosFile(pc::Drives& drives, std::string_view name, Mode mode) : drives_
   if (!existing && !(missing && mode != Mode::kOpenExisting)) throw FailureOf(existing.error());
   if (existing && mode != Mode::kCreateEmpty) {
     hostPath_ = *existing;
-    fd_ = OpenHost(hostPath_, O_RDWR);
-    writable_ = fd_ >= 0;
+    fd_.Reset(OpenHost(hostPath_, O_RDWR));
+    writable_ = fd_.valid();
     // A protected medium or file can still be read.
-    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-      fd_ = OpenHost(hostPath_, O_RDONLY);
+    if (!fd_.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+      fd_.Reset(OpenHost(hostPath_, O_RDONLY));
     }
-    if (fd_ < 0) Fail(errno);
+    if (!fd_.valid()) Fail(errno);
     return;
   }
   auto created = drives_.ResolveNewFile(drive_, name);
   if (!created) throw FailureOf(created.error());
   hostPath_ = *created;
-  fd_ = OpenHost(hostPath_, O_RDWR | O_CREAT | O_TRUNC);
-  if (fd_ < 0) Fail(errno);
+  fd_.Reset(OpenHost(hostPath_, O_RDWR | O_CREAT | O_TRUNC));
+  if (!fd_.valid()) Fail(errno);
   writable_ = true;
 }
 
-DosFile::~DosFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+DosFile::~DosFile() = default;
 
 void DosFile::Fail(int errnoValue) const {
   throw FailureOf(drives_.FileError(drive_, errnoValue));
@@ -76,8 +74,8 @@ void DosFile::Fail(int errnoValue) const {
 void DosFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n =
-        ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    ssize_t n = ::pread(fd_.get(), bytes.data() + done, bytes.size() - done,
+                        static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(errno);
     if (n == 0) throw RunError(kInputPastEndOfFile);
@@ -90,8 +88,7 @@ void DosFile::EnsureWritable() {
   if (writable_) return;
   int fd = OpenHost(hostPath_, O_RDWR);
   if (fd < 0) Fail(errno);
-  ::close(fd_);
-  fd_ = fd;
+  fd_.Reset(fd);
   writable_ = true;
 }
 
@@ -99,8 +96,8 @@ void DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes)
   EnsureWritable();
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n =
-        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
+                         static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(errno);
     if (n == 0) Fail(ENOSPC);
@@ -108,14 +105,9 @@ void DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes)
   }
 }
 
-void DosFile::Truncate(std::uint64_t size) {
-  EnsureWritable();
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) Fail(errno);
-}
-
 std::uint64_t DosFile::Size() const {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) Fail(errno);
+  if (::fstat(fd_.get(), &info) != 0) Fail(errno);
   return static_cast<std::uint64_t>(info.st_size);
 }
 

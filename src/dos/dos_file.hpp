@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dos/dos_services.hpp"
+#include "pc/unique_fd.hpp"
 
 namespace dos {
 
@@ -37,7 +38,6 @@ class DosFile {
   void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
   // Writes all of `bytes` at `offset`; a gap behind the old end reads as zeros.
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
-  void Truncate(std::uint64_t size);
   std::uint64_t Size() const;
 
   int drive() const { return drive_; }
@@ -51,7 +51,7 @@ class DosFile {
   pc::Drives& drives_;
   int drive_ = 0;
   std::filesystem::path hostPath_;
-  int fd_ = -1;
+  pc::UniqueFd fd_;
   bool writable_ = false;
 };
 

@@ -67,11 +67,11 @@ class DosServices {
   // 0x3B: `path` ("B:\MENUS", "B:\", "\MENUS") becomes the current directory of its drive
   // (the current drive if it names none); `drive` is not used. 0x47: `path` becomes the
   // current directory of `drive`, without drive and leading backslash. Returns the result.
-  int DirectoryFunction(int function, std::string& path, int drive);
+  [[nodiscard]] int DirectoryFunction(int function, std::string& path, int drive);
   // Function 0x11, find the first match. The name text is prepared first: without a '.' and
   // longer than 8 characters (10 with a drive), a '.' goes after the 8th (10th), so an
   // 11-character volume label is split 8 + 3. Returns the result code.
-  int FindDirectoryEntry(int function, DirectorySearch& search) const;
+  [[nodiscard]] int FindDirectoryEntry(int function, DirectorySearch& search) const;
   // Blanks rows firstRow..lastRow of a page in (background AND 7) * 16 + (textColour AND 15)
   // and leaves the page's cursor at column 1 of firstRow. A page or row out of range is
   // run-time failure 5.

@@ -17,6 +17,8 @@
 #include "menus/menu_command.hpp"
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/unique_fd.hpp"
+#include "pc/write_all.hpp"
 
 namespace kipa {
 namespace {
@@ -38,17 +40,13 @@ constexpr Launcher kLaunchers[] = {
 // Writes a whole file with exactly `mode`, whatever the umask.
 void WriteFile(const fs::path& file, std::string_view content, mode_t mode, bool exclusive) {
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-  int fd = ::open(file.c_str(), flags, mode);
-  if (fd < 0) throw fs::filesystem_error("cannot create", file, {errno, std::generic_category()});
-  bool written = ::fchmod(fd, mode) == 0;
-  for (std::size_t done = 0; written && done < content.size();) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) done += static_cast<std::size_t>(n);
+  pc::UniqueFd fd(::open(file.c_str(), flags, mode));
+  if (!fd.valid()) {
+    throw fs::filesystem_error("cannot create", file, {errno, std::generic_category()});
   }
+  bool written = ::fchmod(fd.get(), mode) == 0 && pc::WriteAll(fd.get(), content);
   int error = errno;
-  if (::close(fd) != 0 && written) {
+  if (fd.Close() != 0 && written) {
     written = false;
     error = errno;
   }

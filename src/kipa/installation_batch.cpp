@@ -8,11 +8,10 @@
 #include "dos/replace_file.hpp"
 #include "dos/run_error.hpp"
 #include "menus/menu_command.hpp"
+#include "pc/drive_flags.hpp"
 
 namespace kipa {
 namespace {
-
-constexpr std::uint8_t kVolumeCheckedDrive = 0x04;
 
 // The value of an environment variable, as the shell's lookup sees it: a value too long for
 // the shell to take counts as missing there, so it does here.
@@ -43,7 +42,7 @@ std::optional<Located> Locate(const pc::MachineConfig& config, const checks::Spe
                              suffix + " (refused with SYS0" +
                              std::to_string(located.parts.resultCode) + ")");
   }
-  if ((located.parts.driveFlags & kVolumeCheckedDrive) != 0) {
+  if ((located.parts.driveFlags & pc::kDriveVolumeChecked) != 0) {
     located.volumeId = Lookup(config, key + "VOL").value_or("");
   }
   return located;

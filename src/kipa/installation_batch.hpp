@@ -26,6 +26,6 @@ std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfi
 // Writes that batch on the machine's drives, replacing the file in one step or creating it.
 // Returns false, and leaves any file alone, when a location is missing. A failure to write is a
 // std::runtime_error that names the file.
-bool WriteInstallationBatch(const pc::MachineConfig& config, pc::Drives& drives);
+[[nodiscard]] bool WriteInstallationBatch(const pc::MachineConfig& config, pc::Drives& drives);
 
 }  // namespace kipa

@@ -15,6 +15,7 @@
 #include "kipa/job_prompts.hpp"
 #include "kipa/shell_start_gate.hpp"
 #include "pc/dos_state.hpp"
+#include "pc/drive_flags.hpp"
 #include "pc/host_program.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/real_machine.hpp"
@@ -29,12 +30,13 @@ namespace {
 namespace fs = std::filesystem;
 
 int ExitCodeOf(PromptOutcome outcome) {
-  return outcome == PromptOutcome::kSkipJob ? kSkipJob : kRestartDaro;
+  return outcome == PromptOutcome::kOperatorSkipsJob ? kExitSkipJob : kExitRestartDaro;
 }
 
 bool ChecksVolumeLabel(const pc::MachineConfig& config, const JobArguments& job) {
   const pc::DriveConfig& drive = *config.drives[static_cast<std::size_t>(job.drive - 1)];
-  return !job.volumeLabel.empty() && (drive.removable || (drive.tableByte & kVolumeCheckBit));
+  return !job.volumeLabel.empty() &&
+         (drive.removable || (drive.tableByte & pc::kDriveVolumeChecked));
 }
 
 std::string DosName(const JobArguments& job) {
@@ -85,9 +87,9 @@ int Run(const fs::path& file, const std::vector<std::string>& argv, const fs::pa
   } catch (const std::exception& failure) {
     context.console.screen << "kipa: cannot start " << file.string() << ": " << failure.what()
                            << "\n";
-    return kSkipJob;
+    return kExitSkipJob;
   }
-  return kRunJob;
+  return kExitRunJob;
 }
 
 int RunBatchFile(const JobArguments& job, const fs::path& directory, JobCheckContext& context) {
@@ -95,12 +97,12 @@ int RunBatchFile(const JobArguments& job, const fs::path& directory, JobCheckCon
   std::optional<std::string> comspec = context.environment("COMSPEC");
   if (!comspec || comspec->empty()) {
     screen << "COMSPEC is not set: there is no command processor to run " << DosName(job) << "\n";
-    return kSkipJob;
+    return kExitSkipJob;
   }
   pc::DriveResult<fs::path> processor = context.drives.ResolveFile(*comspec);
   if (!processor) {
     screen << "Command processor " << *comspec << " not found\n";
-    return kSkipJob;
+    return kExitSkipJob;
   }
   std::vector<std::string> argv{FileNamePart(*comspec), "/C", DosName(job)};
   for (std::string& word : SplitAtBlanks(job.parameters)) argv.push_back(std::move(word));
@@ -114,14 +116,14 @@ int RunBasicProgram(const fs::path& program, const fs::path& directory, JobCheck
   if (!interpreter) {
     context.console.screen << "The BASIC interpreter '" << name
                            << "' (basic in machine.toml) is not on the PATH\n";
-    return kSkipJob;
+    return kExitSkipJob;
   }
   try {
     BasicProgramCopy copy(program);
     return Run(*interpreter, {name, copy.path().string()}, directory, context);
   } catch (const std::runtime_error& failure) {
     context.console.screen << "kipa: " << failure.what() << "\n";
-    return kSkipJob;
+    return kExitSkipJob;
   }
 }
 
@@ -131,7 +133,7 @@ int RunBasicProgram(const fs::path& program, const fs::path& directory, JobCheck
   pc::EndSession();
   ::kill(::getppid(), SIGHUP);
   ::sleep(5);
-  ::_exit(kRestartDaro);
+  ::_exit(kExitRestartDaro);
 }
 
 std::optional<std::string> LookupEnvironment(const std::string& name) {
@@ -143,11 +145,11 @@ std::optional<std::string> LookupEnvironment(const std::string& name) {
 }  // namespace
 
 int CheckJob(const JobArguments& job, JobCheckContext& context) {
-  if (job.jobClass == CommandClass::kInternalCommand) return kRunJob;
+  if (job.jobClass == CommandClass::kInternalCommand) return kExitRunJob;
   pc::Drives& drives = context.drives;
   if (!drives.Exists(job.drive)) {
     context.console.screen << "Drive " << job.driveText << " does not exist\n";
-    return kSkipJob;
+    return kExitSkipJob;
   }
   bool checkLabel = ChecksVolumeLabel(context.config, job);
   if (checkLabel || drives.Removable(job.drive)) {
@@ -171,14 +173,14 @@ int CheckJob(const JobArguments& job, JobCheckContext& context) {
     case CommandClass::kBasicaProgram:
       return RunBasicProgram(place.file, place.directory, context);
     default:
-      return kRunJob;
+      return kExitRunJob;
   }
 }
 
 int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& console) {
   try {
     JobArguments job = ParseJobArguments(args);
-    if (job.jobClass == CommandClass::kInternalCommand) return kRunJob;
+    if (job.jobClass == CommandClass::kInternalCommand) return kExitRunJob;
     pc::MachineHome home = pc::MachineHome::FromEnvironment();
     pc::MachineConfig config = home.LoadConfig();
     pc::StateFile dosFile = home.OpenDos();
@@ -197,7 +199,7 @@ int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& conso
     return CheckJob(job, context);
   } catch (const std::exception& failure) {
     console.screen << "kipa: " << failure.what() << "\nThe job is skipped.\n";
-    return kSkipJob;
+    return kExitSkipJob;
   }
 }
 

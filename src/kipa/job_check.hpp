@@ -17,14 +17,11 @@
 namespace kipa {
 
 // The exit codes JOBQ.BAT acts on with its IF ERRORLEVEL lines.
-constexpr int kRunJob = 0;  // a program: the batch runs it next; a batch file or BASIC program
-                            // has been run: the batch goes on to the next job
-constexpr int kPreviousJob = 1;
-constexpr int kSkipJob = 2;
-constexpr int kRestartDaro = 3;  // the rest of the jobs are dropped and DARO starts again
-
-// The drive-table bit that asks for the medium's volume label to be checked.
-constexpr std::uint8_t kVolumeCheckBit = 0x04;
+constexpr int kExitRunJob = 0;  // a program: the batch runs it next; a batch file or BASIC program
+                                // has been run: the batch goes on to the next job
+constexpr int kExitPreviousJob = 1;
+constexpr int kExitSkipJob = 2;
+constexpr int kExitRestartDaro = 3;  // the rest of the jobs are dropped and DARO starts again
 
 struct JobCheckContext {
   const pc::MachineConfig& config;

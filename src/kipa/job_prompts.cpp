@@ -44,7 +44,7 @@ PromptOutcome WaitForMedium(const pc::MachineConfig& config, pc::Drives& drives,
     ShowInsertRequest(drives, drive, label, choice, console.screen);
     std::optional<std::string> answer = ReadAnswer(console);
     if (!answer || Is(*answer, 'D')) return PromptOutcome::kBackToDaro;
-    if (Is(*answer, 'S')) return PromptOutcome::kSkipJob;
+    if (Is(*answer, 'S')) return PromptOutcome::kOperatorSkipsJob;
     if (answer->empty()) continue;
     try {
       InsertMedium(config, drives, drive, *answer, choice, console.screen);
@@ -61,7 +61,7 @@ PromptOutcome AskSkipOrBack(const std::string& problem, OperatorConsole& console
     console.screen << "Press Enter to skip this job, D to return to DARO: ";
     std::optional<std::string> answer = ReadAnswer(console);
     if (!answer || Is(*answer, 'D')) return PromptOutcome::kBackToDaro;
-    if (answer->empty() || Is(*answer, 'S')) return PromptOutcome::kSkipJob;
+    if (answer->empty() || Is(*answer, 'S')) return PromptOutcome::kOperatorSkipsJob;
   }
 }
 

@@ -12,7 +12,7 @@
 
 namespace kipa {
 
-enum class PromptOutcome { kReady, kSkipJob, kBackToDaro };
+enum class PromptOutcome { kReady, kOperatorSkipsJob, kBackToDaro };
 
 // Until the drive holds a medium, labelled `label` unless that is empty: asks the operator to
 // press Enter to look again (another terminal may change the medium), to type the name of a

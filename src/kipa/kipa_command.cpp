@@ -139,7 +139,7 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "kipa: " << refusal.what() << "\n";
     // In a session the command is a job of JOBQ.BAT, whose IF lines take 1 for "run the
     // previous job again": a refused job is skipped instead.
-    return pc::InSession() ? kSkipJob : kExitRefused;
+    return pc::InSession() ? kExitSkipJob : kExitRefused;
   }
 }
 

@@ -7,7 +7,7 @@
 
 namespace kipa {
 
-constexpr int kExitRefused = 1;  // one line on stderr says why; in a session, kSkipJob
+constexpr int kExitRefused = 1;  // one line on stderr says why; in a session, kExitSkipJob
 constexpr int kExitUsage = 2;
 
 // Runs kipa with the arguments after the program name; returns the exit status.

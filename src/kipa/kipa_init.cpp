@@ -71,7 +71,8 @@ void InitMachine(const pc::MachineConfig& config, const std::filesystem::path& h
   FillDosState(config, dosState);
   // A session starts from the shell alone, whatever the last one left queued.
   pc::Drives drives(config, dosState);
-  WriteInstallationBatch(config, drives);
+  // Without JSPEC or DSPEC there is no batch to write: a session's start names what is missing.
+  (void)WriteInstallationBatch(config, drives);
 }
 
 void InitHome(const std::filesystem::path& home) {

@@ -15,6 +15,7 @@
 #include "kipa/resident_process.hpp"
 #include "pc/saved_terminal.hpp"
 #include "pc/session.hpp"
+#include "pc/unique_fd.hpp"
 
 namespace kipa {
 namespace {
@@ -49,20 +50,12 @@ class BlockedSignals {
   sigset_t before_;
 };
 
-// The controlling terminal, open while the object lives.
-class ControllingTerminal {
- public:
-  ControllingTerminal() : fd_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-    if (fd_ < 0) throw pc::NoTerminal("DARO needs a terminal");
-  }
-  ~ControllingTerminal() { ::close(fd_); }
-  ControllingTerminal(const ControllingTerminal&) = delete;
-  ControllingTerminal& operator=(const ControllingTerminal&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+// The controlling terminal, open while the descriptor lives.
+pc::UniqueFd OpenControllingTerminal() {
+  pc::UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!terminal.valid()) throw pc::NoTerminal("DARO needs a terminal");
+  return terminal;
+}
 
 // The command processor in a process group of its own, which gets the terminal when the
 // launcher has it, and the session lock, which it keeps until it ends.
@@ -200,12 +193,12 @@ std::string SignalName(int signal) {
 }  // namespace
 
 int SuperviseSession(const SessionPrograms& programs, std::ostream& err) {
-  ControllingTerminal controlling;
+  pc::UniqueFd controlling = OpenControllingTerminal();
   // Orphans of the session become the launcher's children, so that it sees them end.
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-  pc::SavedTerminal terminal = pc::SavedTerminal::Save(controlling.fd());
+  pc::SavedTerminal terminal = pc::SavedTerminal::Save(controlling.get());
   BlockedSignals blocked(WaitedSignals());
-  Supervisor supervisor(programs, controlling.fd(), blocked);
+  Supervisor supervisor(programs, controlling.get(), blocked);
   SessionEnd end = supervisor.Run();
   supervisor.EndEverything();
   supervisor.TakeTerminalBack();

@@ -47,7 +47,7 @@ DriveError ErrorFromErrno(int errnoValue, int notFound = kFileNotFound);
 
 // A value or the DriveError that prevented it.
 template <typename T>
-class DriveResult {
+class [[nodiscard]] DriveResult {
  public:
   DriveResult(T value) : state_(std::move(value)) {}
   DriveResult(DriveError error) : state_(error) {}

@@ -55,7 +55,7 @@ class Drives {
   // The current directory as DOS reports it: no drive, no leading '\' ("" for the root).
   DriveResult<std::string> CurrentDirectory(int drive) const;
   // Makes an existing directory the drive's current one; the current drive does not change.
-  DriveStatus ChangeDirectory(int drive, std::string_view path);
+  [[nodiscard]] DriveStatus ChangeDirectory(int drive, std::string_view path);
 
   // An existing file (2 when missing, 5 when it is a directory, 3 when its directory is).
   DriveResult<std::filesystem::path> ResolveFile(int drive, std::string_view path) const;
@@ -77,7 +77,7 @@ class Drives {
   // Write-protected when the medium's directory may not be written: on a read-only file
   // system, not writable for this user, or without its owner's write bit (the last also holds
   // for root, so a protected medium stays protected whoever runs the machine).
-  DriveStatus CheckWritable(int drive) const;
+  [[nodiscard]] DriveStatus CheckWritable(int drive) const;
   // ErrorFromErrno for a failed operation on the drive, with "permission denied" on a
   // protected medium reported as write-protected.
   DriveError FileError(int drive, int errnoValue, int notFound = kFileNotFound) const;

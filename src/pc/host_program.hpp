@@ -38,7 +38,8 @@ struct ProgramEnd {
 // value in `error`.
 class CannotExecute : public std::runtime_error {
  public:
-  CannotExecute(int error, const std::string& what) : std::runtime_error(what), error(error) {}
+  CannotExecute(int errnoValue, const std::string& what)
+      : std::runtime_error(what), error(errnoValue) {}
   int error;
 };
 

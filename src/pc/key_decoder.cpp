@@ -1,6 +1,7 @@
 #include "pc/key_decoder.hpp"
 
 #include <array>
+#include <utility>
 
 #include "pc/cp437.hpp"
 #include "pc/key_names.hpp"
@@ -104,7 +105,7 @@ constexpr LetterKey kLowerArrowKeys[] = {
 template <std::size_t n>
 std::optional<Special> FindLetter(const LetterKey (&table)[n], std::uint8_t final) {
   for (const LetterKey& key : table) {
-    if (key.letter == final) return key.key;
+    if (static_cast<std::uint8_t>(key.letter) == final) return key.key;
   }
   return std::nullopt;
 }
@@ -124,7 +125,7 @@ std::optional<KeyPress> FindKeypadKey(std::uint8_t final) {
     return Character('0' + final - 'p', kKeypadDigitScans[final - 'p']);
   }
   for (const KeypadKey& key : kKeypadKeys) {
-    if (key.letter == final) return key.key;
+    if (static_cast<std::uint8_t>(key.letter) == final) return key.key;
   }
   return std::nullopt;
 }
@@ -241,7 +242,7 @@ Step NeedMore() {
   return {};
 }
 Step Take(std::size_t used, std::vector<KeyPress> keys = {}) {
-  return {true, used, keys};
+  return {true, used, std::move(keys)};
 }
 
 // Parses the front of `bytes`. When `quiet` is set the terminal has gone quiet and no more

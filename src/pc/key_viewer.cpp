@@ -12,6 +12,7 @@
 
 #include "pc/key_decoder.hpp"
 #include "pc/key_names.hpp"
+#include "pc/write_all.hpp"
 
 namespace pc {
 
@@ -25,13 +26,8 @@ constexpr std::string_view kHeading =
     "The screens call Shift+F1..F10 F11..F20, Ctrl+F1..F10 F21..F30, Alt+F1..F10 F31..F40.\r\n"
     "Press Ctrl+D to leave.\r\n\r\n";
 
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone; the reading side will notice
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+void WriteToTerminal(int fd, std::string_view text) {
+  (void)WriteAll(fd, text);  // a terminal that is gone takes nothing; the reading side notices
 }
 
 // "ESC [ 1 ; 2 P": control bytes by name, others as themselves or in hexadecimal.
@@ -80,9 +76,9 @@ class Report {
     if (used == 0 && keys.empty()) return false;
     std::string bytes = ShowBytes(std::string_view(bytes_).substr(0, used));
     bool ctrlD = false;
-    if (keys.empty()) WriteAll(fd_, bytes + "  ->  not a key, ignored\r\n");
+    if (keys.empty()) WriteToTerminal(fd_, bytes + "  ->  not a key, ignored\r\n");
     for (KeyPress key : keys) {
-      WriteAll(fd_, bytes + "  ->  " + ShowKey(key) + "\r\n");
+      WriteToTerminal(fd_, bytes + "  ->  " + ShowKey(key) + "\r\n");
       bytes.assign(kBytesColumn, ' ');  // further keys from the same bytes
       ctrlD = ctrlD || key == kCtrlD;
     }
@@ -102,8 +98,8 @@ KeyDecoder::Duration Now() {
 }  // namespace
 
 int RunKeyViewer(int ttyFdIn, int ttyFdOut) {
-  WriteAll(ttyFdOut, kKeypadApplicationMode);
-  WriteAll(ttyFdOut, kHeading);
+  WriteToTerminal(ttyFdOut, kKeypadApplicationMode);
+  WriteToTerminal(ttyFdOut, kHeading);
   KeyDecoder decoder;
   Report report(ttyFdOut);
   for (bool done = false; !done;) {
@@ -134,7 +130,7 @@ int RunKeyViewer(int ttyFdIn, int ttyFdOut) {
       done = report.Show(keys, decoder.PendingBytes());
     }
   }
-  WriteAll(ttyFdOut, kKeypadNumericMode);
+  WriteToTerminal(ttyFdOut, kKeypadNumericMode);
   return 0;
 }
 

@@ -19,8 +19,8 @@ std::filesystem::path FromVariable(const char* name) {
 
 }  // namespace
 
-MachineHome::MachineHome(std::filesystem::path dir)
-    : dir_(std::filesystem::absolute(std::move(dir)).lexically_normal()) {}
+MachineHome::MachineHome(const std::filesystem::path& dir)
+    : dir_(std::filesystem::absolute(dir).lexically_normal()) {}
 
 std::filesystem::path MachineHome::DefaultDirectory() {
   if (auto home = FromVariable("DARO_HOME"); !home.empty()) return home;

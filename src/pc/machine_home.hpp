@@ -19,7 +19,7 @@ struct OpenedMachine {
 
 class MachineHome {
  public:
-  explicit MachineHome(std::filesystem::path dir);
+  explicit MachineHome(const std::filesystem::path& dir);
 
   // DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro. Throws MachineHomeError
   // when none of them can be formed.

@@ -69,9 +69,6 @@ constexpr std::size_t kMessageQueueDay = 854;
 constexpr std::size_t kShellStartedAt = 809;
 constexpr std::size_t kShellQuickEnds = 817;
 
-// Drive table bits.
-constexpr unsigned kDriveVolumeChecked = 0x04;
-
 // Stored form of a sign-on code: the character at position i (1..5) XOR i.
 inline char StoredCodeChar(char c, int position) {
   return static_cast<char>(static_cast<unsigned char>(c) ^ position);

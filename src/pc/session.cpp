@@ -29,17 +29,15 @@ bool InSession() {
 
 std::optional<SessionLock> SessionLock::TryAcquire(const MachineHome& home) {
   std::string file = (home.dir() / "session.lock").string();
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
+  UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd.valid()) {
     throw std::runtime_error("cannot open " + file + ": " + std::strerror(errno));
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) return std::nullopt;
-    throw std::runtime_error("cannot lock " + file + ": " + std::strerror(error));
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return std::nullopt;
+    throw std::runtime_error("cannot lock " + file + ": " + std::strerror(errno));
   }
-  return SessionLock(fd);
+  return SessionLock(std::move(fd));
 }
 
 std::optional<SessionLock> SessionLock::Inherited() {
@@ -51,15 +49,7 @@ std::optional<SessionLock> SessionLock::Inherited() {
   if (*end != '\0' || fd < 0 || ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC) != 0) {
     return std::nullopt;
   }
-  return SessionLock(static_cast<int>(fd));
-}
-
-SessionLock::SessionLock(SessionLock&& other) noexcept : fd_(other.fd_) {
-  other.fd_ = -1;
-}
-
-SessionLock::~SessionLock() {
-  if (fd_ >= 0) ::close(fd_);
+  return SessionLock(UniqueFd(static_cast<int>(fd)));
 }
 
 std::vector<std::string> MissingSessionVariables(const MachineConfig& config) {

@@ -10,10 +10,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/unique_fd.hpp"
 
 namespace pc {
 
@@ -39,15 +41,12 @@ class SessionLock {
   // The lock handed over by the launcher (DARO_SESSION_LOCK), taken out of the environment and
   // kept from this process's children; nothing when there is none.
   static std::optional<SessionLock> Inherited();
-  SessionLock(SessionLock&& other) noexcept;
-  SessionLock& operator=(SessionLock&&) = delete;
-  ~SessionLock();
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
  private:
-  explicit SessionLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit SessionLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  UniqueFd fd_;
 };
 
 // The names of the variables DARO cannot run without that the machine's environment lacks

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -24,23 +25,23 @@ std::string WrongSizeMessage(const std::filesystem::path& path, std::uintmax_t a
 }
 
 StateFile StateFile::Open(const std::filesystem::path& path, std::size_t size) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.valid()) {
     throw MachineHomeError(path.string() + ": " + std::strerror(errno) + "; " + kHowToCreate);
   }
-  return Map(path, fd, size);
+  return Map(path, std::move(fd), size);
 }
 
 StateFile StateFile::OpenOrCreate(const std::filesystem::path& path, std::size_t size) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (fd.valid()) {
+    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
       int error = errno;
-      ::close(fd);
+      fd.Close();
       ::unlink(path.c_str());
       throw MachineHomeError(path.string() + ": " + std::strerror(error));
     }
-    return Map(path, fd, size);
+    return Map(path, std::move(fd), size);
   }
   if (errno != EEXIST) {
     throw MachineHomeError(path.string() + ": " + std::strerror(errno) + "; " + kHowToCreate);
@@ -48,15 +49,14 @@ StateFile StateFile::OpenOrCreate(const std::filesystem::path& path, std::size_t
   return Open(path, size);
 }
 
-StateFile StateFile::Map(const std::filesystem::path& path, int fd, std::size_t size) {
+StateFile StateFile::Map(const std::filesystem::path& path, UniqueFd fd, std::size_t size) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || static_cast<std::size_t>(info.st_size) != size) {
-    ::close(fd);
+  if (::fstat(fd.get(), &info) != 0 || static_cast<std::size_t>(info.st_size) != size) {
     throw MachineHomeError(WrongSizeMessage(path, static_cast<std::uintmax_t>(info.st_size), size));
   }
-  void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
   int error = errno;
-  ::close(fd);  // the mapping keeps the file
+  fd.Close();  // the mapping keeps the file
   if (data == MAP_FAILED) throw MachineHomeError(path.string() + ": " + std::strerror(error));
   return StateFile(path, static_cast<std::uint8_t*>(data), size);
 }

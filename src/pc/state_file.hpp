@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "pc/unique_fd.hpp"
+
 namespace pc {
 
 // Refusal to use a machine home or one of its files; the message says how to put it right.
@@ -42,7 +44,7 @@ class StateFile {
  private:
   StateFile(std::filesystem::path path, std::uint8_t* data, std::size_t size)
       : path_(std::move(path)), data_(data), size_(size) {}
-  static StateFile Map(const std::filesystem::path& path, int fd, std::size_t size);
+  static StateFile Map(const std::filesystem::path& path, UniqueFd fd, std::size_t size);
   std::filesystem::path path_;
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;

@@ -5,6 +5,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include "pc/unique_fd.hpp"
+
 namespace pc {
 namespace {
 
@@ -33,9 +35,8 @@ std::optional<std::string> TypeProblem(const std::string& type, int fd) {
 }  // namespace
 
 std::optional<std::string> TerminalProblem(const std::optional<std::string>& terminalType) {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 || !::isatty(fd)) {
-    if (fd >= 0) ::close(fd);
+  UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!terminal.valid() || !::isatty(terminal.get())) {
     return std::string(
         "DARO needs a terminal: start it from a terminal window or console (over ssh, with -t)");
   }
@@ -43,9 +44,8 @@ std::optional<std::string> TerminalProblem(const std::optional<std::string>& ter
   if (!terminalType || terminalType->empty()) {
     problem = std::string("TERM is not set; DARO needs to know the terminal type") + kExample;
   } else {
-    problem = TypeProblem(*terminalType, fd);
+    problem = TypeProblem(*terminalType, terminal.get());
   }
-  ::close(fd);
   return problem;
 }
 

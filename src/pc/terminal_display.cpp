@@ -221,7 +221,9 @@ void TerminalDisplay::DrawSizeNotice(int rows, int columns) {
   std::string notice = "DARO needs 80 x 25; this terminal is " + std::to_string(columns) + " x " +
                        std::to_string(rows) + ". Please enlarge it.";
   int width = std::max(columns, 1);
-  for (int row = 0; row < rows && static_cast<std::size_t>(row * width) < notice.size(); ++row) {
+  for (int row = 0; row < rows &&
+                    static_cast<std::size_t>(row) * static_cast<std::size_t>(width) < notice.size();
+       ++row) {
     mvwaddnstr(stdscr, row, 0, notice.c_str() + row * width, width);
   }
   if (cursorLook_ != CursorLook::kHidden) curs_set(0);

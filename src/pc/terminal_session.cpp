@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/write_all.hpp"
+
 namespace pc {
 namespace {
 
@@ -43,21 +45,12 @@ struct sigaction previousActions[NSIG];
 constexpr std::string_view kDefaultRestore = "\x1b[0m";
 constexpr std::string_view kNoTerminal = "DARO needs a terminal";
 
-void WriteFully(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t done = ::write(fd, bytes, length);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;  // the terminal is gone; nothing more can be done
-    bytes += done;
-    length -= static_cast<std::size_t>(done);
-  }
-}
-
 // Async-signal-safe: write(2) and tcsetattr only.
 void RestoreTerminal() {
   if (!state.active.load()) return;
   int current = state.restoreCurrent.load();
-  WriteFully(state.fd, state.restore[current].data(), state.restoreLength[current]);
+  // A terminal that is gone takes nothing more; the mode is restored all the same.
+  (void)WriteAll(state.fd, {state.restore[current].data(), state.restoreLength[current]});
   ::tcsetattr(state.fd, TCSANOW, &state.saved);
 }
 
@@ -137,19 +130,18 @@ termios RawMode(termios mode) {
 
 TerminalSession::TerminalSession() {
   if (state.active.load()) throw std::logic_error("a terminal session is already open");
-  fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) throw NoTerminal(std::string(kNoTerminal));
+  fd_.Reset(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!fd_.valid()) throw NoTerminal(std::string(kNoTerminal));
   termios saved{};
   int pipeFds[2];
-  if (::tcgetattr(fd_, &saved) != 0 || ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    ::close(fd_);
+  if (::tcgetattr(fd_.get(), &saved) != 0 || ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw NoTerminal(std::string(kNoTerminal));
   }
-  wakeRead_ = pipeFds[0];
-  wakeWrite_ = pipeFds[1];
+  wakeRead_.Reset(pipeFds[0]);
+  wakeWrite_.Reset(pipeFds[1]);
 
-  state.fd = fd_;
-  state.wakeWrite = wakeWrite_;
+  state.fd = fd_.get();
+  state.wakeWrite = wakeWrite_.get();
   state.saved = saved;
   state.raw = RawMode(saved);
   state.suspended.store(false);
@@ -168,9 +160,10 @@ TerminalSession::TerminalSession() {
   Install(SIGTSTP, OnStop, SA_RESTART);
   for (int signal : kWakeSignals) Install(signal, OnWake, SA_RESTART);
 
-  ::tcsetattr(fd_, TCSADRAIN, &state.raw);
+  ::tcsetattr(fd_.get(), TCSADRAIN, &state.raw);
 }
 
+// The descriptors close after the handlers that use them have been taken away.
 TerminalSession::~TerminalSession() {
   if (lateReplyDue_) DrainLateReply(std::chrono::milliseconds(200));
   Restore();
@@ -179,22 +172,19 @@ TerminalSession::~TerminalSession() {
   for (int signal : kFatalSignals) ::sigaction(signal, &previousActions[signal], nullptr);
   ::sigaction(SIGTSTP, &previousActions[SIGTSTP], nullptr);
   for (int signal : kWakeSignals) ::sigaction(signal, &previousActions[signal], nullptr);
-  ::close(wakeRead_);
-  ::close(wakeWrite_);
-  ::close(fd_);
 }
 
 void TerminalSession::Restore() {
   int current = state.restoreCurrent.load();
   Write(std::string_view(state.restore[current].data(), state.restoreLength[current]));
-  ::tcsetattr(fd_, TCSADRAIN, &state.saved);
+  ::tcsetattr(fd_.get(), TCSADRAIN, &state.saved);
 }
 
 TerminalEvents TerminalSession::TakeEvents() {
   TerminalEvents events;
   char notes[64];
   for (;;) {
-    ssize_t length = ::read(wakeRead_, notes, sizeof notes);
+    ssize_t length = ::read(wakeRead_.get(), notes, sizeof notes);
     if (length < 0 && errno == EINTR) continue;
     if (length <= 0) break;
     for (ssize_t i = 0; i < length; ++i) {
@@ -207,7 +197,7 @@ TerminalEvents TerminalSession::TakeEvents() {
 
 TerminalSize TerminalSession::Size() const {
   winsize size{};
-  if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+  if (::ioctl(fd_.get(), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
     return {};  // the terminal does not say; take it for the screen's own size
   }
   return {size.ws_row, size.ws_col};
@@ -223,7 +213,7 @@ void TerminalSession::Suspend() {
 
 void TerminalSession::Resume() {
   if (!suspended_) return;
-  ::tcsetattr(fd_, TCSADRAIN, &state.raw);
+  ::tcsetattr(fd_.get(), TCSADRAIN, &state.raw);
   state.suspended.store(false);
   suspended_ = false;
   if (resumed_) resumed_();
@@ -255,7 +245,7 @@ bool TerminalSession::AmbiguousWidthIsNarrow() {
 }
 
 void TerminalSession::Write(std::string_view bytes) {
-  WriteFully(fd_, bytes.data(), bytes.size());
+  (void)WriteAll(fd_.get(), bytes);  // a terminal that is gone takes nothing more
 }
 
 // Reads the reply ESC [ row ; column R. Other bytes that come first (keys typed meanwhile)
@@ -267,12 +257,12 @@ std::optional<int> TerminalSession::ReadCursorColumn(std::chrono::milliseconds t
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
-    pollfd input{fd_, POLLIN, 0};
+    pollfd input{fd_.get(), POLLIN, 0};
     int ready = ::poll(&input, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return std::nullopt;
     char byte;
-    ssize_t length = ::read(fd_, &byte, 1);
+    ssize_t length = ::read(fd_.get(), &byte, 1);
     if (length < 0 && errno == EINTR) continue;
     if (length <= 0) return std::nullopt;
     if (byte == '\x1b') reply.clear();
@@ -290,10 +280,10 @@ void TerminalSession::DrainLateReply(std::chrono::milliseconds timeout) {
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    pollfd input{fd_, POLLIN, 0};
+    pollfd input{fd_.get(), POLLIN, 0};
     if (left.count() <= 0 || ::poll(&input, 1, static_cast<int>(left.count())) <= 0) return;
     char bytes[64];
-    ssize_t length = ::read(fd_, bytes, sizeof bytes);
+    ssize_t length = ::read(fd_.get(), bytes, sizeof bytes);
     if (length <= 0) return;
     if (std::memchr(bytes, 'R', static_cast<std::size_t>(length)) != nullptr) return;
   }

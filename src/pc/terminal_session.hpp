@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/unique_fd.hpp"
 namespace pc {
 
 // There is no terminal to run in (no controlling terminal, or /dev/tty is not one).
@@ -39,9 +40,9 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   // Readable when TakeEvents has something to report.
-  int WakeFd() const { return wakeRead_; }
+  int WakeFd() const { return wakeRead_.get(); }
   // Empties the wake pipe and says what happened since the last call.
   TerminalEvents TakeEvents();
   TerminalSize Size() const;
@@ -73,9 +74,9 @@ class TerminalSession {
   void DrainLateReply(std::chrono::milliseconds timeout);
   void Restore();
 
-  int fd_ = -1;
-  int wakeRead_ = -1;
-  int wakeWrite_ = -1;
+  UniqueFd fd_;
+  UniqueFd wakeRead_;
+  UniqueFd wakeWrite_;
   bool suspended_ = false;
   std::optional<bool> ambiguousNarrow_;
   bool lateReplyDue_ = false;  // a cursor position report was asked for and not yet read

@@ -78,10 +78,12 @@ void VideoMemory::ScrollUp(int page, int firstRow, int lastRow, std::uint8_t att
     base[(lastRow * kColumns + column) * 2] = ' ';
     base[(lastRow * kColumns + column) * 2 + 1] = attribute;
   }
-  Touch(page, static_cast<std::uint64_t>((lastRow - firstRow + 1) * kColumns));
+  Touch(page, static_cast<std::uint64_t>(lastRow - firstRow + 1) * kColumns);
 }
 
-VideoMode VideoMemory::Mode() const { return static_cast<VideoMode>(StateByte(kModeByte)); }
+VideoMode VideoMemory::Mode() const {
+  return static_cast<VideoMode>(StateByte(kModeByte));
+}
 
 void VideoMemory::SetMode(VideoMode mode) {
   StateByte(kModeByte) = static_cast<std::uint8_t>(mode);
@@ -94,17 +96,29 @@ void VideoMemory::SetMode(VideoMode mode) {
   SetVisiblePage(0);
 }
 
-std::uint8_t VideoMemory::ModeControl() const { return StateByte(kModeControlByte); }
-void VideoMemory::SetModeControl(std::uint8_t value) { StateByte(kModeControlByte) = value; }
-std::uint8_t VideoMemory::Border() const { return StateByte(kBorderByte); }
-void VideoMemory::SetBorder(std::uint8_t colour) { StateByte(kBorderByte) = colour & 0x0F; }
+std::uint8_t VideoMemory::ModeControl() const {
+  return StateByte(kModeControlByte);
+}
+void VideoMemory::SetModeControl(std::uint8_t value) {
+  StateByte(kModeControlByte) = value;
+}
+std::uint8_t VideoMemory::Border() const {
+  return StateByte(kBorderByte);
+}
+void VideoMemory::SetBorder(std::uint8_t colour) {
+  StateByte(kBorderByte) = colour & 0x0F;
+}
 
-int VideoMemory::ActivePage() const { return StateByte(kActivePageByte) & 3; }
+int VideoMemory::ActivePage() const {
+  return StateByte(kActivePageByte) & 3;
+}
 void VideoMemory::SetActivePage(int page) {
   CheckPage(page);
   StateByte(kActivePageByte) = static_cast<std::uint8_t>(page);
 }
-int VideoMemory::VisiblePage() const { return StateByte(kVisiblePageByte) & 3; }
+int VideoMemory::VisiblePage() const {
+  return StateByte(kVisiblePageByte) & 3;
+}
 void VideoMemory::SetVisiblePage(int page) {
   CheckPage(page);
   StateByte(kVisiblePageByte) = static_cast<std::uint8_t>(page);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/screens.hpp"
-#include "core/startup.hpp"
 #include "kipa/session_start.hpp"
 #include "menus/menu_command.hpp"
+#include "pc/guarded_main.hpp"
 #include "pc/key_viewer.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
@@ -39,21 +39,14 @@ int RunShell(pc::Machine& machine) {
   state::Shell shell{dos, video, keyboard, clock, sound, area, trap};
   trap.Install(shell);
   state::DosResidentBlocks blocks(dos);
-  state::ScreenId first;
-  try {
-    first = core::StartUp(shell, blocks);
-  } catch (const state::AbortRun&) {
-    core::AbandonQueue(shell);
-    first = state::ScreenId::kDispatch;
-  }
-  return core::RunScreens(shell, first);
+  return core::RunScreens(shell, blocks);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  try {
+  return pc::GuardedMain("daro", 1, [&] {
     if (args.size() == 1 && args[0] == "--keys") {
       pc::TerminalSession session;
       return pc::RunKeyViewer(session.fd(), session.fd());
@@ -70,9 +63,5 @@ int main(int argc, char** argv) {
     if (!pc::InSession()) return kipa::StartSession(std::cin, std::cout, std::cerr);
     pc::RealMachine real(pc::MachineHome::FromEnvironment());
     return RunShell(real.machine());
-  } catch (const std::exception& error) {
-    // A machine home or terminal that cannot be used; the terminal is restored by now.
-    std::fprintf(stderr, "daro: %s\n", error.what());
-    return 1;
-  }
+  });
 }

@@ -20,6 +20,7 @@
 #include "command/ending_signals.hpp"
 #include "command/nesting_depth.hpp"
 #include "command/processor.hpp"
+#include "pc/guarded_main.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/session.hpp"
 
@@ -82,10 +83,5 @@ int main(int argc, char** argv) {
   Invocation invocation = ParseArguments({argv + 1, argv + argc});
   if (!invocation.valid) return Usage();
   if (command::NestedTooDeeply()) return 1;
-  try {
-    return Run(invocation);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "daro-command: %s\n", error.what());
-    return 1;
-  }
+  return pc::GuardedMain("daro-command", 1, [&] { return Run(invocation); });
 }

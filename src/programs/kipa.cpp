@@ -4,9 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "kipa/job_check.hpp"
 #include "kipa/kipa_command.hpp"
+#include "pc/guarded_main.hpp"
+#include "pc/session.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return kipa::RunKipa(args, std::cout, std::cerr);
+  // In a session kipa is a job of JOBQ.BAT, where 1 runs the previous job again: a failure
+  // skips the job instead, as a refusal does.
+  int failureStatus = pc::InSession() ? kipa::kExitSkipJob : kipa::kExitRefused;
+  return pc::GuardedMain("kipa", failureStatus,
+                         [&] { return kipa::RunKipa(args, std::cout, std::cerr); });
 }

@@ -2,27 +2,24 @@
 
 #include <unistd.h>
 
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "pc/clock.hpp"
+#include "pc/guarded_main.hpp"
 #include "pc/machine_home.hpp"
 #include "telo/reader_wait.hpp"
 #include "telo/telo_command.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  try {
+  return pc::GuardedMain("telo", telo::kExitRefused, [&] {
     pc::SystemClock clock;
     auto awaitReader = [](std::ostream& prompt) {
       telo::AwaitReader(STDIN_FILENO, prompt, telo::kReaderWaitLimit);
     };
     return telo::RunTelo(args, pc::MachineHome::FromEnvironment(), clock, std::cout, std::cerr,
                          awaitReader);
-  } catch (const std::exception& noHome) {
-    std::cerr << "telo: " << noHome.what() << "\n";
-    return telo::kExitRefused;
-  }
+  });
 }

@@ -26,7 +26,6 @@ using std::chrono::milliseconds;
 
 constexpr int kPage = 3;
 constexpr int kPageNotOnView = 1;  // the visible page setting until the first pass has ended
-constexpr std::uint16_t kBorderPort = 0x3D9;
 constexpr int kRuleRow = 9;
 constexpr int kFillLength = 78;
 constexpr std::uint8_t kNoAlarmMark = 0;
@@ -158,7 +157,7 @@ class SignOffScreen {
   void PutOnView() {
     state_.visiblePage = kPage;
     ui::ApplyPages(shell_);
-    shell_.video.WritePort(kBorderPort, static_cast<std::uint8_t>(state_.borderColour));
+    shell_.video.WritePort(dos::kColourSelectPort, static_cast<std::uint8_t>(state_.borderColour));
   }
 
   bool Paging() const { return signOff_.lastKey == kPageBackKey || signOff_.lastKey == kPageOnKey; }

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/drive_flags.hpp"
+
 namespace state {
 
 struct DriveTable {
   static constexpr int kDrives = 8;  // A..H
   // Below it the drive does not exist; exactly it, the drive exists but holds no menus.
-  static constexpr std::uint8_t kExists = 0xE0;
+  static constexpr std::uint8_t kExists = pc::kDriveExists;
 
   std::array<std::uint8_t, kDrives> bytes{};
 

@@ -7,11 +7,15 @@
 #include <utility>
 
 #include "dos/run_error.hpp"
+#include "state/screen_exit.hpp"
 
 namespace state {
 
-// Thrown by Abort; the shell's loop catches it and goes on at the job dispatch.
-struct AbortRun {};
+// Thrown by Abort: the queue is abandoned for the single job EXIT, and the run goes on at the
+// job dispatch.
+struct AbortRun : ScreenExit {
+  ScreenId Resume(Shell& shell) const override;
+};
 
 enum class Recovery { kIgnore, kRetry, kAbort };
 

@@ -5,6 +5,7 @@
 namespace state {
 
 enum class ScreenId {
+  kStartUp,  // the start of a run, which names the first screen
   kSignOff,
   kShowMenu,
   kOpenMenu,

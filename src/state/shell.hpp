@@ -20,15 +20,16 @@ namespace state {
 class ErrorTrap;
 
 struct Shell {
-  Shell(dos::DosServices& dos, dos::BiosVideo& video, dos::BiosKeyboard& keyboard,
-        dos::DosClock& clock, dos::Sound& sound, ResidentArea& area, ErrorTrap& trap)
-      : dos(dos),
-        video(video),
-        keyboard(keyboard),
-        clock(clock),
-        sound(sound),
-        area(area),
-        trap(trap) {}
+  Shell(dos::DosServices& dosServices, dos::BiosVideo& biosVideo, dos::BiosKeyboard& biosKeyboard,
+        dos::DosClock& dosClock, dos::Sound& speaker, ResidentArea& residentArea,
+        ErrorTrap& errorTrap)
+      : dos(dosServices),
+        video(biosVideo),
+        keyboard(biosKeyboard),
+        clock(dosClock),
+        sound(speaker),
+        area(residentArea),
+        trap(errorTrap) {}
 
   dos::DosServices& dos;
   dos::BiosVideo& video;

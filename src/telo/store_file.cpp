@@ -13,6 +13,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "pc/unique_fd.hpp"
+#include "pc/write_all.hpp"
+
 namespace telo {
 namespace {
 
@@ -112,30 +115,18 @@ std::string StoreText(const MessageStore& store) {
   return text.str();
 }
 
-void WriteAll(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::system_error(errno, std::generic_category());
-    done += static_cast<std::size_t>(n);
-  }
+[[noreturn]] void FailWithErrno() {
+  throw std::system_error(errno, std::generic_category());
 }
 
 // The new text reaches the disk before it takes the old file's name.
 void WriteNewFile(const fs::path& file, const std::string& text) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category());
-  try {
-    if (::fchmod(fd, 0600) != 0) {
-      throw std::system_error(errno, std::generic_category());
-    }
-    WriteAll(fd, text);
-    if (::fsync(fd) != 0) throw std::system_error(errno, std::generic_category());
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  if (::close(fd) != 0) throw std::system_error(errno, std::generic_category());
+  pc::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!fd.valid()) FailWithErrno();
+  if (::fchmod(fd.get(), 0600) != 0) FailWithErrno();
+  if (!pc::WriteAll(fd.get(), text)) FailWithErrno();
+  if (::fsync(fd.get()) != 0) FailWithErrno();
+  if (fd.Close() != 0) FailWithErrno();
 }
 
 }  // namespace

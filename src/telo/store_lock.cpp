@@ -21,22 +21,13 @@ namespace {
 
 StoreLock::StoreLock(const std::filesystem::path& home) {
   std::filesystem::path file = home / "messages.lock";
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd_ < 0) CannotLock(file);
+  fd_.Reset(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd_.valid()) CannotLock(file);
   int result;
   do {
-    result = ::flock(fd_, LOCK_EX);
+    result = ::flock(fd_.get(), LOCK_EX);
   } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    int error = errno;
-    ::close(fd_);
-    errno = error;
-    CannotLock(file);
-  }
-}
-
-StoreLock::~StoreLock() {
-  ::close(fd_);
+  if (result != 0) CannotLock(file);  // the descriptor closes as the constructor fails
 }
 
 }  // namespace telo

@@ -4,18 +4,17 @@
 
 #include <filesystem>
 
+#include "pc/unique_fd.hpp"
+
 namespace telo {
 
 class StoreLock {
  public:
   // Waits for the lock of the store in `home` (messages.lock) and holds it while it lives.
   explicit StoreLock(const std::filesystem::path& home);
-  StoreLock(const StoreLock&) = delete;
-  StoreLock& operator=(const StoreLock&) = delete;
-  ~StoreLock();
 
  private:
-  int fd_ = -1;
+  pc::UniqueFd fd_;
 };
 
 }  // namespace telo

@@ -3,6 +3,7 @@
 // by a key it does not handle itself, or by one of two time limits. Nearly every key the shell
 // reads passes through here.
 
+#include "state/screen_exit.hpp"
 #include "state/shell.hpp"
 #include "ui/field_options.hpp"
 
@@ -10,7 +11,9 @@ namespace ui {
 
 // Thrown when a field ends with key code 2, its idle limit or Ctrl+Break: the shell leaves the
 // current screen for the sign-off screen, abandoning the caller's work.
-struct IdleLimitReached {};
+struct IdleLimitReached : state::ScreenExit {
+  state::ScreenId Resume(state::Shell&) const override { return state::ScreenId::kSignOff; }
+};
 
 // Edits the field that `field` describes and gives what ended it. Like every drawing of the
 // frame, it leaves the shared field settings at their defaults, also when it throws. Throws

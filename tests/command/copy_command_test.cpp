@@ -68,7 +68,7 @@ TEST_F(CopyCommandTest, SeveralSourcesIntoOneFileAreJoined) {
 TEST_F(CopyCommandTest, NothingIsLostWhenACopyCannotBeMade) {
   MakeFile(kC, "KEEP.TXT", "precious");
   std::filesystem::create_directories(Host(kC, "SUB"));
-  state_.drives.ChangeDirectory(kC, "SUB");
+  ASSERT_FALSE(state_.drives.ChangeDirectory(kC, "SUB"));
   struct Case {
     const char* tail;
     const char* output;

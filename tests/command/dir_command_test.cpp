@@ -42,7 +42,7 @@ TEST_F(DirCommandTest, ListsADirectoryAsDosDoes) {
 }
 
 TEST_F(DirCommandTest, ArgumentsNameADirectoryOrAPatternOfNames) {
-  state_.drives.ChangeDirectory(kC, "\\QUEUE");
+  ASSERT_FALSE(state_.drives.ChangeDirectory(kC, "\\QUEUE"));
   struct Case {
     const char* tail;
     const char* directory;

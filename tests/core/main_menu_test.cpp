@@ -412,7 +412,7 @@ TEST_F(MainMenuTest, F29WithoutAnEditorComesBackToThePrompt) {
   keys().Pause(7s);  // the notice runs out
   keys().Then([this] { shown.push_back(t.MessageLine()); });
   Submit("EXIT");
-  EXPECT_EQ(RunScreens(t.shell, ScreenId::kShowMenu), 0);
+  EXPECT_EQ(RunScreens(t.shell, t.blocks, ScreenId::kShowMenu), 0);
   EXPECT_EQ(shown, std::vector<std::string>{kKeyLine});
   EXPECT_NE(testing_machine::FileContents(queue / "JOBQ.BAT").find(":JOB01\r\nGOTO END\r\n"),
             std::string::npos);

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
                                1,
                                23}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace core

@@ -173,7 +173,7 @@ TEST_F(JobBatchWriterTest, TheTrapsAbortElsewhereWritesTheSingleJobGotoEnd) {
   state().screenFlags = {};
   Queue({{"C:\\UTIL\\TODAY.EXE", ""}, {"CLS", ""}});
 
-  EXPECT_EQ(core::RunScreens(t.shell, ScreenId::kShowMenu), 0);
+  EXPECT_EQ(core::RunScreens(t.shell, t.blocks, ScreenId::kShowMenu), 0);
   ASSERT_EQ(t.trap.reports.size(), 1u);
   EXPECT_EQ(t.trap.reports[0].errorNumber, 62);  // input past end of file
   std::string batch = FileContents(BatchFile());

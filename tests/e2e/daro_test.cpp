@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, DaroKeysTest,
                                                      {"\x1b[1~", "scan 71 "},
                                                      {"\x1b[4~", "scan 79 "},
                                                      {"\x03", "character 0     scan 0 "}}}),
-                         [](const auto& info) { return std::string(info.param.terminal); });
+                         [](const auto& instance) { return std::string(instance.param.terminal); });
 
 }  // namespace
 }  // namespace e2e

@@ -15,6 +15,7 @@
 #include "kipa/sign_on_code.hpp"
 #include "menus/menu_command.hpp"
 #include "menus/menu_text.hpp"
+#include "pc/drive_flags.hpp"
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
@@ -85,8 +86,7 @@ TEST_F(DefaultHomeTest, MakesACompleteHome) {
   EXPECT_EQ(config.users[0].code, "K1p@z");
   EXPECT_EQ(config.users[0].level, 0);
   ASSERT_TRUE(config.drives[0] && config.drives[1] && config.drives[2]);
-  EXPECT_EQ(config.drives[0]->tableByte & pc::resident::kDriveVolumeChecked,
-            pc::resident::kDriveVolumeChecked);
+  EXPECT_EQ(config.drives[0]->tableByte & pc::kDriveVolumeChecked, pc::kDriveVolumeChecked);
   EXPECT_TRUE(config.drives[1]->removable);
   EXPECT_EQ(config.drives[2]->tableByte, 0xF0);
   EXPECT_EQ(config.DriveDirectory(3), DriveC());

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(ExecutableSearchTest, FindsAnExecutableAlongTheSearchPath) {
   testing_machine::TemporaryDirectory temporary;
-  fs::path bin = temporary.path();
+  const fs::path& bin = temporary.path();
   std::ofstream(bin / "plain") << "";
   std::ofstream(bin / "tool") << "#!/bin/sh\n";
   fs::permissions(bin / "tool", fs::perms(0755));

@@ -66,7 +66,8 @@ class JobCheckTest : public ::testing::Test {
 
 TEST_F(JobCheckTest, AWrongDisketteIsReplacedByTheDirectoryTheOperatorTypes) {
   fs::path stock = Diskette("stock", "STOCK");
-  ASSERT_EQ(Check("2,A:,STOCK,\\,X.EXE", "\n" + stock.string() + "\n"), kRunJob) << screen_.str();
+  ASSERT_EQ(Check("2,A:,STOCK,\\,X.EXE", "\n" + stock.string() + "\n"), kExitRunJob)
+      << screen_.str();
   std::string screen = screen_.str();
   EXPECT_EQ(screen.find("Insert diskette STOCK in drive A:"), 0u) << screen;
   EXPECT_NE(screen.find("Insert diskette STOCK", 1), std::string::npos) << "Enter looks again";
@@ -83,7 +84,7 @@ TEST_F(JobCheckTest, InsideASessionTheMediumPromptTakesOnlyANamedMedium) {
   machine_.config().media["STOCK"] = stock;
   testing_machine::ScopedEnvironment environment;
   environment.Set("DARO_SESSION", "1");
-  ASSERT_EQ(Check("2,A:,STOCK,\\,X.EXE", stock.string() + "\nnosuch\nstock\n"), kRunJob)
+  ASSERT_EQ(Check("2,A:,STOCK,\\,X.EXE", stock.string() + "\nnosuch\nstock\n"), kExitRunJob)
       << screen_.str();
   EXPECT_TRUE(Shows("type the name of a diskette to put into drive A:")) << screen_.str();
   EXPECT_TRUE(Shows("'" + stock.string() + "' is none of them (STOCK)")) << screen_.str();
@@ -96,11 +97,12 @@ TEST_F(JobCheckTest, InsideASessionTheMediumPromptTakesOnlyANamedMedium) {
 TEST_F(JobCheckTest, TheMediumPromptSkipsOrGoesBackToDaro) {
   Diskette("other", "OTHER");
   const std::tuple<std::string, int, std::string> answers[] = {
-      {"S\n", kSkipJob, ""},
-      {"d\n", kRestartDaro, ""},
-      {"", kRestartDaro, ""},  // the end of the input
-      {"/no/such/dir\ns\n", kSkipJob, "no such directory: /no/such/dir"},
-      {(machine_.root() / "diskettes/other").string() + "\nD\n", kRestartDaro, "labelled OTHER"},
+      {"S\n", kExitSkipJob, ""},
+      {"d\n", kExitRestartDaro, ""},
+      {"", kExitRestartDaro, ""},  // the end of the input
+      {"/no/such/dir\ns\n", kExitSkipJob, "no such directory: /no/such/dir"},
+      {(machine_.root() / "diskettes/other").string() + "\nD\n", kExitRestartDaro,
+       "labelled OTHER"},
   };
   for (const auto& [typed, exitCode, shown] : answers) {
     SCOPED_TRACE(typed);
@@ -112,17 +114,17 @@ TEST_F(JobCheckTest, TheMediumPromptSkipsOrGoesBackToDaro) {
 
 TEST_F(JobCheckTest, AnEmptyDiskDriveAsksForADiskette) {
   machine_.machine().drives.Mount(kA, std::nullopt);
-  EXPECT_EQ(Check("2,A:,,\\,X.EXE", "S\n"), kSkipJob);
+  EXPECT_EQ(Check("2,A:,,\\,X.EXE", "S\n"), kExitSkipJob);
   EXPECT_TRUE(Shows("Insert a diskette in drive A:")) << screen_.str();
 }
 
 TEST_F(JobCheckTest, AHardDiskLabelIsCheckedOnlyWhenItsTableByteAsksForIt) {
   Write(Drive(kC) / "X.EXE", "");
-  EXPECT_EQ(Check("2,C:,OTHER,\\,X.EXE"), kRunJob);
+  EXPECT_EQ(Check("2,C:,OTHER,\\,X.EXE"), kExitRunJob);
   EXPECT_EQ(screen_.str(), "");
   machine_.config().drives[kC - 1]->tableByte = 0xF4;
-  EXPECT_EQ(Check("2,C:,HARDDISK,\\,X.EXE"), kRunJob);
-  EXPECT_EQ(Check("2,C:,OTHER,\\,X.EXE", "\nS\n"), kSkipJob);
+  EXPECT_EQ(Check("2,C:,HARDDISK,\\,X.EXE"), kExitRunJob);
+  EXPECT_EQ(Check("2,C:,OTHER,\\,X.EXE", "\nS\n"), kExitSkipJob);
   EXPECT_TRUE(Shows("Insert diskette OTHER in drive C:")) << screen_.str();
   EXPECT_FALSE(Shows("type a directory")) << "a fixed disk takes no other medium";
 }
@@ -130,21 +132,21 @@ TEST_F(JobCheckTest, AHardDiskLabelIsCheckedOnlyWhenItsTableByteAsksForIt) {
 TEST_F(JobCheckTest, TheJobsDirectoryBecomesCurrentOnItsDriveAndThatDriveCurrent) {
   Write(Drive(kC) / "DARO" / "DARO.EXE", "");
   ASSERT_TRUE(machine_.machine().drives.SetCurrentDrive(kA));
-  EXPECT_EQ(Check("2,C:,,\\daro\\,daro.exe"), kRunJob) << screen_.str();
+  EXPECT_EQ(Check("2,C:,,\\daro\\,daro.exe"), kExitRunJob) << screen_.str();
   EXPECT_EQ(machine_.dos().CurrentDrive(), kC);
   EXPECT_EQ(machine_.dos().CurrentDirectory(kC), "DARO");
-  EXPECT_EQ(Check("1"), kRunJob);
+  EXPECT_EQ(Check("1"), kExitRunJob);
   EXPECT_EQ(machine_.dos().CurrentDirectory(kC), "DARO");
 }
 
 TEST_F(JobCheckTest, AMissingDirectoryOrFileIsShownAndSkipsOrGoesBackToDaro) {
   Write(Drive(kC) / "DARO" / "DARO.EXE", "");
   const std::tuple<std::string, std::string, int, std::string> cases[] = {
-      {"2,C:,,\\NONE\\,DARO.EXE", "\n", kSkipJob, "Directory \\NONE\\ not found on drive C:"},
-      {"2,C:,,\\NONE\\,DARO.EXE", "d\n", kRestartDaro, "Directory \\NONE\\"},
-      {"2,C:,,\\DARO\\,NONE.EXE", "x\nS\n", kSkipJob, "File NONE.EXE not found in C:\\DARO\\"},
-      {"3,C:,,\\,DARO, X", "", kRestartDaro, "File DARO not found"},  // a directory
-      {"2,D:,,\\,X.EXE", "", kSkipJob, "Drive D: does not exist"},
+      {"2,C:,,\\NONE\\,DARO.EXE", "\n", kExitSkipJob, "Directory \\NONE\\ not found on drive C:"},
+      {"2,C:,,\\NONE\\,DARO.EXE", "d\n", kExitRestartDaro, "Directory \\NONE\\"},
+      {"2,C:,,\\DARO\\,NONE.EXE", "x\nS\n", kExitSkipJob, "File NONE.EXE not found in C:\\DARO\\"},
+      {"3,C:,,\\,DARO, X", "", kExitRestartDaro, "File DARO not found"},  // a directory
+      {"2,D:,,\\,X.EXE", "", kExitSkipJob, "Drive D: does not exist"},
   };
   for (const auto& [line, typed, exitCode, shown] : cases) {
     SCOPED_TRACE(line);
@@ -167,20 +169,20 @@ TEST_F(JobCheckTest, ABatchFileRunsThroughTheCommandProcessorThatComspecNames) {
   Write(Drive(kC) / "COMMAND.COM", Recorder(record), fs::perms(0755));
   Write(Drive(2) / "JOBS" / "RUN.BAT", "ECHO X\r\n");
   environment_["COMSPEC"] = "C:\\COMMAND.COM";
-  ASSERT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT, X  Y"), kRunJob) << screen_.str();
+  ASSERT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT, X  Y"), kExitRunJob) << screen_.str();
   EXPECT_EQ(Read(record), "/C\nB:\\JOBS\\RUN.BAT\nX\nY\n" + (Drive(2) / "JOBS").string() + "\n");
   EXPECT_EQ(machine_.dos().CurrentDrive(), 2);
 
   fs::remove(record);
   environment_["COMSPEC"] = "C:\\NONE.COM";
-  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kSkipJob);
+  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kExitSkipJob);
   EXPECT_TRUE(Shows("Command processor C:\\NONE.COM not found")) << screen_.str();
   environment_.erase("COMSPEC");
-  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kSkipJob);
+  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kExitSkipJob);
   EXPECT_TRUE(Shows("COMSPEC is not set")) << screen_.str();
   Write(Drive(kC) / "PLAIN.COM", "not a program");
   environment_["COMSPEC"] = "C:\\PLAIN.COM";
-  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kSkipJob);
+  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kExitSkipJob);
   EXPECT_TRUE(Shows("cannot start")) << screen_.str();
   EXPECT_FALSE(fs::exists(record));
 }
@@ -193,7 +195,7 @@ TEST_F(JobCheckTest, ABasicProgramRunsUnderTheInterpreterAndEndsWithIt) {
   environment_["PATH"] = "/nonexistent:" + bin.string();
   Write(Drive(kC) / "BAS" / "CALC.BAS", "10 PRINT 1\n20 END\n");
 
-  ASSERT_EQ(Check("4,C:,,\\BAS\\,CALC.BAS,"), kRunJob) << screen_.str();
+  ASSERT_EQ(Check("4,C:,,\\BAS\\,CALC.BAS,"), kExitRunJob) << screen_.str();
   std::istringstream lines(Read(record));
   std::string copy, directory, rest;
   std::getline(lines, copy);
@@ -206,7 +208,7 @@ TEST_F(JobCheckTest, ABasicProgramRunsUnderTheInterpreterAndEndsWithIt) {
   EXPECT_EQ(Read(Drive(kC) / "BAS" / "CALC.BAS"), "10 PRINT 1\n20 END\n");
 
   environment_["PATH"] = "/nonexistent";
-  EXPECT_EQ(Check("5,C:,,\\BAS\\,CALC.BAS,"), kSkipJob);
+  EXPECT_EQ(Check("5,C:,,\\BAS\\,CALC.BAS,"), kExitSkipJob);
   EXPECT_TRUE(Shows("The BASIC interpreter 'fakebasic' (basic in machine.toml) is not on the PATH"))
       << screen_.str();
 }

@@ -190,15 +190,15 @@ TEST_F(MountTest, InsideASessionOnlyNamedMediaGoIn) {
   const Case cases[] = {
       {true,
        {"MOUNT", "A:", stock.string()},
-       kSkipJob,
+       kExitSkipJob,
        "kipa: mount: inside a session a drive takes only a medium named in [media] of "
        "machine.toml; '" +
            stock.string() + "' is none of them (PAYDISK)\n",
        "DAROA"},
-      {true, {"MOUNT", "A:", "/etc"}, kSkipJob, "'/etc' is none of them", "DAROA"},
-      {true, {"MOUNT", "A:", "NOSUCH"}, kSkipJob, "'NOSUCH' is none of them", "DAROA"},
-      {true, {"MOUNT", "A:", "drives/A"}, kSkipJob, "is none of them", "DAROA"},
-      {true, {"MOUNT", "C:", "PAYDISK"}, kSkipJob, "drive C: is a fixed disk", "DAROA"},
+      {true, {"MOUNT", "A:", "/etc"}, kExitSkipJob, "'/etc' is none of them", "DAROA"},
+      {true, {"MOUNT", "A:", "NOSUCH"}, kExitSkipJob, "'NOSUCH' is none of them", "DAROA"},
+      {true, {"MOUNT", "A:", "drives/A"}, kExitSkipJob, "is none of them", "DAROA"},
+      {true, {"MOUNT", "C:", "PAYDISK"}, kExitSkipJob, "drive C: is a fixed disk", "DAROA"},
       {true, {"MOUNT", "A:", "PAYDISK"}, 0, "labelled PAYDISK", "PAYDISK"},
       {true, {"MOUNT", "A:"}, 0, "A: is empty", ""},
       {false, {"MOUNT", "C:", stock.string()}, kExitRefused, "drive C: is a fixed disk", ""},

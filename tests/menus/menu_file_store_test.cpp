@@ -44,7 +44,7 @@ class MenuFileStoreTest : public ::testing::Test {
     shell().workingEntry.securityLevel = level;
   }
   // Opens a menu file holding `records` (41 empty ones when none are given).
-  void OpenWith(const std::string& spec, const fs::path& host, std::string records = {}) {
+  void OpenWith(const std::string& spec, const fs::path& host, const std::string& records = {}) {
     WriteFile(host, records.empty() ? EmptyMenuFile() : records);
     Name("", spec);
     ASSERT_EQ(OpenMenu(shell()), 0);
@@ -142,7 +142,7 @@ TEST_F(MenuFileStoreTest, WriteProtectedMediumIsReportedAndRetried) {
 
   // The operator removes the protection and chooses Retry.
   struct Unprotect final : state::ErrorTrap {
-    explicit Unprotect(fs::path dir) : dir(std::move(dir)) {}
+    explicit Unprotect(fs::path protectedDir) : dir(std::move(protectedDir)) {}
     state::Recovery Report(const dos::RunError&, int) override {
       fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
       return state::Recovery::kRetry;

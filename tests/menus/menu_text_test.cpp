@@ -110,7 +110,7 @@ class MenuCommandTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << content;
     return file;
   }
-  int Run(std::vector<std::string> args) {
+  int Run(const std::vector<std::string>& args) {
     out.str("");
     err.str("");
     return RunMenuCommand(args, out, err);

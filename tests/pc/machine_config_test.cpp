@@ -320,9 +320,7 @@ TEST_F(MachineConfigTest, MissingFileIsRefused) {
 TEST(SignOnCode, FivePrintableCharactersWithoutBlanks) {
   EXPECT_TRUE(IsValidSignOnCode("ABCDE"));
   EXPECT_TRUE(IsValidSignOnCode("~!a9\""));
-  for (const char* bad : {"", "ABCD", "ABCDEF", "AB CD", "ABCD\t",
-                          "ABC\x7F"
-                          "D"}) {
+  for (const char* bad : {"", "ABCD", "ABCDEF", "AB CD", "ABCD\t", "ABC\177D"}) {
     EXPECT_FALSE(IsValidSignOnCode(bad)) << bad;
   }
   EXPECT_FALSE(IsValidSignOnCode(std::string("AB\0CD", 5)));

@@ -21,8 +21,9 @@ TEST(CalendarTest, TitleDayNamesAndTodayHighlighted) {
     int column;
     std::string name;
   };
-  for (Name n : {Name{5, "SUNDAY"}, Name{16, "MONDAY"}, Name{26, "TUESDAY"}, Name{36, "WEDNESDAY"},
-                 Name{48, "THURSDAY"}, Name{60, "FRIDAY"}, Name{70, "SATURDAY"}}) {
+  for (const Name& n :
+       {Name{5, "SUNDAY"}, Name{16, "MONDAY"}, Name{26, "TUESDAY"}, Name{36, "WEDNESDAY"},
+        Name{48, "THURSDAY"}, Name{60, "FRIDAY"}, Name{70, "SATURDAY"}}) {
     EXPECT_EQ(rig.Cells(11, n.column, static_cast<int>(n.name.size())), n.name);
     EXPECT_EQ(rig.CellAt(11, n.column).attribute, n.name == "TUESDAY" ? 0x1E : 0x17) << n.name;
   }

@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  kNone},
         EditCase{"FunctionKeyWaitEndsOnPgDn", 0, 0x4300, "", {kEnter, kPgDn}, "", 0, Ended(81)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct WordCase {
   std::string text;

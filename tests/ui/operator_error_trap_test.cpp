@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/screens.hpp"
 #include "dos/drive_failure.hpp"
 #include "support/test_shell.hpp"
 #include "ui/screen_frame.hpp"
@@ -81,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "RECOVERY OPTIONS - 1=Retry 2=Ignore 3=Abort"},
         ReportCase{"Find", RunError::FindFailed(21), 40200, "ASM003 - ERROR 21 IN FIND PROC",
                    "RECOVERY OPTIONS - 1=Retry 2=Ignore 3=Abort"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(OperatorErrorTrapTest, OnlyTheDigitOfAnOfferedOptionCounts) {
   t.test.keyboard().Type("x\r0412");  // 1 and 2 are not offered after 200
@@ -144,11 +143,11 @@ TEST_F(OperatorErrorTrapTest, StepsRetryIgnoreOrAbandonTheRun) {
   EXPECT_THROW(trap.Step(41200, [] { throw RunError(70); }), AbortRun);
 }
 
-TEST(AbandonQueue, LeavesTheSingleJobExit) {
+TEST(AbortRun, ResumesAtTheDispatchWithTheSingleJobExit) {
   testing_machine::TestShell t;
   t.shell.state.jobCount = 5;
   t.shell.state.jobQueue[1] = {"A:\\PAY.EXE", "PAYDISK"};
-  core::AbandonQueue(t.shell);
+  EXPECT_EQ(AbortRun{}.Resume(t.shell), state::ScreenId::kDispatch);
   EXPECT_EQ(t.shell.state.jobCount, 1);
   EXPECT_EQ(t.shell.state.jobQueue[1].command, "EXIT");
 }

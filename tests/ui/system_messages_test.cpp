@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/test_shell.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
@@ -34,7 +36,7 @@ class SystemMessagesTest : public ::testing::Test {
     std::vector<std::pair<int, long>> tones;
     for (const auto& tone : t.test.speaker().tones()) {
       tones.emplace_back(
-          static_cast<int>(tone.frequencyHz + 0.5),
+          static_cast<int>(std::lround(tone.frequencyHz)),
           std::chrono::duration_cast<std::chrono::milliseconds>(tone.length).count());
     }
     return tones;
