@@ -48,7 +48,9 @@ std::optional<SessionLock> SessionLock::Inherited() {
   char* end = nullptr;
   long fd = std::strtol(value, &end, 10);
   ::unsetenv(kSessionLockVariable);
-  if (*end != '\0' || fd < 0 || ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC) != 0) {
+  // An empty value is no number: it must not make standard input the lock.
+  if (end == value || *end != '\0' || fd < 0 ||
+      ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC) != 0) {
     return std::nullopt;
   }
   return SessionLock(static_cast<int>(fd));
