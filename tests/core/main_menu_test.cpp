@@ -326,11 +326,12 @@ TEST_F(MainMenuTest, AFullQueueOfTwentyJobsIsWrittenWholeIntoTheJobBatch) {
 
   ASSERT_EQ(dispatch::WriteJobBatch(t.shell), ScreenId::kEnd);
   std::string batch = testing_machine::FileContents(batchFile);
+  const std::string loading = "ECHO \nLoading ";
   std::vector<std::string> labels, loaded;
   for (std::size_t at = 0, end; (end = batch.find("\r\n", at)) != std::string::npos; at = end + 2) {
     std::string line = batch.substr(at, end - at);
     if (line.starts_with(":")) labels.push_back(line);
-    if (line.starts_with("ECHO \nLoading ")) loaded.push_back(line.substr(14));
+    if (line.starts_with(loading)) loaded.push_back(line.substr(loading.size()));
   }
   std::vector<std::string> expectedLabels, expectedLoaded{"DARO"};
   for (int k = 0; k <= kMaxJobs + 1; ++k) {
