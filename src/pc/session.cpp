@@ -41,12 +41,15 @@ std::optional<SessionLock> SessionLock::TryAcquire(const MachineHome& home) {
 }
 
 std::optional<SessionLock> SessionLock::Inherited() {
-  const char* value = std::getenv(kSessionLockVariable);
-  if (value == nullptr) return std::nullopt;
-  char* end = nullptr;
-  long fd = std::strtol(value, &end, 10);
+  const char* variable = std::getenv(kSessionLockVariable);
+  if (variable == nullptr) return std::nullopt;
+  std::string value = variable;
   ::unsetenv(kSessionLockVariable);
-  if (*end != '\0' || fd < 0 || ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC) != 0) {
+  char* end = nullptr;
+  long fd = std::strtol(value.c_str(), &end, 10);
+  // An empty value is no number: it must not make standard input the lock.
+  if (end == value.c_str() || *end != '\0' || fd < 0 ||
+      ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC) != 0) {
     return std::nullopt;
   }
   return SessionLock(UniqueFd(static_cast<int>(fd)));

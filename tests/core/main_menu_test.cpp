@@ -7,6 +7,7 @@
 
 #include "core/previous_screen.hpp"
 #include "core/screens.hpp"
+#include "dispatch/job_batch_writer.hpp"
 #include "menus/menu_file_store.hpp"
 #include "pc/resident_layout.hpp"
 #include "support/file_contents.hpp"
@@ -15,6 +16,7 @@
 namespace core {
 
 using state::JobEntry;
+using state::kMaxJobs;
 using state::ScreenId;
 using state::ShellState;
 
@@ -295,6 +297,48 @@ TEST_F(MainMenuTest, TheTwentiethJobFillsTheQueueAndATwentyFirstIsCancelled) {
   EXPECT_EQ(shown[2], "SYS020 - JOBQ OVERRUN * JOB CANCELLED");
   EXPECT_EQ(t.shell.state.jobCount, 20);
   EXPECT_EQ(Job(20).command, command);
+}
+
+TEST_F(MainMenuTest, AFullQueueOfTwentyJobsIsWrittenWholeIntoTheJobBatch) {
+  t.test.machine().environment = {"COMSPEC=C:\\COMMAND.COM", "JSPEC=C:\\QUEUE\\",
+                                  "DSPEC=C:\\DARO\\"};
+  std::filesystem::path batchFile = t.test.DriveDirectory(3) / "QUEUE" / "JOBQ.BAT";
+  std::filesystem::create_directories(batchFile.parent_path());
+  std::ofstream(batchFile) << "ECHO OFF\r\n";
+  t.shell.state.queueMode = state::QueueMode::kQueue;
+  auto program = [](int k) { return "C:\\P" + std::to_string(k) + ".EXE"; };
+  for (int k = 1; k <= kMaxJobs + 1; ++k) {
+    Submit(program(k));
+    Shown();
+  }
+  keys().Extended(kF38);
+  ASSERT_EQ(Run(), ScreenId::kDispatch);
+  ASSERT_EQ(shown.size(), 21u);
+  EXPECT_EQ(shown[18], program(19) + " Placed in JOBQ");
+  EXPECT_EQ(shown[19], program(20) + " Placed in JOBQ * JOBQ Now Full");
+  EXPECT_EQ(shown[20], "SYS020 - JOBQ OVERRUN * JOB CANCELLED");
+  ASSERT_EQ(t.shell.state.jobCount, kMaxJobs);
+  for (int k = 1; k <= kMaxJobs; ++k) EXPECT_EQ(Job(k).command, program(k)) << k;
+
+  ASSERT_EQ(dispatch::WriteJobBatch(t.shell), ScreenId::kEnd);
+  std::string batch = testing_machine::FileContents(batchFile);
+  const std::string loading = "ECHO \nLoading ";
+  std::vector<std::string> labels, loaded;
+  for (std::size_t at = 0, end; (end = batch.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    std::string line = batch.substr(at, end - at);
+    if (line.starts_with(":")) labels.push_back(line);
+    if (line.starts_with(loading)) loaded.push_back(line.substr(loading.size()));
+  }
+  std::vector<std::string> expectedLabels, expectedLoaded{"DARO"};
+  for (int k = 0; k <= kMaxJobs + 1; ++k) {
+    expectedLabels.push_back(std::string(k < 10 ? ":JOB0" : ":JOB") + std::to_string(k));
+  }
+  expectedLabels.push_back(":END");
+  for (int k = 1; k <= kMaxJobs; ++k) expectedLoaded.push_back(program(k));
+  EXPECT_EQ(labels, expectedLabels);
+  EXPECT_EQ(loaded, expectedLoaded);
+  // From job 0, "again" is the last job.
+  EXPECT_NE(batch.find("IF ERRORLEVEL 1 GOTO JOB20\r\nC:DARO.EXE\r\n"), std::string::npos) << batch;
 }
 
 TEST_F(MainMenuTest, InExecuteModeTheNewJobJoinsTheQueueLastAndTheBatchRuns) {

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "e2e/pty_terminal.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
+#include "telo/store_file.hpp"
+#include "telo/store_lock.hpp"
 
 namespace e2e {
 namespace {
@@ -138,6 +141,27 @@ TEST_F(TeloTest, ASessionOnAnUnreadableStoreReportsItOnceThenTheClockComesAndSta
   ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
   terminal.Send("exit\r");
   EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+}
+
+TEST_F(TeloTest, ASecondAddWaitsWhileTheStoreIsLockedAndNoMessageIsLost) {
+  // This test holds the lock as a first `telo add` holds it while it changes the store.
+  std::optional<telo::StoreLock> first(std::in_place, home.path());
+  std::filesystem::path file = telo::StoreFilePath(home.path());
+  telo::MessageStore store = telo::ReadStoreFile(file);
+  PtyTerminal second;
+  second.Start({kFaketime, "2026-12-22 10:00:00", Binary("telo"), "add", "11:00", "DOE", "second"},
+               {"DARO_HOME=" + home.path()});
+  EXPECT_FALSE(second.WaitForExit(1s).has_value()) << second.Screen();  // it waits
+  telo::AddMessage(store, {0, {2026, 12, 22}, {10, 30}, "SMITH", "first"});
+  telo::WriteStoreFile(file, store);
+  first.reset();
+
+  ASSERT_EQ(second.WaitForExit(), 0) << second.Screen();
+  EXPECT_NE(second.Screen().find("Message 2 for DOE"), std::string::npos) << second.Screen();
+  store = telo::ReadStoreFile(file);
+  ASSERT_EQ(store.messages.size(), 2u);
+  EXPECT_EQ(store.messages[0].recipient, "SMITH");
+  EXPECT_EQ(store.messages[1].recipient, "DOE");
 }
 
 }  // namespace
