@@ -5,6 +5,7 @@
 
 #include "core/main_menu.hpp"
 #include "dispatch/job_batch_writer.hpp"
+#include "queues/job_queue_screen.hpp"
 #include "signoff/sign_off_screen.hpp"
 #include "state/error_trap.hpp"
 #include "ui/field_editor.hpp"
@@ -43,7 +44,7 @@ ScreenId RunScreen(Shell& shell, ScreenId screen) {
     case ScreenId::kMessageQueue:
       return NotYetBuilt(shell, "the message queue screen");
     case ScreenId::kJobQueue:
-      return NotYetBuilt(shell, "the job queue screen");
+      return queues::ShowJobQueueScreen(shell);
     case ScreenId::kDispatch:
       return dispatch::WriteJobBatch(shell);
     case ScreenId::kEnd:
