@@ -59,10 +59,12 @@ class JobQueueScreenTest : public ::testing::Test {
   bool Blank(int row) const { return Row(row) == std::string(80, ' '); }
   // Runs `check` when the screen next waits for a key.
   void Then(std::function<void()> check) { keys().Then(std::move(check)); }
-  // Keeps what the message line shows at the next wait, then lets the message run out.
-  void Shown() {
+  // Keeps what the message line shows at the next wait, then lets the message run out (an
+  // error waits 6 seconds, a notice of the queue 3): a pause beyond its wait, so that the next
+  // key reaches the screen, or at the end of the script one exactly as long.
+  void Shown(std::chrono::seconds wait = 7s) {
     Then([this] { shown.push_back(t.MessageLine(t.shell.state.visiblePage)); });
-    keys().Pause(7s);
+    keys().Pause(wait);
   }
   int Beeps() {
     int beeps = 0;
@@ -140,7 +142,7 @@ TEST_F(JobQueueScreenTest, WithEighteenJobsPgDnChangesNothing) {
 
 TEST_F(JobQueueScreenTest, AnEmptyQueueIsReportedOnTheMainMenuAndPageTwoIsLeftAlone) {
   std::uint64_t before = t.test.video().CellWrites();
-  Shown();
+  Shown(3s);
   EXPECT_EQ(Run(), ScreenId::kShowMenu);
   EXPECT_EQ(shown, std::vector<std::string>{"JOBQ Empty"});
   EXPECT_EQ(t.test.video().VisiblePage(), 1);
@@ -233,7 +235,7 @@ TEST_F(JobQueueScreenTest, DeletingTheOnlyJobReportsTheEmptyQueueAndGoesToTheMai
   Queue({"A"});
   keys().Extended(kF6);
   keys().Type("1\rY\r");
-  Shown();
+  Shown(3s);
   EXPECT_EQ(Run(), ScreenId::kShowMenu);
   EXPECT_EQ(shown, std::vector<std::string>{"JOBQ Empty"});
   EXPECT_EQ(t.shell.state.jobCount, 0);
