@@ -52,30 +52,25 @@ class JobQueueTest : public ::testing::Test {
     text.erase(text.find_last_not_of(' ') + 1);
     return text.erase(0, text.find_first_not_of(' '));
   }
-  // Whether the list rows 5..22 show exactly these jobs of LOG.EXE, by their numbers and words.
-  bool Lists(const std::vector<std::pair<int, std::string>>& jobs) {
+  // Whether the list rows 5..22 show exactly the jobs of LOG.EXE with these words, numbered
+  // from `first` on.
+  bool Lists(int first, const std::vector<std::string>& words) {
     return terminal.WaitFor([&] {
       for (int row = 5; row <= 22; ++row) {
         std::size_t k = static_cast<std::size_t>(row - 5);
-        std::string expected = k < jobs.size() ? std::to_string(jobs[k].first) +
-                                                     "  C:\\UTIL\\LOG.EXE " + jobs[k].second
-                                               : "";
+        std::string expected =
+            k < words.size() ? std::to_string(first + row - 5) + "  C:\\UTIL\\LOG.EXE " + words[k]
+                             : "";
         if (Trimmed(row) != expected) return false;
       }
       return true;
     });
   }
-  // Jobs first..first+count-1 in their queued order: each job's word is its number.
-  static std::vector<std::pair<int, std::string>> Numbered(int first, int count) {
-    std::vector<std::pair<int, std::string>> jobs;
-    for (int n = first; n < first + count; ++n) jobs.push_back({n, std::to_string(n)});
-    return jobs;
-  }
-  // The jobs with these words, numbered from 1.
-  static std::vector<std::pair<int, std::string>> Numbering(const std::vector<std::string>& words) {
-    std::vector<std::pair<int, std::string>> jobs;
-    for (const std::string& word : words) jobs.push_back({static_cast<int>(jobs.size()) + 1, word});
-    return jobs;
+  // The words of the jobs as they were queued: each its own number.
+  static std::vector<std::string> Queued(int first, int last) {
+    std::vector<std::string> words;
+    for (int n = first; n <= last; ++n) words.push_back(std::to_string(n));
+    return words;
   }
 
   TemporaryHome home;
@@ -99,13 +94,13 @@ TEST_F(JobQueueTest, TheReleasedQueueRunsInTheOrderTheScreenShows) {
   ASSERT_TRUE(RowShows(24, "Select Function...")) << terminal.Screen();
   EXPECT_NE(terminal.Row(1).find("JOBQ"), std::string::npos) << terminal.Screen();
   EXPECT_EQ(Trimmed(3), "SEQ  JOB FILESPEC");
-  ASSERT_TRUE(Lists(Numbered(1, 18))) << terminal.Screen();
+  ASSERT_TRUE(Lists(1, Queued(1, 18))) << terminal.Screen();
   terminal.Send(kPgDn);
-  ASSERT_TRUE(Lists(Numbered(19, 1))) << terminal.Screen();
+  ASSERT_TRUE(Lists(19, Queued(19, 19))) << terminal.Screen();
   terminal.Send(kPgUp);
-  ASSERT_TRUE(Lists(Numbered(1, 18))) << terminal.Screen();
+  ASSERT_TRUE(Lists(1, Queued(1, 18))) << terminal.Screen();
   terminal.Send(kPgDn);
-  ASSERT_TRUE(Lists(Numbered(19, 1))) << terminal.Screen();
+  ASSERT_TRUE(Lists(19, Queued(19, 19))) << terminal.Screen();
 
   // Job 19 deleted from the second page: the list starts again at job 1.
   terminal.Send(kF6);
@@ -113,21 +108,21 @@ TEST_F(JobQueueTest, TheReleasedQueueRunsInTheOrderTheScreenShows) {
   terminal.Send("19\r");
   ASSERT_TRUE(RowShows(24, "Delete Seq.# 19 - Are You Sure ?")) << terminal.Screen();
   terminal.Send("y\r");
-  ASSERT_TRUE(Lists(Numbered(1, 18))) << terminal.Screen();
+  ASSERT_TRUE(Lists(1, Queued(1, 18))) << terminal.Screen();
 
   // Job 3 to the front, then the job at 2.5 (rounded: 3) to place 9.
   terminal.Send(kF5);
   ASSERT_TRUE(RowShows(24, "Enter Current Seq.# - New Seq.#")) << terminal.Screen();
   terminal.Send("3-1\r");
   std::vector<std::string> words{"3", "1", "2"};
-  for (int n = 4; n <= 18; ++n) words.push_back(std::to_string(n));
-  ASSERT_TRUE(Lists(Numbering(words))) << terminal.Screen();
+  for (const std::string& word : Queued(4, 18)) words.push_back(word);
+  ASSERT_TRUE(Lists(1, words)) << terminal.Screen();
   terminal.Send(kF5);
   ASSERT_TRUE(RowShows(24, "Enter Current Seq.# - New Seq.#")) << terminal.Screen();
   terminal.Send("2.5-9\r");
   words.erase(words.begin() + 2);
   words.insert(words.begin() + 8, "2");
-  ASSERT_TRUE(Lists(Numbering(words))) << terminal.Screen();
+  ASSERT_TRUE(Lists(1, words)) << terminal.Screen();
 
   terminal.Send(kF38);
   std::string expected;
