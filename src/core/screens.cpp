@@ -6,6 +6,7 @@
 #include "core/main_menu.hpp"
 #include "core/startup.hpp"
 #include "dispatch/job_batch_writer.hpp"
+#include "queues/job_queue_screen.hpp"
 #include "signoff/sign_off_screen.hpp"
 #include "state/screen_exit.hpp"
 #include "ui/screen_frame.hpp"
@@ -45,7 +46,7 @@ ScreenId RunScreen(Shell& shell, ResidentBlockProvider& blocks, ScreenId screen)
     case ScreenId::kMessageQueue:
       return NotYetBuilt(shell, "the message queue screen");
     case ScreenId::kJobQueue:
-      return NotYetBuilt(shell, "the job queue screen");
+      return queues::ShowJobQueueScreen(shell);
     case ScreenId::kDispatch:
       return dispatch::WriteJobBatch(shell);
     case ScreenId::kEnd:
