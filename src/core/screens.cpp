@@ -5,6 +5,7 @@
 
 #include "core/main_menu.hpp"
 #include "dispatch/job_batch_writer.hpp"
+#include "queues/message_queue_screen.hpp"
 #include "signoff/sign_off_screen.hpp"
 #include "state/error_trap.hpp"
 #include "ui/field_editor.hpp"
@@ -41,7 +42,7 @@ ScreenId RunScreen(Shell& shell, ScreenId screen) {
       shell.state.screenFlags.enterMenuEditor = false;
       return NotYetBuilt(shell, "the menu editor");
     case ScreenId::kMessageQueue:
-      return NotYetBuilt(shell, "the message queue screen");
+      return queues::ShowMessageQueueScreen(shell);
     case ScreenId::kJobQueue:
       return NotYetBuilt(shell, "the job queue screen");
     case ScreenId::kDispatch:
