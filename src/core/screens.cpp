@@ -7,6 +7,7 @@
 #include "core/startup.hpp"
 #include "dispatch/job_batch_writer.hpp"
 #include "queues/job_queue_screen.hpp"
+#include "queues/message_queue_screen.hpp"
 #include "signoff/sign_off_screen.hpp"
 #include "state/screen_exit.hpp"
 #include "ui/screen_frame.hpp"
@@ -44,7 +45,7 @@ ScreenId RunScreen(Shell& shell, ResidentBlockProvider& blocks, ScreenId screen)
       shell.state.screenFlags.enterMenuEditor = false;
       return NotYetBuilt(shell, "the menu editor");
     case ScreenId::kMessageQueue:
-      return NotYetBuilt(shell, "the message queue screen");
+      return queues::ShowMessageQueueScreen(shell);
     case ScreenId::kJobQueue:
       return queues::ShowJobQueueScreen(shell);
     case ScreenId::kDispatch:

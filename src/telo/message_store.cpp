@@ -33,6 +33,12 @@ bool RemoveMessage(MessageStore& store, int record) {
          0;
 }
 
+std::optional<Message> FindMessage(const MessageStore& store, int record) {
+  auto found = std::ranges::find(store.messages, record, &Message::record);
+  if (found == store.messages.end()) return std::nullopt;
+  return *found;
+}
+
 std::vector<Message> MessagesOn(const MessageStore& store, const Date& date) {
   std::vector<Message> today;
   for (const Message& message : store.messages) {

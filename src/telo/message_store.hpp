@@ -1,6 +1,7 @@
 #pragma once
 // The operator's timed messages and the record numbers they go by.
 
+#include <optional>
 #include <vector>
 
 #include "telo/message.hpp"
@@ -19,6 +20,7 @@ struct MessageStore {
 int AddMessage(MessageStore& store, Message message);
 // Removes the message with this record number; false when there is none.
 bool RemoveMessage(MessageStore& store, int record);
+std::optional<Message> FindMessage(const MessageStore& store, int record);
 
 // The messages due on `date`, earliest first; those due at the same minute by record number.
 std::vector<Message> MessagesOn(const MessageStore& store, const Date& date);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "pc/resident_layout.hpp"
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
     "       telo add [--date YYYY-MM-DD] HH:MM RECIPIENT TEXT...\n"
     "                                   add a message, due today or on the date\n"
     "       telo list                   show every message\n"
+    "       telo show NUMBER            show the text of the message with this record number\n"
     "       telo remove NUMBER          remove the message with this record number\n"
     "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
 
@@ -133,6 +135,10 @@ int RecordNumberArgument(const std::string& word) {
   return CheckRecordNumber(std::stoll(word));
 }
 
+MessageError NoSuchMessage(int record) {
+  return MessageError("there is no message with the record number " + std::to_string(record));
+}
+
 int Remove(const std::vector<std::string>& args, const pc::MachineHome& home, const Today& today,
            std::ostream& out) {
   if (args.size() != 2) throw UsageError{"remove: one record number is needed"};
@@ -141,12 +147,22 @@ int Remove(const std::vector<std::string>& args, const pc::MachineHome& home, co
   StoreLock lock(home.dir());
   fs::path file = StoreFilePath(home.dir());
   MessageStore store = ReadStoreFile(file);
-  if (!RemoveMessage(store, record)) {
-    throw MessageError("there is no message with the record number " + std::to_string(record));
-  }
+  if (!RemoveMessage(store, record)) throw NoSuchMessage(record);
   WriteStoreFile(file, store);
   out << "Message " << record << " is removed.\n";
   RefreshBlockIfPresent(home, store, today);
+  return 0;
+}
+
+int Show(const std::vector<std::string>& args, const pc::MachineHome& home, std::ostream& out) {
+  if (args.size() != 2) throw UsageError{"show: one record number is needed"};
+  int record = RecordNumberArgument(args[1]);
+  RequireHome(home);
+  std::optional<Message> message = FindMessage(ReadStoreFile(StoreFilePath(home.dir())), record);
+  if (!message) throw NoSuchMessage(record);
+  out << "Message " << record << " for " << message->recipient << ", due on "
+      << FormatDate(message->date) << " at " << FormatTime(message->due) << ":\n"
+      << message->text << "\n";
   return 0;
 }
 
@@ -179,6 +195,7 @@ int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
     if (command == "9" && args.size() == 1) return RefreshQueue(home, today, awaitReader, err);
     if (command == "add") return Add(args, home, today, out);
     if (command == "list") return List(args, home, out);
+    if (command == "show") return Show(args, home, out);
     if (command == "remove") return Remove(args, home, today, out);
     throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
   } catch (const UsageError& usage) {

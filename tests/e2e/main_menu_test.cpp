@@ -138,10 +138,9 @@ TEST_F(MainMenuTest, ListsTheDefaultMenuAndAnswersItsKeys) {
   terminal.Send(kF18);
   ASSERT_TRUE(MessageLineHas("F18 Execute")) << terminal.Screen();
 
-  // A screen still to come says so and leaves the menu as it was.
+  // The message queue without messages says so and leaves the menu as it was.
   terminal.Send("\x1b[18~");  // F7
-  ASSERT_TRUE(MessageLineHas("DARO: the message queue screen is not yet available."))
-      << terminal.Screen();
+  ASSERT_TRUE(MessageLineHas("MSGQ Empty")) << terminal.Screen();
   terminal.Send("\r");
   ASSERT_TRUE(MessageLineHas("F18 Execute")) << terminal.Screen();
   EXPECT_TRUE(TitleIs("DARO Main Menu"));

@@ -84,10 +84,16 @@ TEST_F(TeloCommandTest, AddAndRemoveShowAtOnceInTheBlockAndTheList) {
             "    1  2026-12-22  09:30  SMITH       Call the depot\n"
             "    2  2027-01-05  23:59  J DOE       Year's end\n");
 
+  ASSERT_EQ(Telo({"show", "2"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Message 2 for J DOE, due on 2027-01-05 at 23:59:\nYear's end\n");
+
   ASSERT_EQ(Telo({"remove", "1"}), 0) << err_.str();
   EXPECT_EQ(ResidentByte(layout::kMessageStatus), 0);
   EXPECT_EQ(BlockByte(0, 0), 0xFF);
   EXPECT_NE(Telo({"remove", "1"}), 0);
+  EXPECT_NE(err_.str().find("no message with the record number 1"), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(Telo({"show", "1"}), kExitRefused);
   EXPECT_NE(err_.str().find("no message with the record number 1"), std::string::npos)
       << err_.str();
   ASSERT_EQ(Telo({"remove", "2"}), 0);
@@ -110,6 +116,8 @@ TEST_F(TeloCommandTest, BadInputIsRefusedAndNothingIsStored) {
       {{"remove", "x1"}, "not a record number"},
       {{"remove", "40000"}, "not 1 to 32767"},
       {{"remove"}, "one record number"},
+      {{"show", "1", "2"}, "one record number"},
+      {{"show", "0"}, "not 1 to 32767"},
       {{"9", "extra"}, "unknown command"},
       {{"send"}, "unknown command"},
       {{}, "usage: telo"},
