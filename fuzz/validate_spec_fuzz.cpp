@@ -4,7 +4,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -34,17 +33,13 @@ void CheckParts(const state::SpecParts& parts, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  std::array<std::uint8_t, 8> driveTable;
-  for (std::uint8_t& flags : driveTable) flags = input.ConsumeIntegral<std::uint8_t>();
   checks::SpecContext context;
+  for (std::uint8_t& flags : context.driveTable.bytes)
+    flags = input.ConsumeIntegral<std::uint8_t>();
   context.defaultDrive = input.ConsumeIntegralInRange(0, 30);
   context.defaultDriveText = std::string(1, static_cast<char>('@' + context.defaultDrive)) + ":";
   context.shellDrive = input.ConsumeIntegralInRange(0, 30);
   context.shellDriveText = std::string(1, static_cast<char>('@' + context.shellDrive)) + ":";
-  context.driveFlags = [&driveTable](int drive) {
-    Require(drive >= 1 && drive <= 8);
-    return driveTable[static_cast<std::size_t>(drive - 1)];
-  };
 
   // The text in a buffer of its own size, so that a read past it is caught.
   std::string bytes = input.ConsumeRemainingBytesAsString();
