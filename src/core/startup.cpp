@@ -10,7 +10,6 @@
 namespace core {
 
 using state::FixedTexts;
-using state::ResidentArea;
 using state::ResidentBlockProvider;
 using state::ScreenId;
 using state::Shell;

@@ -133,7 +133,8 @@ TEST(MessageQueueScreenTest, StatusTextsOfTheStatusByte) {
     MessageQueueRig rig;
     rig.PutMessages(1);
     rig.SetStatus(static_cast<std::uint8_t>(status));
-    rig.keys().Then([&] { EXPECT_EQ(rig.t.PromptLine(2), std::string("MSGQ Status = ") + text); });
+    std::string expected = std::string("MSGQ Status = ") + text;
+    rig.keys().Then([&] { EXPECT_EQ(rig.t.PromptLine(2), expected); });
     rig.Run();
   }
 }
