@@ -179,11 +179,11 @@ void DosFile::PutBack(std::uint64_t offset, std::span<const std::uint8_t> old,
 }
 
 void DosFile::CheckStillThere() const {
-  struct stat open {
-  }, named{};
-  if (::fstat(fd_.get(), &open) != 0) Fail(errno);
-  bool there = open.st_nlink > 0 && ::stat(hostPath_.c_str(), &named) == 0 &&
-               named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(fd_.get(), &opened) != 0) Fail(errno);
+  bool there = opened.st_nlink > 0 && ::stat(hostPath_.c_str(), &named) == 0 &&
+               named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
   if (!there) throw RunError(kFileNotFound, "the file was removed by another program");
 }
 
