@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "dos/drive_failure.hpp"
 
@@ -35,6 +38,46 @@ int OpenHost(const std::filesystem::path& path, int flags) {
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+constexpr int kFileNotFound = 53;
+
+// Waits for an advisory lock of `type` (F_RDLCK, F_WRLCK, F_UNLCK) on `length` bytes from
+// `offset` (0: to the end, however long). A lock of the open file, not of the process, where
+// the kernel has them, so closing another descriptor of the file cannot drop it. Returns
+// false where the file system keeps no locks; the file then goes unlocked.
+bool Lock(int fd, short type, std::uint64_t offset, std::uint64_t length) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = static_cast<off_t>(length);
+  for (int command : {F_OFD_SETLKW, F_SETLKW}) {
+    int result;
+    do {
+      result = ::fcntl(fd, command, &lock);
+    } while (result < 0 && errno == EINTR);
+    if (result == 0) return true;
+    if (errno != EINVAL) return false;  // ENOLCK, EOPNOTSUPP: no locks here
+  }
+  return false;
+}
+
+// Holds a lock on a range of a file for one read or write.
+class RangeLock {
+ public:
+  RangeLock(int fd, short type, std::uint64_t offset, std::uint64_t length)
+      : fd_(fd), offset_(offset), length_(length), held_(Lock(fd, type, offset, length)) {}
+  ~RangeLock() {
+    if (held_) Lock(fd_, F_UNLCK, offset_, length_);
+  }
+  RangeLock(const RangeLock&) = delete;
+  RangeLock& operator=(const RangeLock&) = delete;
+
+ private:
+  int fd_;
+  std::uint64_t offset_, length_;
+  bool held_;
+};
 
 }  // namespace
 
@@ -72,6 +115,13 @@ void DosFile::Fail(int errnoValue) const {
 }
 
 void DosFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
+  // Under the whole file's lock a range lock would only weaken it.
+  std::optional<RangeLock> lock;
+  if (!lockedWhole_) lock.emplace(fd_.get(), F_RDLCK, offset, bytes.size());
+  ReadUnlocked(offset, bytes);
+}
+
+void DosFile::ReadUnlocked(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::pread(fd_.get(), bytes.data() + done, bytes.size() - done,
@@ -94,15 +144,57 @@ void DosFile::EnsureWritable() {
 
 void DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   EnsureWritable();
+  std::optional<RangeLock> lock;
+  if (!lockedWhole_) lock.emplace(fd_.get(), F_WRLCK, offset, bytes.size());
+  CheckStillThere();
+  // What the bytes replace, to be put back should the write stop partway.
+  std::uint64_t oldSize = Size();
+  std::vector<std::uint8_t> old(offset < oldSize ? std::min(bytes.size(), oldSize - offset) : 0);
+  ReadUnlocked(offset, old);  // a read lock of its own would give up the write lock
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
                          static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(errno);
-    if (n == 0) Fail(ENOSPC);
+    if (n <= 0) {
+      int why = n < 0 ? errno : ENOSPC;
+      if (done > 0) PutBack(offset, old, oldSize);
+      Fail(why);
+    }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void DosFile::PutBack(std::uint64_t offset, std::span<const std::uint8_t> old,
+                      std::uint64_t oldSize) {
+  // Best effort: the write's own failure is the one reported.
+  for (std::size_t done = 0; done < old.size();) {
+    ssize_t n = ::pwrite(fd_.get(), old.data() + done, old.size() - done,
+                         static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (Size() > oldSize) (void)::ftruncate(fd_.get(), static_cast<off_t>(oldSize));
+}
+
+void DosFile::CheckStillThere() const {
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(fd_.get(), &opened) != 0) Fail(errno);
+  bool there = opened.st_nlink > 0 && ::stat(hostPath_.c_str(), &named) == 0 &&
+               named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+  if (!there) throw RunError(kFileNotFound, "the file was removed by another program");
+}
+
+void DosFile::LockWhole() {
+  lockedWhole_ = Lock(fd_.get(), writable_ ? F_WRLCK : F_RDLCK, 0, 0);
+}
+
+void DosFile::Remove() {
+  if (auto protection = drives_.CheckWritable(drive_)) throw FailureOf(*protection);
+  CheckStillThere();
+  if (::unlink(hostPath_.c_str()) != 0) Fail(errno);
 }
 
 std::uint64_t DosFile::Size() const {

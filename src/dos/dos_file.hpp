@@ -4,6 +4,11 @@
 // offsets, one positioned call each, and closed when the object goes. Every failure is a
 // RunError with the number the error trap reports: 53 not found, 61 disk full, 62 input past
 // end of file, 70 write-protected, 71 not ready, 72 any other device error.
+//
+// Several machines may share a drive's directory (stations on one set of menus), so reads and
+// writes hold an advisory record lock (fcntl, which network file systems keep too) on the bytes
+// they touch, and a file removed by another program since it was opened is 53 for a writer,
+// never written into or made again. Where a file system keeps no locks, files go unlocked.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,23 +41,36 @@ class DosFile {
 
   // Fills `bytes` from `offset`; fewer bytes before the end of the file is 62.
   void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
-  // Writes all of `bytes` at `offset`; a gap behind the old end reads as zeros.
+  // Writes all of `bytes` at `offset` in one positioned write, whole or not at all: a write that
+  // fails partway (disk full) puts the old bytes back. A gap behind the old end reads as zeros.
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Waits until no other program holds a lock on any part of the file and then holds all of
+  // it, until the object goes: no one else reads or writes it meanwhile.
+  void LockWhole();
+  // Removes the file from its directory, under the whole file's lock: a writer waiting for the
+  // lock then finds it gone. 53 when another program has removed or replaced it first.
+  void Remove();
   std::uint64_t Size() const;
 
   int drive() const { return drive_; }
 
  private:
   [[noreturn]] void Fail(int errnoValue) const;
+  void ReadUnlocked(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
   // A file opened for reading only (a protected medium) is opened again for writing once the
   // protection has gone, so that a retry from the error trap can succeed.
   void EnsureWritable();
+  // Writes `old` back at `offset` and cuts the file to `oldSize` again, after a failed write.
+  void PutBack(std::uint64_t offset, std::span<const std::uint8_t> old, std::uint64_t oldSize);
+  // 53 unless the open file is still the one its name names: not removed, nor replaced.
+  void CheckStillThere() const;
 
   pc::Drives& drives_;
   int drive_ = 0;
   std::filesystem::path hostPath_;
   pc::UniqueFd fd_;
   bool writable_ = false;
+  bool lockedWhole_ = false;
 };
 
 // Gives the file `from` the name `to` (both "C:\QUEUE\JOBQ.$$$" or relative to the drive's

@@ -72,11 +72,18 @@ level = 0
 #               checked before a file on it is used. Left out: 0xE4 if removable, else 0xF0.
 #   volume      the medium's volume label, at most 11 characters
 #   removable   true: the medium can be changed with 'kipa mount'
+#   size        what the medium holds: "360K", "720K", "1.2M", "1.44M", "2.88M" (a diskette of
+#               that format: a 360K one has 362,496 bytes for files, in units of 1 KB), or a
+#               number of KB from 1 to 2097152 (all of it for files, in units of 512 bytes, or
+#               larger above 32 MB). DIR and DARO then count the space as DOS does: each file
+#               in whole units, taken from the size. Left out: the host file system's space.
+#               A diskette put in with 'kipa mount' has the drive's size, or its own --size.
 [drives.A]
 path = "drives/A"
 table_byte = 0xE4
 volume = "DAROA"
 removable = true
+# size = "1.44M"
 
 [drives.B]
 path = "drives/B"

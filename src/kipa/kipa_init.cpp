@@ -40,7 +40,7 @@ void FillDosState(const pc::MachineConfig& config, pc::DosState& dos) {
     dos.SetMedium(
         drive,
         pc::Medium{std::filesystem::absolute(config.DriveDirectory(drive)).lexically_normal(),
-                   entry->volumeLabel});
+                   entry->volumeLabel, entry->capacityKb});
   }
   bool hasC = config.drives[kDriveC - 1].has_value();
   dos.SetCurrentDrive(hasC ? kDriveC : std::max(firstConfigured, 1));

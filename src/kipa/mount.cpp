@@ -13,6 +13,7 @@
 
 #include "kipa/kipa_command.hpp"
 #include "pc/dos_state.hpp"
+#include "pc/drive_capacity.hpp"
 #include "pc/drives.hpp"
 #include "pc/session.hpp"
 #include "pc/volume_label.hpp"
@@ -28,7 +29,9 @@ constexpr std::string_view kMountUsage =
     "usage: kipa mount                           show the drives and their media\n"
     "       kipa mount A: NAME                   put the medium NAME of [media] into A:\n"
     "       kipa mount A: DIR [--label NAME]     put DIR into drive A: (labelled NAME)\n"
-    "       kipa mount A:                        empty drive A:\n";
+    "       kipa mount A:                        empty drive A:\n"
+    "       --size SIZE                          with NAME or DIR: the diskette holds SIZE\n"
+    "                                            (360K, 1.44M, or KB), not the drive's size\n";
 
 struct MountUsageError {
   std::string why;
@@ -38,6 +41,7 @@ struct MountArguments {
   std::optional<int> drive;
   std::optional<std::string> medium;  // a name of [media] or a host directory
   std::optional<std::string> label;
+  std::optional<std::uint32_t> capacityKb;
 };
 
 std::string DriveText(int drive) {
@@ -65,6 +69,13 @@ MountArguments ParseArguments(const std::vector<std::string>& args) {
     if (args[i] == "--label") {
       if (i + 1 >= args.size() || parsed.label) throw MountUsageError{"--label takes one NAME"};
       parsed.label = args[++i];
+    } else if (args[i] == "--size") {
+      if (i + 1 >= args.size() || parsed.capacityKb) throw MountUsageError{"--size takes one SIZE"};
+      try {
+        parsed.capacityKb = pc::ParseCapacity(args[++i]);
+      } catch (const std::invalid_argument& why) {
+        throw MountUsageError{std::string("--size: ") + why.what()};
+      }
     } else if (args[i].starts_with("--")) {
       throw MountUsageError{"unknown option " + args[i]};
     } else if (!parsed.drive) {
@@ -76,6 +87,7 @@ MountArguments ParseArguments(const std::vector<std::string>& args) {
     }
   }
   if (parsed.label && !parsed.medium) throw MountUsageError{"--label goes with a directory"};
+  if (parsed.capacityKb && !parsed.medium) throw MountUsageError{"--size goes with a medium"};
   return parsed;
 }
 
@@ -157,9 +169,13 @@ void Insert(const pc::MachineConfig& config, pc::Drives& drives, int drive,
     bool ownDirectory = SameDirectory(directory, config.DriveDirectory(drive));
     label = ReadMediumLabel(directory, ownDirectory ? entry->volumeLabel : "");
   }
-  drives.Mount(drive, pc::Medium{directory, label});
+  // A diskette is as large as the drive takes, unless it is said to be otherwise.
+  std::uint32_t capacityKb =
+      request.capacityKb.value_or(config.drives[static_cast<std::size_t>(drive - 1)]->capacityKb);
+  drives.Mount(drive, pc::Medium{directory, label, capacityKb});
   out << DriveText(drive) << " now holds " << directory.string() << ", "
-      << (label.empty() ? "with no label" : "labelled " + label) << "\n";
+      << (label.empty() ? "with no label" : "labelled " + label)
+      << (capacityKb == 0 ? "" : ", " + pc::CapacityText(capacityKb)) << "\n";
 }
 
 void ListMedia(const pc::MachineConfig& config, const pc::DosState& dos, std::ostream& out) {
@@ -174,7 +190,8 @@ void ListMedia(const pc::MachineConfig& config, const pc::DosState& dos, std::os
       continue;
     }
     std::string label = medium->volumeLabel.empty() ? "(no label)" : medium->volumeLabel;
-    out << std::setw(13) << label << medium->hostDirectory.string() << "\n";
+    out << std::setw(13) << label << medium->hostDirectory.string()
+        << (medium->capacityKb == 0 ? "" : "  " + pc::CapacityText(medium->capacityKb)) << "\n";
   }
 }
 

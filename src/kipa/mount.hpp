@@ -14,6 +14,8 @@
 //   kipa mount A: DIR [--label NAME]    puts DIR into A:, labelling it NAME first (outside a
 //                                       session only)
 //   kipa mount A:                       empties A: (the drive is not ready)
+//   --size SIZE                         with a medium: its capacity (360K, 1.44M, or KB),
+//                                       in place of the drive's `size` in machine.toml
 
 #include <filesystem>
 #include <iosfwd>

@@ -22,6 +22,8 @@ static_assert(kParentEntry == kRecordsPerFile);
 constexpr int kOpenStatement = 41020;
 constexpr int kReadStatement = 41100;
 constexpr int kWriteStatement = 41200;
+constexpr int kDeleteStatement = 3150;
+constexpr int kCannotDeleteActiveMenu = 40;
 constexpr int kBadFileNumber = 52;    // no menu file is open
 constexpr int kBadRecordNumber = 63;  // outside 1..41
 
@@ -107,6 +109,31 @@ void CreateMenuFile(state::Shell& shell) {
 
 void CloseMenuFile(state::Shell& shell) {
   shell.menuFile.reset();
+}
+
+int DeleteMenuFile(state::Shell& shell) {
+  CloseMenuFile(shell);
+  const state::SpecParts& parts = shell.specParts;
+  std::string name = parts.driveText + parts.name + parts.extension;
+  int result = 0;
+  shell.trap.Step(kDeleteStatement, [&] {
+    result = 0;
+    dos::DosFile file(shell.dos, name, dos::DosFile::Mode::kOpenExisting);
+    file.LockWhole();
+    std::uint64_t size = file.Size();
+    for (int n = 1; n <= kEntries && RecordOffset(n) + kRecordBytes <= size; ++n) {
+      RecordBytes bytes;
+      file.ReadAt(RecordOffset(n), bytes);
+      DecodedRecord decoded = DecodeRecord(bytes);
+      // An entry that cannot be read may be in use: it is not deleted unseen.
+      if (decoded.fieldWithoutNul != nullptr || !decoded.record.title.empty()) {
+        result = kCannotDeleteActiveMenu;
+        return;
+      }
+    }
+    file.Remove();
+  });
+  return result;
 }
 
 }  // namespace menus

@@ -1,7 +1,8 @@
 #pragma once
 // Menu files: 41 records of 173 bytes and no header; records 1..40 are the entries, record 41
 // the parent entry. One menu file is open at a time, the current menu's, and it stays open
-// across screens until the next menu is opened or the job batch is written.
+// across screens until the next menu is opened or the job batch is written. Every write of a
+// menu file goes through WriteEntry: one positioned write of a whole record under its lock.
 
 #include "state/shell.hpp"
 
@@ -26,5 +27,13 @@ void OpenMenuFile(state::Shell& shell);
 void CreateMenuFile(state::Shell& shell);
 // Closes the open menu file, if there is one.
 void CloseMenuFile(state::Shell& shell);
+// Deletes the menu file that the last LocateFile found (its drive, name and extension in the
+// current directory of its drive), after closing the open one. The file's whole lock is taken
+// first, so a write of another station sharing the directory ends before the file goes and a
+// later one finds it gone; under that lock the entries 1..40 are read again, and when one has a
+// title (written since the caller looked) the file stays: the result is 40 (SYS040), else 0.
+// Disk failures go to the error trap as the deleting step: 53 when another station deleted the
+// file first, 70 on a write-protected medium.
+int DeleteMenuFile(state::Shell& shell);
 
 }  // namespace menus

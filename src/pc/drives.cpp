@@ -8,9 +8,11 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <set>
 #include <stdexcept>
 
 #include "pc/dos_name.hpp"
+#include "pc/drive_capacity.hpp"
 
 namespace pc {
 
@@ -155,6 +157,34 @@ DirectoryEntry MakeEntry(const HostEntry& entry) {
   if (entry.isDirectory) result.attribute |= kDirectoryAttribute;
   if (!Writable(entry.realPath)) result.attribute |= kReadOnlyAttribute;
   return result;
+}
+
+std::uint64_t UnitsFor(std::uint64_t bytes, std::uint64_t unitBytes) {
+  return (bytes + unitBytes - 1) / unitBytes;
+}
+
+// The allocation units that the files and directories below `directory` take: each file its
+// size in whole units, each directory but the root (which has an area of its own) its entries
+// of 32 bytes, "." and ".." among them. A directory reached twice through links counts once.
+std::uint64_t UnitsInUse(const fs::path& root, const fs::path& directory, std::uint64_t unitBytes,
+                         std::set<fs::path>& walked) {
+  constexpr std::uint64_t kEntryBytes = 32;
+  std::vector<HostEntry> entries = VisibleEntries(root, directory);
+  std::uint64_t units =
+      directory == root ? 0 : UnitsFor((entries.size() + 2) * kEntryBytes, unitBytes);
+  for (const auto& entry : entries) {
+    if (entry.isDirectory) {
+      std::error_code error;
+      fs::path real = fs::canonical(entry.realPath, error);
+      if (error || !walked.insert(real).second) continue;
+      units += UnitsInUse(root, real, unitBytes, walked);
+    } else {
+      std::error_code error;
+      std::uintmax_t size = fs::file_size(entry.realPath, error);
+      units += error ? 0 : UnitsFor(size, unitBytes);
+    }
+  }
+  return units;
 }
 
 }  // namespace
@@ -317,6 +347,13 @@ DriveResult<DirectoryEntry> Drives::VolumeLabelEntry(int drive) const {
 DriveResult<DiskSpace> Drives::DiskSpaceOf(int drive) const {
   auto root = MediumRoot(drive);
   if (!root) return root.error();
+  if (std::uint32_t capacityKb = dos_.MediumIn(Normal(drive))->capacityKb; capacityKb != 0) {
+    DiskFormat format = FormatOf(capacityKb);
+    std::set<fs::path> walked{*root};
+    std::uint64_t used = UnitsInUse(*root, *root, format.unitBytes, walked);
+    std::uint64_t free = used < format.units ? format.units - used : 0;
+    return DiskSpace{format.units * format.unitBytes, free * format.unitBytes};
+  }
   struct statvfs info {};
   if (::statvfs(root->c_str(), &info) != 0) return ErrorFromErrno(errno);
   return DiskSpace{static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize,

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "pc/dos_state.hpp"
+#include "pc/drive_capacity.hpp"
 #include "pc/volume_label.hpp"
 
 namespace pc {
@@ -186,8 +187,27 @@ std::filesystem::path ReadMediumPath(const TableReader& reader, std::string_view
   return path;
 }
 
+// "360K", "1.44M" or a number of KB, as a string or an integer; 0 when the key is absent.
+std::uint32_t ReadCapacity(const TableReader& reader, std::string_view key) {
+  const toml::node* node = reader.table().get(key);
+  if (node == nullptr) return 0;
+  std::string text;
+  if (const auto* number = node->as_integer()) {
+    text = std::to_string(number->get());
+  } else if (const auto* string = node->as_string()) {
+    text = string->get();
+  } else {
+    reader.Fail(key, "must be " + std::string(kCapacityForm));
+  }
+  try {
+    return ParseCapacity(text);
+  } catch (const std::invalid_argument& why) {
+    reader.Fail(key, why.what());
+  }
+}
+
 DriveConfig ReadDrive(const TableReader& reader, const std::filesystem::path& home) {
-  reader.AllowOnly({"path", "table_byte", "volume", "removable"});
+  reader.AllowOnly({"path", "table_byte", "volume", "removable", "size"});
   reader.Require({"path"});
   DriveConfig drive;
   drive.hostDirectory = ReadMediumPath(reader, "path", home);
@@ -195,6 +215,7 @@ DriveConfig ReadDrive(const TableReader& reader, const std::filesystem::path& ho
   drive.tableByte = reader.Byte("table_byte", 0, 255)
                         .value_or(drive.removable ? kRemovableTableByte : kFixedTableByte);
   drive.volumeLabel = reader.DosText("volume", kVolumeLength).value_or("");
+  drive.capacityKb = ReadCapacity(reader, "size");
   return drive;
 }
 

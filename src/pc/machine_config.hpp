@@ -25,6 +25,7 @@ struct DriveConfig {
   std::uint8_t tableByte = 0;           // the drive-table byte the shell sees
   std::string volumeLabel;              // label of the medium the drive starts with
   bool removable = false;               // A: and B: take media that `kipa mount` changes
+  std::uint32_t capacityKb = 0;         // `size`; 0: the host file system's space
 };
 
 struct UserConfig {

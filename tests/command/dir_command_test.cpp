@@ -41,6 +41,13 @@ TEST_F(DirCommandTest, ListsADirectoryAsDosDoes) {
       << output;
 }
 
+TEST_F(DirCommandTest, ASizedDisketteShowsItsOwnFreeSpace) {
+  machine_.machine().drives.Mount(kA, pc::Medium{Host(kA), "PAYDISK", 360});
+  MakeFile(kA, "PAY.MNU", std::string(1500, 'x'));  // two units of 1 KB
+  EXPECT_TRUE(Run("DIR", " A:").ends_with("        1 File(s)    360448 bytes free\r\n"))
+      << Run("DIR", " A:");
+}
+
 TEST_F(DirCommandTest, ArgumentsNameADirectoryOrAPatternOfNames) {
   ASSERT_FALSE(state_.drives.ChangeDirectory(kC, "\\QUEUE"));
   struct Case {

@@ -1,13 +1,19 @@
 #include "dos/dos_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/file_contents.hpp"
+#include "support/other_station.hpp"
 #include "support/test_shell.hpp"
 
 namespace dos {
@@ -104,6 +110,81 @@ TEST_F(DosFileTest, ProtectedMediumIsReadButNotWrittenUntilTheProtectionGoes) {
   Protect(kA, false);
   file.WriteAt(0, Bytes("new"));
   EXPECT_EQ(FileContents(Host(kA) / "PAY.MNU"), "new");
+}
+
+// A write that stops partway (here at the file size limit, as on a full disk) puts back the
+// bytes it had replaced, so no half of it stays.
+TEST_F(DosFileTest, AWriteThatFailsPartwayLeavesTheOldBytes) {
+  std::ofstream(Host(kC) / "PAY.MNU") << std::string(100, 'o');
+  DosFile file(t.dos, "C:PAY.MNU", DosFile::Mode::kOpenExisting);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 150;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  int error = RunErrorOf([&] { file.WriteAt(90, Bytes(std::string(173, 'n'))); });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(FileContents(Host(kC) / "PAY.MNU"), std::string(100, 'o'));
+}
+
+// Two machine homes whose drive C: is one directory: what one station removes, the other
+// never writes into or makes again.
+TEST_F(DosFileTest, AFileRemovedByAnotherStationIsNotWrittenNorMadeAgain) {
+  std::ofstream(Host(kC) / "PAY.MNU") << "old";
+  std::ofstream(Host(kC) / "STOCK.MNU") << "old";
+  testing_machine::OtherStation other(t.test);
+  DosFile mine(t.dos, "C:PAY.MNU", DosFile::Mode::kOpenExisting);
+  DosFile replaced(t.dos, "C:STOCK.MNU", DosFile::Mode::kOpenExisting);
+  {
+    DosFile theirs(other.drives(), "C:PAY.MNU", DosFile::Mode::kOpenExisting);
+    theirs.LockWhole();
+    theirs.Remove();
+    EXPECT_EQ(RunErrorOf([&] { theirs.Remove(); }), 53);  // once only
+  }
+  EXPECT_EQ(RunErrorOf([&] { mine.WriteAt(0, Bytes("new")); }), 53);
+  EXPECT_FALSE(fs::exists(Host(kC) / "PAY.MNU"));
+
+  // Removed and made anew under the same name: the new file is not the one opened.
+  DosFile(other.drives(), "C:STOCK.MNU", DosFile::Mode::kOpenExisting).Remove();
+  DosFile(other.drives(), "C:STOCK.MNU", DosFile::Mode::kOpenOrCreate).WriteAt(0, Bytes("theirs"));
+  EXPECT_EQ(RunErrorOf([&] { replaced.WriteAt(0, Bytes("mine")); }), 53);
+  EXPECT_EQ(FileContents(Host(kC) / "STOCK.MNU"), "theirs");
+}
+
+// Whether `file` has a lock request waiting in the kernel's table of locks.
+bool SomeoneWaitsFor(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  std::string inode = ":" + std::to_string(info.st_ino) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(DosFileTest, AWriteWaitsForAnotherStationsLockAndThenFindsTheFileGone) {
+  std::ofstream(Host(kC) / "PAY.MNU") << "old";
+  testing_machine::OtherStation other(t.test);
+  DosFile mine(t.dos, "C:PAY.MNU", DosFile::Mode::kOpenExisting);
+  auto theirs =
+      std::make_unique<DosFile>(other.drives(), "C:PAY.MNU", DosFile::Mode::kOpenExisting);
+  theirs->LockWhole();
+  int error = -1;
+  std::thread writer([&] { error = RunErrorOf([&] { mine.WriteAt(0, Bytes("new")); }); });
+  auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!SomeoneWaitsFor(Host(kC) / "PAY.MNU") && std::chrono::steady_clock::now() < patience) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(SomeoneWaitsFor(Host(kC) / "PAY.MNU"));
+  theirs->Remove();
+  theirs.reset();  // closing it gives up the lock
+  writer.join();
+  EXPECT_EQ(error, 53);
+  EXPECT_FALSE(fs::exists(Host(kC) / "PAY.MNU"));
 }
 
 }  // namespace

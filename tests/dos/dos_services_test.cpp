@@ -109,6 +109,16 @@ TEST_F(DosServicesTest, QueryDiskSpaceGivesMediaByteAndKilobytes) {
   EXPECT_EQ(services_.QueryDiskSpace(kD).resultCode, 15);
 }
 
+TEST_F(DosServicesTest, QueryDiskSpaceOfASizedDisketteGivesItsOwnKilobytes) {
+  machine_.machine().drives.Mount(kA, pc::Medium{machine_.DriveDirectory(kA), "PAYDISK", 360});
+  std::ofstream(machine_.DriveDirectory(kA) / "MENU.MNU") << std::string(7093, 'x');
+  dos::DiskSpaceInfo space = services_.QueryDiskSpace(kA);
+  EXPECT_EQ(space.resultCode, 0);
+  EXPECT_EQ(space.mediaByte, 0xF0);
+  EXPECT_EQ(space.totalKb, 354);
+  EXPECT_EQ(space.freeKb, 354 - 7);
+}
+
 TEST_F(DosServicesTest, ChangeDirectorySetsThatDrivesDirectory) {
   fs::create_directories(machine_.DriveDirectory(kB) / "menus");
   EXPECT_EQ(ChangeDirectory(std::string("B:\\MENUS\0", 9)), 0);

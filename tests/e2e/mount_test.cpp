@@ -110,6 +110,20 @@ TEST_F(MountTest, InsideASessionNoProgramOfTheMachineTakesAHostPath) {
   EXPECT_FALSE(std::filesystem::exists(diskette + "/machine.toml"));
 }
 
+// A diskette given a size shows DIR its own free space, whatever the host's disk holds.
+TEST_F(MountTest, ADisketteOfAGivenSizeShowsItsOwnFreeSpace) {
+  std::ofstream(diskette + "/PAY.MNU", std::ios::binary) << std::string(1500, 'x');
+  ASSERT_EQ(Mount({"A:", diskette, "--size", "360K"}), 0) << screen;
+  EXPECT_TRUE(Shows("with no label, 360K")) << screen;
+  std::ofstream(home.path() + "/drives/C/TRY.BAT", std::ios::binary) << "@ECHO OFF\r\nDIR A:\r\n";
+  PtyTerminal terminal;
+  terminal.Start({Binary("daro-command"), "/C", "TRY"},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_DOS_PATH"});
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  Read(terminal);
+  EXPECT_TRUE(Shows("1 File(s)    360448 bytes free")) << screen;  // 2 of 354 units of 1 KB
+}
+
 TEST_F(MountTest, AFixedDiskIsRefusedWithTheReason) {
   EXPECT_EQ(Mount({"C:", diskette}), 1);
   EXPECT_TRUE(Shows("kipa: mount: drive C: is a fixed disk")) << screen;

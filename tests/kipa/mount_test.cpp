@@ -35,6 +35,7 @@ removable = true
 [drives.B]
 path = "drives/B"
 removable = true
+size = "1.44M"
 [drives.C]
 path = "drives/C"
 [media]
@@ -220,13 +221,38 @@ TEST_F(MountTest, InsideASessionOnlyNamedMediaGoIn) {
   }
 }
 
+// A diskette is as large as its drive's `size`, unless --size says otherwise; dos.bin keeps it.
+TEST_F(MountTest, ADisketteTakesTheDrivesSizeOrItsOwn) {
+  fs::path stock = Diskette("stock");
+  fs::path pay = Diskette("pay");
+  EXPECT_EQ(MediumIn(kB)->capacityKb, 1440u);  // the drive's own, from kipa init
+  EXPECT_EQ(MediumIn(kA)->capacityKb, 0u);     // A: has none: the host's space
+  ASSERT_EQ(Mount({"B:", stock.string()}), 0);
+  EXPECT_EQ(MediumIn(kB)->capacityKb, 1440u);
+  EXPECT_EQ(out_.str(), "B: now holds " + stock.string() + ", with no label, 1.44M\n");
+  ASSERT_EQ(Mount({"B:", "PAYDISK", "--size", "360k"}), 0);
+  EXPECT_EQ(MediumIn(kB)->capacityKb, 360u);
+  ASSERT_EQ(Mount({"A:", stock.string(), "--size", "100"}), 0);
+  EXPECT_EQ(MediumIn(kA)->capacityKb, 100u);
+  ASSERT_EQ(Mount({}), 0);
+  EXPECT_NE(out_.str().find("PAYDISK      " + pay.string() + "  360K\n"), std::string::npos)
+      << out_.str();
+  ASSERT_EQ(Mount({"A:"}), 0);
+  EXPECT_FALSE(MediumIn(kA));
+  ASSERT_EQ(Mount({"A:", stock.string()}), 0);
+  EXPECT_EQ(MediumIn(kA)->capacityKb, 0u);  // an emptied drive keeps no size of the last one
+}
+
 TEST_F(MountTest, AWrongArgumentListShowsTheUsage) {
   const std::vector<std::string> cases[] = {{"Z:"},
                                             {"AB:"},
                                             {"A:", "dir", "extra"},
                                             {"A:", "--label", "X"},
                                             {"A:", "dir", "--label"},
-                                            {"A:", "dir", "--force"}};
+                                            {"A:", "dir", "--force"},
+                                            {"A:", "dir", "--size", "1.5M"},
+                                            {"A:", "dir", "--size"},
+                                            {"A:", "--size", "360K"}};
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + " ... " + args.back());
     EXPECT_EQ(Mount(args), kExitUsage);

@@ -1,13 +1,18 @@
 #include "menus/menu_file_store.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "dos/dos_file.hpp"
 #include "menus/menu_record_bytes.hpp"
 #include "support/file_contents.hpp"
+#include "support/other_station.hpp"
 #include "support/test_shell.hpp"
 
 namespace menus {
@@ -232,6 +237,115 @@ TEST_F(MenuFileStoreTest, CreatedMenuHasItsParentFirstAndExactFiller) {
   EXPECT_EQ(t.area.ReadCurrentMenu().fileSpec, "C:\\MENUS\\STOCK.MNU");
   EXPECT_EQ(shell().workingEntry.title, "");
   EXPECT_EQ(shell().workingEntry.securityLevel, 0);
+}
+
+state::MenuRecord Filled(char c, std::uint8_t level) {
+  return {std::string(30, c), std::string(11, c), std::string(128, c), level};
+}
+
+// A writer that rewrites all 41 records again and again, each time with the other of two
+// values that differ in every byte, is killed at some moment: every record in the file is then
+// one value or the other, whole, never the start of one and the end of the other. Record 24
+// lies across byte 4096, where the file's pages meet.
+TEST_F(MenuFileStoreTest, AWriterKilledWhileWritingLeavesEveryRecordWhole) {
+  fs::path host = Host(kC) / "MENUS" / "PAY.MNU";
+  OpenWith("C:\\MENUS\\PAY.MNU", host);
+  const state::MenuRecord values[2] = {Filled('A', 1), Filled('B', 2)};
+  const std::string encoded[2] = {
+      Record(values[0].title, values[0].volumeId, values[0].fileSpec, 1),
+      Record(values[1].title, values[1].volumeId, values[1].fileSpec, 2)};
+  for (int round = 0; round < 20; ++round) {
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      ::close(started[0]);
+      try {
+        for (long pass = 0;; ++pass) {
+          static_cast<state::MenuRecord&>(shell().workingEntry) = values[pass % 2];
+          for (int n = 1; n <= kParentEntry; ++n) WriteEntry(shell(), n);
+          if (pass == round % 3) (void)!::write(started[1], "x", 1);
+        }
+      } catch (...) {
+      }
+      ::_exit(1);
+    }
+    ::close(started[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(started[0], &byte, 1), 1);
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ::close(started[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    std::string file = FileContents(host);
+    ASSERT_EQ(file.size(), 7093u);
+    for (int n = 1; n <= kParentEntry; ++n) {
+      std::string record = file.substr(static_cast<std::size_t>(n - 1) * 173, 173);
+      EXPECT_TRUE(record == encoded[0] || record == encoded[1])
+          << "round " << round << ", record " << n << ": " << record;
+    }
+  }
+}
+
+class MenuDeletionTest : public MenuFileStoreTest {
+ protected:
+  fs::path Child() const { return Host(kC) / "MENUS" / "CHILD.MNU"; }
+  // The child menu open, with a parent and no entries, as Delete Menu finds it.
+  void OpenChild() {
+    std::string records = EmptyMenuFile();
+    records.replace(40 * 173, 173, Record("Main", "", "C:\\MENUS\\MAIN.MNU", 0));
+    OpenWith("C:\\MENUS\\CHILD.MNU", Child(), records);
+  }
+  // Another station's write of record n.
+  void TheyWrite(int n, const std::string& title) {
+    dos::DosFile file(other.drives(), "C:\\MENUS\\CHILD.MNU", dos::DosFile::Mode::kOpenExisting);
+    std::string record = Record(title, "", "C:\\PAY.BAT", 0);
+    file.WriteAt(static_cast<std::uint64_t>(n - 1) * 173,
+                 {reinterpret_cast<const std::uint8_t*>(record.data()), record.size()});
+  }
+  testing_machine::OtherStation other{t.test};
+};
+
+TEST_F(MenuDeletionTest, AnEmptyMenuIsDeletedAndItsFileClosed) {
+  OpenChild();
+  EXPECT_EQ(DeleteMenuFile(shell()), 0);
+  EXPECT_FALSE(fs::exists(Child()));
+  EXPECT_EQ(shell().menuFile, nullptr);
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
+// Between the editor's look at the entries and the deletion, another station sharing the
+// directory gave the menu an entry: the menu is in use and stays.
+TEST_F(MenuDeletionTest, AnEntryWrittenByAnotherStationKeepsTheMenu) {
+  OpenChild();
+  TheyWrite(7, "Payroll");
+  EXPECT_EQ(DeleteMenuFile(shell()), 40);
+  EXPECT_EQ(FileContents(Child()).substr(6 * 173, 173), Record("Payroll", "", "C:\\PAY.BAT", 0));
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
+TEST_F(MenuDeletionTest, AMenuDeletedByAnotherStationIsReportedNotWrittenNorMadeAgain) {
+  OpenChild();
+  dos::DosFile(other.drives(), "C:\\MENUS\\CHILD.MNU", dos::DosFile::Mode::kOpenExisting).Remove();
+  // This station's editor writes an entry of the menu it still has open.
+  Name("Payroll", "C:\\PAY.BAT", 0);
+  t.trap.answers = {state::Recovery::kRetry, state::Recovery::kIgnore};
+  WriteEntry(shell(), 1);
+  ASSERT_EQ(t.trap.reports.size(), 2u);  // Retry finds it gone again
+  EXPECT_EQ(t.trap.reports[0].errorNumber, 53);
+  EXPECT_EQ(t.trap.reports[0].statementNumber, 41200);
+  EXPECT_FALSE(fs::exists(Child()));
+
+  // Deleting it here too: gone already.
+  t.trap.answers = {state::Recovery::kIgnore};
+  EXPECT_EQ(DeleteMenuFile(shell()), 0);
+  ASSERT_EQ(t.trap.reports.size(), 3u);
+  EXPECT_EQ(t.trap.reports[2].errorNumber, 53);
+  EXPECT_EQ(t.trap.reports[2].statementNumber, 3150);
+  EXPECT_FALSE(fs::exists(Child()));
 }
 
 }  // namespace

@@ -297,4 +297,29 @@ TEST_F(DrivesTest, DiskSpaceComesFromTheFileSystem) {
   EXPECT_LE(space->freeBytes, space->totalBytes);
 }
 
+// A sized medium counts its own space as DOS would: every file in whole allocation units, every
+// directory below the root its entries (with "." and "..") of 32 bytes in whole units.
+TEST_F(DrivesTest, ASizedMediumReportsItsOwnSpaceInAllocationUnits) {
+  auto Sized = [&](std::uint32_t kb) {
+    drives().Mount(kA, pc::Medium{Host(kA), "PAYDISK", kb});
+    return *drives().DiskSpaceOf(kA);
+  };
+  EXPECT_EQ(Sized(360).totalBytes, 362496u);
+  EXPECT_EQ(Sized(360).freeBytes, 362496u);
+  EXPECT_EQ(Sized(1440).freeBytes, 1457664u);
+
+  MakeFile(kA, "ONE.TXT", 1);            // one unit of 1 KB
+  MakeFile(kA, "TWO.TXT", 1025);         // two
+  MakeFile(kA, "EMPTY.TXT", 0);          // none
+  MakeFile(kA, "SUB/A.TXT", 1024);       // one, and SUB itself one for its entries
+  MakeFile(kA, "not-a-dos-name", 5000);  // invisible to DOS, so not counted
+  fs::create_symlink(Host(kA, "SUB"), Host(kA, "SUB/LOOP"));  // counted once, not forever
+  EXPECT_EQ(Sized(360).freeBytes, (354u - 5) * 1024);
+  EXPECT_EQ(Sized(1440).freeBytes, (2847u - 1 - 3 - 2 - 1) * 512);
+
+  MakeFile(kA, "BIG.DAT", 400 * 1024);  // more than the diskette holds
+  EXPECT_EQ(Sized(360).freeBytes, 0u);
+  EXPECT_EQ(Sized(0).totalBytes, drives().DiskSpaceOf(kC)->totalBytes);  // the host's again
+}
+
 }  // namespace

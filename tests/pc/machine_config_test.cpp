@@ -64,9 +64,11 @@ path = "disks/pay"
 table_byte = 0xE4
 volume = "PAYDISK"
 removable = true
+size = "1.44M"
 
 [drives.C]
 path = "/srv/c"
+size = 20480
 
 [media]
 PAYDISK = "disks/pay"
@@ -109,11 +111,13 @@ ALPHA = ""
   EXPECT_EQ(config.drives[0]->tableByte, 0xE4);
   EXPECT_EQ(config.drives[0]->volumeLabel, "PAYDISK");
   EXPECT_TRUE(config.drives[0]->removable);
+  EXPECT_EQ(config.drives[0]->capacityKb, 1440u);
   EXPECT_EQ(config.DriveDirectory(1), dir_ / "disks/pay");
   EXPECT_FALSE(config.drives[1]);
   ASSERT_TRUE(config.drives[2]);
   EXPECT_EQ(config.drives[2]->tableByte, 0xF0);  // a fixed disk unless told otherwise
   EXPECT_FALSE(config.drives[2]->removable);
+  EXPECT_EQ(config.drives[2]->capacityKb, 20480u);
   EXPECT_EQ(config.DriveDirectory(3), "/srv/c");
 
   EXPECT_EQ(config.media.size(), 2u);
@@ -153,6 +157,7 @@ level = 1
   EXPECT_EQ(config.settings.foreColour, ShellSettings{}.foreColour);
   EXPECT_EQ(config.homeMenu.fileSpec, "C:\\MENUS\\MAIN.MNU");  // home = first menu
   EXPECT_EQ(config.drives[1]->tableByte, 0xE4);                // removable: volume checked
+  EXPECT_EQ(config.drives[1]->capacityKb, 0u);                 // as large as the host's free space
   EXPECT_TRUE(config.environment.empty());
   EXPECT_TRUE(config.media.empty());
 }
@@ -202,6 +207,15 @@ const BadCase kBadCases[] = {
      "drives.A.volume: must be at most 11 characters"},
     {"", "[drives.A]\npath = \"a\"\nremovable = \"yes\" #<\n",
      "drives.A.removable: must be true or false"},
+    {"", "[drives.A]\npath = \"a\"\nsize = \"1.5M\" #<\n",
+     "drives.A.size: \"1.5M\" is not a size such as \"360K\", \"1.44M\" or a number of KB from 1 "
+     "to 2097152"},
+    {"", "[drives.A]\npath = \"a\"\nsize = 0 #<\n",
+     "drives.A.size: \"0\" is not a size such as \"360K\", \"1.44M\" or a number of KB from 1 to "
+     "2097152"},
+    {"", "[drives.A]\npath = \"a\"\nsize = true #<\n",
+     "drives.A.size: must be a size such as \"360K\", \"1.44M\" or a number of KB from 1 to "
+     "2097152"},
     {"media = 3 #<\n", "", "media: must be a table"},
     {"", "[media]\nPAYDISK = 3 #<\n", "media.PAYDISK: must be a string"},
     {"", "[media]\nPAYDISK = \"\" #<\n", "media.PAYDISK: must not be empty"},
