@@ -122,8 +122,8 @@ TEST_F(MainMenuTest, ListsTheDefaultMenuAndAnswersItsKeys) {
   EXPECT_TRUE(terminal.WaitFor([&] {
     return terminal.Row(25).find("F18") == std::string::npos && terminal.CursorRow() == 25 &&
            terminal.CursorColumn() == 12;
-  })) << terminal.Screen() << "cursor at " << terminal.CursorRow() << ","
-      << terminal.CursorColumn();
+  })) << terminal.Screen()
+      << "cursor at " << terminal.CursorRow() << "," << terminal.CursorColumn();
   SubmitAndExpect("X", kAccessDenied);
   Dismiss("Queue");
 
@@ -160,6 +160,15 @@ TEST_F(MainMenuTest, AnEntryAboveTheUsersLevelIsRefusedWithABlinkingMessage) {
   ASSERT_TRUE(MessageLineHas("F18 Queue")) << terminal.Screen();
   SubmitAndExpect("1", "VER Placed in JOBQ");
   Dismiss("Queue");
+  SignOff();
+}
+
+TEST_F(MainMenuTest, TheMenuEditorIsDeniedBelowLevelZero) {
+  StartDaro();
+  terminal.Send("\x1b[20;5~");  // Ctrl+F9
+  ASSERT_TRUE(MessageLineHas(kAccessDenied)) << terminal.Screen();
+  Dismiss("Execute");
+  EXPECT_TRUE(TitleIs("DARO Main Menu")) << terminal.Row(1);
   SignOff();
 }
 
