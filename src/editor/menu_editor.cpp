@@ -35,8 +35,9 @@ enum Key : int {
 // shown before, which the main menu opens again.
 EditorStep Begin(Shell& shell) {
   int opened = shell.state.messageNumber;
-  if (opened == 0) return EditorStep::kSelection;
   if (opened == kMenuFileMissing) return EditorStep::kCreate;
+  // Without an open menu there is no entry to edit (the main menu has said why).
+  if (opened == 0 && shell.menuFile) return EditorStep::kSelection;
   return EditorStep::kShowMenu;
 }
 

@@ -332,5 +332,19 @@ TEST_F(MenuEditorTest, ATopMenuWithoutEntriesIsNotDeletedEither) {
   EXPECT_TRUE(fs::exists(Menus() / "MAIN.MNU"));
 }
 
+TEST_F(MenuEditorTest, WithoutAnOpenMenuTheMainMenuKeepsItsOwnPrompt) {
+  t.area.StoreCurrentMenu("GONE", "", "C:\\MENUS\\GONE.MNU");
+  keys().Pause(7s);  // SYS059 of the main menu's open runs out
+  keys().Extended(kF29);
+  Shown();  // the main menu tries again, and says why it cannot open the menu
+  Look([this] { mainPrompt = t.PromptLine(); });
+  keys().Extended(kF7);
+  ASSERT_EQ(Run(), ScreenId::kMessageQueue);
+  EXPECT_EQ(shown, std::vector<std::string>{"SYS059 - FILE 'GONE.MNU' NOT FOUND"});
+  EXPECT_EQ(mainPrompt, "Command \x10");
+  EXPECT_FALSE(t.shell.state.screenFlags.enterMenuEditor);
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
 }  // namespace
 }  // namespace editor
