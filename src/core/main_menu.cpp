@@ -35,6 +35,7 @@ constexpr int kCommandLength = 68;
 constexpr int kContinuationLength = 58;
 constexpr std::uint16_t kCommandOptions = 0x4400;
 constexpr int kQueueEmpty = 73;
+constexpr int kAccessDenied = 11;
 const char kCommandPrompt[] = "Command \x10";  // ►
 
 // Key codes of the function keys the main menu answers.
@@ -145,7 +146,7 @@ ScreenId ActOnCommandLine(Shell& shell, const CommandLine& line) {
     case kHomeMenuKey:
       return ReturnHome(shell);
     case kEditorKey:
-      if (state.userLevel != 0) return ScreenId::kPrompt;
+      if (state.userLevel != 0) return RefuseWith(shell, kAccessDenied);
       state.screenFlags.enterMenuEditor = true;
       state.messageNumber = 0;
       return ScreenId::kMenuEditor;

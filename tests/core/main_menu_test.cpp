@@ -435,7 +435,7 @@ TEST_F(MainMenuTest, F29OpensTheEditorForLevelZeroOnly) {
   Shown();
   keys().Extended(kF7);
   ASSERT_EQ(Run(), ScreenId::kMessageQueue);
-  EXPECT_EQ(shown, std::vector<std::string>{kKeyLine});
+  EXPECT_EQ(shown, std::vector<std::string>{"SYS011 - ACCESS DENIED TO THIS FUNCTION"});
   EXPECT_FALSE(t.shell.state.screenFlags.enterMenuEditor);
   t.shell.state.userLevel = 0;
   t.shell.state.messageNumber = 73;
@@ -443,23 +443,6 @@ TEST_F(MainMenuTest, F29OpensTheEditorForLevelZeroOnly) {
   EXPECT_EQ(Run(), ScreenId::kMenuEditor);
   EXPECT_TRUE(t.shell.state.screenFlags.enterMenuEditor);
   EXPECT_EQ(t.shell.state.messageNumber, 0);
-}
-
-// Until there is an editor to take the hand-over, the menu goes on as before Ctrl+F9.
-TEST_F(MainMenuTest, F29WithoutAnEditorComesBackToThePrompt) {
-  t.test.machine().environment = {"COMSPEC=C:\\COMMAND.COM", "JSPEC=C:\\QUEUE\\",
-                                  "DSPEC=C:\\DARO\\"};
-  std::filesystem::path queue = t.test.DriveDirectory(3) / "QUEUE";
-  std::filesystem::create_directories(queue);
-  std::ofstream(queue / "JOBQ.BAT") << "ECHO OFF\r\n";
-  keys().Extended(kF29);
-  keys().Pause(7s);  // the notice runs out
-  keys().Then([this] { shown.push_back(t.MessageLine()); });
-  Submit("EXIT");
-  EXPECT_EQ(RunScreens(t.shell, t.blocks, ScreenId::kShowMenu), 0);
-  EXPECT_EQ(shown, std::vector<std::string>{kKeyLine});
-  EXPECT_NE(testing_machine::FileContents(queue / "JOBQ.BAT").find(":JOB01\r\nGOTO END\r\n"),
-            std::string::npos);
 }
 
 TEST_F(MainMenuTest, InEditorModeAMenuIsListedAndHandedToTheEditorWithTheOpenResult) {

@@ -163,5 +163,14 @@ TEST_F(MainMenuTest, AnEntryAboveTheUsersLevelIsRefusedWithABlinkingMessage) {
   SignOff();
 }
 
+TEST_F(MainMenuTest, TheMenuEditorIsDeniedBelowLevelZero) {
+  StartDaro();
+  terminal.Send("\x1b[20;5~");  // Ctrl+F9
+  ASSERT_TRUE(MessageLineHas(kAccessDenied)) << terminal.Screen();
+  Dismiss("Execute");
+  EXPECT_TRUE(TitleIs("DARO Main Menu")) << terminal.Row(1);
+  SignOff();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -283,13 +283,13 @@ TEST(SessionFaultTest, WithoutAUsableTerminalNoSessionStarts) {
   }
 }
 
-TEST(SessionFaultTest, CtrlF9ComesBackToTheMainMenu) {
+TEST(SessionFaultTest, TheMenuEditorEndsBackOnTheMainMenu) {
   Session session;
   ASSERT_TRUE(session.StartSignedOn());
   PtyTerminal& terminal = session.terminal;
   terminal.Send("\x1b[20;5~");  // Ctrl+F9
-  ASSERT_TRUE(terminal.WaitForText("is not yet available")) << terminal.Screen();
-  terminal.Send("\r");
+  ASSERT_TRUE(terminal.WaitForText("Enter Selection:")) << terminal.Screen();
+  terminal.Send("\x1b[21~");  // F10
   ASSERT_TRUE(session.MainMenuShown()) << terminal.Screen();
   ASSERT_TRUE(session.RunLogJob("after"));
   terminal.Send("exit\r");
