@@ -216,12 +216,4 @@ void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to) 
   }
 }
 
-void DeleteFile(pc::Drives& drives, std::string_view name) {
-  int drive = DriveOfName(drives, name);
-  auto file = drives.ResolveFile(drive, name);
-  if (!file) throw FailureOf(file.error());
-  if (auto protection = drives.CheckWritable(drive)) throw FailureOf(*protection);
-  if (::unlink(file->c_str()) != 0) throw FailureOf(drives.FileError(drive, errno));
-}
-
 }  // namespace dos

@@ -77,8 +77,5 @@ class DosFile {
 // current directory, on one drive), replacing a file of that name in one step: a reader opening
 // `to` finds the old file or the new one. Failures as DosFile's; two drives are 5.
 void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to);
-// Deletes the file `name` ("B:PAY.MNU", relative to the drive's current directory, or a path).
-// Failures as DosFile's.
-void DeleteFile(pc::Drives& drives, std::string_view name);
 
 }  // namespace dos

@@ -3,10 +3,8 @@
 #include <string>
 
 #include "checks/locate_file.hpp"
-#include "dos/dos_file.hpp"
 #include "editor/editor_prompt.hpp"
 #include "menus/menu_file_store.hpp"
-#include "state/error_trap.hpp"
 #include "ui/system_messages.hpp"
 
 namespace editor {
@@ -15,7 +13,6 @@ using state::Shell;
 
 namespace {
 
-constexpr int kDeleteStatement = 2800;
 constexpr std::uint16_t kLetterAnswer = 0x4D00;
 
 bool HasEntries(Shell& shell) {
@@ -64,10 +61,12 @@ EditorStep DeleteCurrentMenu(Shell& shell) {
     ui::ShowSysMessage(shell, result);
     return EditorStep::kSelection;
   }
-  menus::CloseMenuFile(shell);
-  const state::SpecParts& parts = shell.specParts;
-  std::string name = parts.driveText + parts.name + parts.extension;
-  shell.trap.Step(kDeleteStatement, [&] { dos::DeleteFile(shell.dos.drives(), name); });
+  if (menus::DeleteMenuFile(shell) == kCannotDeleteActiveMenu) {
+    // Another station gave the menu an entry since it was looked at: it stays, and opens again
+    // (the working entry still names it).
+    ui::ShowSysMessage(shell, kCannotDeleteActiveMenu);
+    return EditorStep::kOpenMenu;
+  }
   menus::SwapEntryAndMenu(shell);  // the working entry names the parent, which opens next
   return EditorStep::kOpenMenu;
 }

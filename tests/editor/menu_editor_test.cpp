@@ -281,6 +281,35 @@ TEST_F(MenuEditorTest, AnEntryNamingAMissingMenuOffersToCreateIt) {
   EXPECT_EQ(t.shell.currentMenu.title, "NEW MENU");
 }
 
+// A new menu needs more than 6 KB free: drive C: is given a size that leaves 6 or 7 KB.
+TEST_F(MenuEditorTest, AMenuIsCreatedOnlyWithMoreThanSixKilobytesFree) {
+  for (auto [freeKb, created] : {std::pair{6, false}, std::pair{7, true}}) {
+    SCOPED_TRACE(freeKb);
+    fs::remove(Menus() / "NEW.MNU");
+    constexpr std::uint32_t kLarge = 10'000;
+    pc::Medium medium = *t.test.dos().MediumIn(3);
+    medium.capacityKb = kLarge;
+    t.test.dos().SetMedium(3, medium);
+    dos::DiskSpaceInfo large = t.dos.QueryDiskSpace(3);
+    medium.capacityKb = static_cast<std::uint32_t>(large.totalKb - large.freeKb + freeKb);
+    t.test.dos().SetMedium(3, medium);
+    ASSERT_EQ(t.dos.QueryDiskSpace(3).freeKb, freeKb);
+    shown.clear();
+    keys().Extended(kF29);
+    keys().Type("31\r");
+    keys().Extended(kF9);
+    Shown();  // SYS059
+    keys().Type("\r");
+    if (!created) Shown();
+    EndAndRun();
+    EXPECT_EQ(fs::exists(Menus() / "NEW.MNU"), created);
+    if (!created) {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_NE(shown[1].find("SYS060 - INSUFFICIENT DISK SPACE"), std::string::npos) << shown[1];
+    }
+  }
+}
+
 TEST_F(MenuEditorTest, NotConfirmingTheCreationGoesBackToTheMenuShownBefore) {
   keys().Extended(kF29);
   keys().Type("31\r");
