@@ -142,5 +142,54 @@ TEST_F(MenuEditorTest, EditsAnEntryCreatesAndDeletesAMenuAndEndsOnTheMainPrompt)
   EXPECT_NE(dump.find(" 9 0 \"\" \"NEW MENU\" \"C:\\MENUS\\NEW.MNU\""), std::string::npos) << dump;
 }
 
+// The refusals a level-0 user meets, and a menu created on a diskette only once it has more
+// than 6 KB free.
+TEST_F(MenuEditorTest, RefusesBadLabelsActiveMenusAndAFullDiskette) {
+  auto mountA = [&](const std::string& size) {
+    PtyTerminal mount;
+    mount.Start({Binary("kipa"), "mount", "A:", "DAROA", "--size", size},
+                {"DARO_HOME=" + home.path(), "DARO_SESSION"});
+    return mount.WaitForExit() == 0;
+  };
+  ASSERT_TRUE(mountA("6"));
+  ASSERT_TRUE(Answer(kCtrlF9, "Enter Selection:"));
+
+  // A label with a blank, and one with a point, are refused; "*" (any medium) is taken.
+  ASSERT_TRUE(Answer("9\r", "Enter Menu Name"));
+  ASSERT_TRUE(Answer(Keys("NEW MENU\r"), "Filespec:"));
+  ASSERT_TRUE(Answer(Keys("A:\\NEW.MNU\r"), "Volume ID:"));
+  for (const char* label : {"MY DISK", "DATA.1"}) {
+    terminal.Send(std::string(kCtrlEnd) + Keys(label) + "\r");
+    ASSERT_TRUE(RowHas(25, "SYS050 - INVALID VOLUME LABEL")) << label << "\n" << terminal.Screen();
+    ASSERT_TRUE(Answer("\r", "Volume ID:")) << label;
+  }
+  ASSERT_TRUE(Answer(std::string(kCtrlEnd) + "*\r", "Security Level (0-9)"));
+  ASSERT_TRUE(Answer(std::string(kShiftTab), "Volume ID:"));
+  ASSERT_TRUE(Answer(std::string(kCtrlEnd) + Keys("DAROA\r"), "Security Level (0-9)"));
+  ASSERT_TRUE(Answer("0\r", "Enter Selection:"));
+
+  // 6 KB free on the diskette is not enough for a new menu; 7 KB is.
+  ASSERT_TRUE(Answer(std::string("9\r") + kF9, "Create Menu ? Y"));
+  terminal.Send("\r");
+  ASSERT_TRUE(RowHas(25, "SYS060 - INSUFFICIENT DISK SPACE")) << terminal.Screen();
+  fs::path created = fs::path(home.path()) / "drives/A/NEW.MNU";
+  EXPECT_FALSE(fs::exists(created));
+  terminal.Send("\r");
+  ASSERT_TRUE(RowHas(1, " EDITOR - DARO Main Menu ")) << terminal.Screen();
+  ASSERT_TRUE(mountA("7"));
+  ASSERT_TRUE(Answer(std::string("9\r") + kF9, "Create Menu ? Y"));
+  ASSERT_TRUE(Answer("\r", "Enter Selection:"));
+  ASSERT_TRUE(RowHas(1, " EDITOR - NEW MENU ")) << terminal.Screen();
+  EXPECT_EQ(fs::file_size(created), 7093u);
+
+  // Back in the main menu, which has entries: it cannot be deleted.
+  ASSERT_TRUE(Answer(kF9, "Enter Selection:"));
+  ASSERT_TRUE(RowHas(1, " EDITOR - DARO Main Menu ")) << terminal.Screen();
+  ASSERT_TRUE(Answer(kF6, "DELETE MENU - Are you sure ?"));
+  terminal.Send(Keys("Y\r"));
+  ASSERT_TRUE(RowHas(25, "SYS040 - CANNOT DELETE ACTIVE MENU")) << terminal.Screen();
+  EXPECT_TRUE(fs::exists(Menus() / "MAIN.MNU"));
+}
+
 }  // namespace
 }  // namespace e2e
