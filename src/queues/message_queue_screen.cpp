@@ -13,6 +13,7 @@
 #include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/field_edit_state.hpp"
+#include "ui/field_editor.hpp"
 #include "ui/row_writer.hpp"
 #include "ui/screen_frame.hpp"
 #include "ui/system_messages.hpp"
@@ -157,6 +158,8 @@ class MessageQueueScreen {
   ScreenId AwaitKeys() {
     for (;;) {
       WriteClock();
+      // As at the start of every field of these options.
+      shell_.keyboard.SetLocks(ui::LocksOf(kKeyWaitOptions | state_.inputOptions));
       if (std::optional<pc::KeyPress> key = shell_.keyboard.WaitKey(WaitLength())) {
         if (std::optional<ScreenId> next = TakeKey(*key)) return *next;
       }

@@ -99,11 +99,6 @@ void DrawFinal(FieldCells& cells, const std::string& text, int length, std::uint
   DrawCells(cells, std::string(static_cast<std::size_t>(blanks), ' ') + text, 0, length, attribute);
 }
 
-pc::LockStates LocksOf(std::uint16_t options) {
-  return {(options & kStartInInsertMode) != 0, (options & kCapsLockOn) != 0,
-          (options & kNumLockOn) != 0, (options & kScrollLockOn) != 0};
-}
-
 // The two time limits, measured on the monotonic clock from the start of the field and again
 // from every key, so that a limit of any length runs out exactly once and cannot be missed.
 class FieldLimits {
@@ -204,6 +199,11 @@ state::FieldResults EditField(state::Shell& shell, const state::FieldSettings& f
 }
 
 }  // namespace
+
+pc::LockStates LocksOf(std::uint16_t options) {
+  return {(options & kStartInInsertMode) != 0, (options & kCapsLockOn) != 0,
+          (options & kNumLockOn) != 0, (options & kScrollLockOn) != 0};
+}
 
 state::FieldResults FieldEditor(state::Shell& shell, const state::FieldSettings& field) {
   state::FieldResults results;

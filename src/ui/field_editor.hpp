@@ -3,6 +3,9 @@
 // by a key it does not handle itself, or by one of two time limits. Nearly every key the shell
 // reads passes through here.
 
+#include <cstdint>
+
+#include "pc/keyboard.hpp"
 #include "state/screen_exit.hpp"
 #include "state/shell.hpp"
 #include "ui/field_options.hpp"
@@ -14,6 +17,9 @@ namespace ui {
 struct IdleLimitReached : state::ScreenExit {
   state::ScreenId Resume(state::Shell&) const override { return state::ScreenId::kSignOff; }
 };
+
+// The keyboard's lock states at the start of a field with the option word `options`.
+pc::LockStates LocksOf(std::uint16_t options);
 
 // Edits the field that `field` describes and gives what ended it. Like every drawing of the
 // frame, it leaves the shared field settings at their defaults, also when it throws. Throws

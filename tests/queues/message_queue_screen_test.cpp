@@ -200,6 +200,18 @@ TEST(MessageQueueScreenTest, EnteredWithNobodySignedOnF10GoesToTheSignOffScreen)
   EXPECT_EQ(rig.Run(), ScreenId::kSignOff);
 }
 
+// The waits are fields of no length: they set the keyboard's lock states as every field does,
+// Caps Lock on and the others off.
+TEST(MessageQueueScreenTest, TheWaitsSetTheKeyboardsLockStates) {
+  MessageQueueRig rig;
+  rig.PutMessages(2);
+  rig.t.test.keyboard().SetLocks({true, false, true, true});
+  rig.keys().Then([&] {
+    EXPECT_EQ(rig.t.test.keyboard().Locks(), (pc::LockStates{false, true, false, false}));
+  });
+  rig.Run();
+}
+
 // Ctrl+Break ends the screen as it ends every field: with a sign-off.
 TEST(MessageQueueScreenTest, CtrlBreakSignsOff) {
   MessageQueueRig rig;
