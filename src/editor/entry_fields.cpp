@@ -33,7 +33,7 @@ EditorStep Next(Shell& shell, EditorStep prompt, Answer answer) {
   return NextStep(prompt, answer, shell.specParts.commandClass);
 }
 
-// Characters 69 on of a long specification on row 25 from column 12, blanks around them.
+// Characters 69 on of a long file spec on row 25 from column 12, blanks around them.
 void ShowSpecContinuation(Shell& shell, const std::string& spec) {
   const state::ShellState& state = shell.state;
   std::uint8_t normal = ui::Attribute(state.foreColour, state.backColour);

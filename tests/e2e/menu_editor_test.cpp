@@ -89,7 +89,7 @@ TEST_F(MenuEditorTest, EditsAnEntryCreatesAndDeletesAMenuAndEndsOnTheMainPrompt)
   EXPECT_TRUE(RowHas(1, " EDITOR - DARO Main Menu ")) << terminal.Row(1);
   EXPECT_TRUE(RowHas(25, "F6 Delete  F9 Menu  F10 End")) << terminal.Row(25);
 
-  // Entry 6: a new title, a specification of 100 characters over two lines, a label, a level.
+  // Entry 6: a new title, a file spec of 100 characters over two lines, a label, a level.
   const std::string spec = "C:\\UTIL\\LOOK.BAT ECHO " + std::string(78, 'X');
   ASSERT_EQ(spec.size(), 100u);
   ASSERT_TRUE(Answer("6\r", "Enter Menu Name"));
@@ -103,7 +103,7 @@ TEST_F(MenuEditorTest, EditsAnEntryCreatesAndDeletesAMenuAndEndsOnTheMainPrompt)
   EXPECT_EQ(RecordOf("MAIN.MNU", 6), Record("TOOLS AND DATE", "TOOLS", spec, 4));
   EXPECT_TRUE(RowHas(8, " 6 TOOLS AND DATE ")) << terminal.Row(8);
 
-  // Shown again, the specification goes on on row 25; backing out writes nothing.
+  // Shown again, the file spec goes on on row 25; backing out writes nothing.
   ASSERT_TRUE(Answer("6\r\r", "Filespec: " + spec.substr(0, 68)));
   EXPECT_TRUE(RowHas(25, std::string(10, ' ') + spec.substr(68) + ' ')) << terminal.Row(25);
   ASSERT_TRUE(Answer(kShiftTab, "Enter Menu Name"));

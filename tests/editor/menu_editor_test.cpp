@@ -170,7 +170,7 @@ TEST_F(MenuEditorTest, BackingOutOfEveryPromptWritesNothing) {
     EXPECT_EQ(t.PromptLine(), "Enter Selection:");
     EXPECT_EQ(t.test.CellAt(1, 3, 5).attribute, 0x17);
   });
-  // A statement skips the volume label, and Back from the level goes to the specification.
+  // A statement skips the volume label, and Back from the level goes to the Filespec prompt.
   keys().Type("2\r\r");
   Field("CLS");
   Look([this] { EXPECT_EQ(t.PromptLine(), "Security Level (0-9): 2"); });
