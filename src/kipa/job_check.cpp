@@ -186,11 +186,12 @@ int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& conso
     pc::StateFile dosFile = home.OpenDos();
     pc::DosState dos(dosFile.bytes());
     pc::Drives drives(config, dos);
-    if (IsShellJob(job, config)) {
+    ShellAloneBatch alone = ComposeShellAloneBatch(config);
+    if (IsShellJob(job, alone)) {
       pc::StateFile resident = home.OpenResident();
       auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now().time_since_epoch());
-      if (OpenShellGate(config, drives, resident.bytes(), now, console.screen) ==
+      if (OpenShellGate(alone, drives, resident.bytes(), now, console.screen) ==
           ShellGate::kEndSession) {
         EndBatch();
       }

@@ -8,6 +8,7 @@
 
 #include "kipa/store_watch.hpp"
 #include "pc/resident_layout.hpp"
+#include "pc/timespec.hpp"
 #include "telo/store_file.hpp"
 
 namespace kipa {
@@ -36,12 +37,6 @@ bool AnyMessageDue(std::span<const std::uint8_t> resident, const pc::DateTime& n
 std::chrono::milliseconds UntilNextMinute(const pc::DateTime& now) {
   std::chrono::milliseconds intoMinute{now.second * 1000 + now.hundredths * 10};
   return std::max(std::chrono::milliseconds{60'000} - intoMinute, kShortestWait);
-}
-
-timespec ToTimespec(std::chrono::milliseconds wait) {
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
-  return timespec{static_cast<time_t>(seconds.count()),
-                  static_cast<long>(std::chrono::nanoseconds(wait - seconds).count())};
 }
 
 sigset_t StopSignals() {
@@ -78,7 +73,7 @@ int WatchResident(const pc::MachineHome& home) {
     if (step.status != resident.bytes()[layout::kMessageStatus]) {
       resident.bytes()[layout::kMessageStatus] = step.status;
     }
-    timespec wait = ToTimespec(step.wait);
+    timespec wait = pc::ToTimespec(step.wait);
     if (::sigtimedwait(&stops, nullptr, &wait) > 0) break;
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "kipa/resident_process.hpp"
 #include "pc/saved_terminal.hpp"
 #include "pc/session.hpp"
+#include "pc/timespec.hpp"
 #include "pc/unique_fd.hpp"
 
 namespace kipa {
@@ -73,13 +74,6 @@ pid_t StartProcessor(const SessionPrograms& programs, int terminalFd, bool takes
   });
 }
 
-std::optional<timespec> ToTimespec(std::optional<Clock::duration> wait) {
-  if (!wait) return std::nullopt;
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(*wait);
-  return timespec{static_cast<time_t>(seconds.count()),
-                  static_cast<long>(std::chrono::nanoseconds(*wait - seconds).count())};
-}
-
 // How the session came to its end.
 struct SessionEnd {
   std::optional<int> status;  // the command processor's wait status, when it ended by itself
@@ -98,9 +92,10 @@ class Supervisor {
 
   SessionEnd Run() {
     for (;;) {
-      std::optional<timespec> wait = ToTimespec(resident_.UntilRestart(Clock::now()));
+      std::optional<Clock::duration> untilRestart = resident_.UntilRestart(Clock::now());
+      timespec wait = pc::ToTimespec(untilRestart.value_or(Clock::duration::zero()));
       siginfo_t info{};
-      int signal = ::sigtimedwait(&waited_, &info, wait ? &*wait : nullptr);
+      int signal = ::sigtimedwait(&waited_, &info, untilRestart ? &wait : nullptr);
       if (signal < 0) {
         resident_.RestartIfDue(Clock::now());
         continue;
@@ -162,7 +157,7 @@ class Supervisor {
       if (pid < 0 && errno == ECHILD) return true;
       auto left = deadline - Clock::now();
       if (left <= Clock::duration::zero()) return false;
-      timespec wait = *ToTimespec(left);
+      timespec wait = pc::ToTimespec(left);
       ::sigtimedwait(&waited_, nullptr, &wait);
     }
   }

@@ -1,7 +1,8 @@
 #include "kipa/shell_start_gate.hpp"
 
+#include <strings.h>
+
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -11,7 +12,6 @@
 
 #include "dos/replace_file.hpp"
 #include "dos/run_error.hpp"
-#include "kipa/installation_batch.hpp"
 #include "pc/resident_layout.hpp"
 
 namespace kipa {
@@ -21,9 +21,9 @@ namespace layout = pc::resident;
 
 constexpr std::string_view kShellFileName = "DARO.EXE";
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
+// DOS names match in any case.
+bool SameName(const std::string& a, std::string_view b) {
+  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::uint64_t ReadStartedAt(std::span<const std::uint8_t> resident) {
@@ -55,34 +55,33 @@ void SayCannotStart(std::ostream& screen, const std::string& why) {
 
 }  // namespace
 
-bool IsShellJob(const JobArguments& job, const pc::MachineConfig& config) {
-  if (job.jobClass != state::CommandClass::kProgram) return false;
-  std::optional<InstallationBatch> batch;
+ShellAloneBatch ComposeShellAloneBatch(const pc::MachineConfig& config) {
   try {
-    batch = ComposeInstallationBatch(config);
-  } catch (const std::runtime_error&) {
+    if (std::optional<InstallationBatch> batch = ComposeInstallationBatch(config)) {
+      return {std::move(batch), ""};
+    }
+    return {std::nullopt, "the environment no longer says where JOBQ.BAT and DARO.EXE are"};
+  } catch (const std::runtime_error& refusal) {
+    return {std::nullopt, refusal.what()};
   }
-  // Without the place DSPEC names, the name that the job batch writer gives job 0 tells it.
-  if (!batch) return UpperCase(job.fileName) == kShellFileName;
-  return UpperCase(job.driveText + job.directory + job.fileName) == UpperCase(batch->shell);
 }
 
-ShellGate OpenShellGate(const pc::MachineConfig& config, pc::Drives& drives,
+bool IsShellJob(const JobArguments& job, const ShellAloneBatch& alone) {
+  if (job.jobClass != state::CommandClass::kProgram) return false;
+  // Without the place DSPEC names, the name that the job batch writer gives job 0 tells it.
+  if (!alone.batch) return SameName(job.fileName, kShellFileName);
+  return SameName(job.driveText + job.directory + job.fileName, alone.batch->shell);
+}
+
+ShellGate OpenShellGate(const ShellAloneBatch& alone, pc::Drives& drives,
                         std::span<std::uint8_t> resident, std::chrono::milliseconds now,
                         std::ostream& screen) {
-  std::optional<InstallationBatch> batch;
-  try {
-    batch = ComposeInstallationBatch(config);
-  } catch (const std::runtime_error& refusal) {
-    SayCannotStart(screen, refusal.what());
+  if (!alone.batch) {
+    SayCannotStart(screen, alone.why);
     return ShellGate::kEndSession;
   }
-  if (!batch) {
-    SayCannotStart(screen, "the environment no longer says where JOBQ.BAT and DARO.EXE are");
-    return ShellGate::kEndSession;
-  }
-  std::optional<std::string> current = Contents(drives, batch->file);
-  bool shellAlone = current == batch->text;
+  const InstallationBatch& batch = *alone.batch;
+  bool shellAlone = Contents(drives, batch.file) == batch.text;
 
   std::uint64_t startedAt = ReadStartedAt(resident);
   auto sinceStart = now.count() - static_cast<std::int64_t>(startedAt);
@@ -99,9 +98,9 @@ ShellGate OpenShellGate(const pc::MachineConfig& config, pc::Drives& drives,
   }
   if (!shellAlone) {
     try {
-      dos::ReplaceFile(drives, batch->file, batch->text);
+      dos::ReplaceFile(drives, batch.file, batch.text);
     } catch (const dos::RunError& error) {
-      SayCannotStart(screen, batch->file + " cannot be emptied (" + error.what() + ")");
+      SayCannotStart(screen, batch.file + " cannot be emptied (" + error.what() + ")");
       return ShellGate::kEndSession;
     }
   }

@@ -15,9 +15,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
+#include <string>
 
+#include "kipa/installation_batch.hpp"
 #include "kipa/job_arguments.hpp"
 #include "pc/drives.hpp"
 #include "pc/machine_config.hpp"
@@ -31,14 +34,22 @@ constexpr int kMaxQuickEnds = 3;
 
 enum class ShellGate { kStart, kEndSession };
 
+// The batch JOBQ.BAT is to hold before the shell starts, the shell alone, made once for a check;
+// `why` says what keeps it from being made when there is none.
+struct ShellAloneBatch {
+  std::optional<InstallationBatch> batch;
+  std::string why;
+};
+ShellAloneBatch ComposeShellAloneBatch(const pc::MachineConfig& config);
+
 // Whether `job` is job 0, the shell that DSPEC names (or, where the environment no longer names
 // it, a program DARO.EXE).
-bool IsShellJob(const JobArguments& job, const pc::MachineConfig& config);
+bool IsShellJob(const JobArguments& job, const ShellAloneBatch& alone);
 
 // Prepares the start of the shell at `now` (the system's monotonic clock): JOBQ.BAT as the
 // shell alone, the start recorded in the loader's bytes of `resident`. Says why on `screen`
 // when the session is to end instead.
-ShellGate OpenShellGate(const pc::MachineConfig& config, pc::Drives& drives,
+ShellGate OpenShellGate(const ShellAloneBatch& alone, pc::Drives& drives,
                         std::span<std::uint8_t> resident, std::chrono::milliseconds now,
                         std::ostream& screen);
 

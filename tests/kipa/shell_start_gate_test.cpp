@@ -44,7 +44,8 @@ class ShellStartGateTest : public ::testing::Test {
   }
   ShellGate Open() {
     screen_.str("");
-    return OpenShellGate(opened_->config, *drives_, Resident(), kNow, screen_);
+    return OpenShellGate(ComposeShellAloneBatch(opened_->config), *drives_, Resident(), kNow,
+                         screen_);
   }
 
   testing_machine::TemporaryDirectory root_;
@@ -114,7 +115,8 @@ TEST_F(ShellStartGateTest, JobZeroIsTheShellWhereDspecSaysItIs) {
     SCOPED_TRACE(c.arguments[0]);
     pc::MachineConfig config = opened_->config;
     if (!c.withDspec) std::erase_if(config.environment, [](auto& e) { return e.first == "DSPEC"; });
-    EXPECT_EQ(IsShellJob(ParseJobArguments(c.arguments), config), c.isShell);
+    EXPECT_EQ(IsShellJob(ParseJobArguments(c.arguments), ComposeShellAloneBatch(config)),
+              c.isShell);
   }
 }
 
