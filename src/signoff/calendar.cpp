@@ -68,19 +68,19 @@ void DrawDays(state::Shell& shell) {
   const state::ShellState& state = shell.state;
   const SignOffState& signOff = shell.signOff;
   WeekdayOfDate first = Weekday(signOff.shownMonth, 1, signOff.shownYear);
-  std::uint8_t unlit = ui::Attribute(signOff.unlitColour, state.backColour);
+  std::uint8_t unlit = ui::Attribute(signOff.clock.unlitColour, state.backColour);
   std::uint8_t normal = ui::Attribute(state.foreColour, state.backColour);
   std::uint8_t today = ui::Attribute(state.highlightColour, state.backColour);
 
   ui::RowWriter(shell, kFirstWeekRow, 2)
-      .Put(signOff.unlitChar, unlit, kDayColumnWidth * (first.weekday - 1));
+      .Put(signOff.clock.unlitChar, unlit, kDayColumnWidth * (first.weekday - 1));
   int w = first.weekday;
   int row = kFirstWeekRow;
   int lastRow = row;
   int end = 2;  // the column just after the last number written
   for (int k = 1; k <= first.monthLength; ++k) {
     ui::RowWriter cursor(shell, row, DayColumn(w));
-    if (k < 10) cursor.Put(signOff.unlitChar, unlit);
+    if (k < 10) cursor.Put(signOff.clock.unlitChar, unlit);
     cursor.Text(std::to_string(k), k == signOff.todayDay ? today : normal);
     lastRow = row;
     end = cursor.column();

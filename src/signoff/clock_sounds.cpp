@@ -29,12 +29,12 @@ void SoundClockChange(state::Shell& shell, int position, int hour) {
   if (position == kMinuteUnitsPosition) {
     // The loader changes the status while the shell runs, so it is read at each change.
     int status = shell.area.ReadMessageStatus();
-    if (status + (signOff.alarmOn ? 1 : 0) > kBeepAbove) shell.sound.PlayMusic(kMinuteBeep);
+    if (status + (signOff.clock.alarmOn ? 1 : 0) > kBeepAbove) shell.sound.PlayMusic(kMinuteBeep);
   }
   // Until the screen is on view (the first clock pass of a visit) the hour is only being drawn.
   if (position == kHourUnitsPosition && shell.state.visiblePage == kSignOffPage) {
-    if (signOff.chimeOn) shell.sound.PlayMusic(kChime);
-    if (signOff.strikeOn) {
+    if (signOff.clock.chimeOn) shell.sound.PlayMusic(kChime);
+    if (signOff.clock.strikeOn) {
       shell.sound.PlayMusic(kHourStrike,
                             {std::string(static_cast<std::size_t>(std::max(hour, 0)), 'F')});
     }

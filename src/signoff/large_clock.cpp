@@ -29,14 +29,14 @@ std::string TimeText(const pc::DateTime& now, int shownHour, bool hideSeconds) {
 void DrawGlyph(state::Shell& shell, int glyph, int leftColumn) {
   const state::ShellState& state = shell.state;
   const SignOffState& signOff = shell.signOff;
-  std::uint8_t lit = ui::Attribute(signOff.litColour, state.backColour);
-  std::uint8_t unlit = ui::Attribute(signOff.unlitColour, state.backColour);
+  std::uint8_t lit = ui::Attribute(signOff.clock.litColour, state.backColour);
+  std::uint8_t unlit = ui::Attribute(signOff.clock.unlitColour, state.backColour);
   const ClockGlyph& shape = kClockFont[static_cast<std::size_t>(glyph)];
   for (int i = 0; i < kGlyphSize; ++i) {
     for (int j = 0; j < kGlyphSize; ++j) {
       bool on = IsLit(shape, i, j);
       shell.video.WriteCell(state.activePage, kClockTopRow + i, leftColumn + j,
-                            on ? signOff.litChar : signOff.unlitChar, on ? lit : unlit);
+                            on ? signOff.clock.litChar : signOff.clock.unlitChar, on ? lit : unlit);
     }
   }
 }
@@ -51,14 +51,14 @@ bool IsToday(const SignOffState& signOff, const pc::DateTime& now) {
 bool RunClockPass(state::Shell& shell) {
   SignOffState& signOff = shell.signOff;
   pc::DateTime now = shell.clock.TimeOfDay();
-  int hour = ShownHour(now.hour, signOff.hourForm);
-  std::string text = TimeText(now, hour, signOff.hideSeconds);
+  int hour = ShownHour(now.hour, signOff.clock.hourForm);
+  std::string text = TimeText(now, hour, signOff.clock.hideSeconds);
   for (int p = static_cast<int>(text.size()); p >= 1; --p) {
     int glyph = text[static_cast<std::size_t>(p - 1)] - '0';
     int& shown = signOff.shownDigits[static_cast<std::size_t>(p)];
     if (shown == glyph) continue;
     shown = glyph;
-    DrawGlyph(shell, glyph, kGlyphSize * p + (signOff.hideSeconds ? 11 : 0) + 6);
+    DrawGlyph(shell, glyph, kGlyphSize * p + (signOff.clock.hideSeconds ? 11 : 0) + 6);
     SoundClockChange(shell, p, hour);
   }
   // Compared on every pass, not only when the hour's tens turn to 0 at midnight, so that a

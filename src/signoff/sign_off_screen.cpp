@@ -68,7 +68,7 @@ class SignOffScreen {
     state_.screenFlags.enterMenuEditor = false;
     state_.signedOnUser = 0;  // the resident area keeps it until the job batch is written
     state::ClockSettings clock = shell_.area.ReadClockSettings();
-    signOff_.alarmOn = clock.alarmOn;
+    signOff_.clock.alarmOn = clock.alarmOn;
     signOff_.signOnLength = 0;
     pc::LockStates locks = shell_.keyboard.Locks();
     locks.capsLock = true;  // codes are compared case by case
@@ -81,23 +81,17 @@ class SignOffScreen {
   }
 
   void Initialise() {
-    state::ClockSettings clock = shell_.area.ReadClockSettings();
-    signOff_.litChar = clock.litChar;
-    signOff_.litColour = clock.litColour;
-    signOff_.unlitChar = clock.unlitChar;
-    signOff_.unlitColour = clock.unlitColour;
-    signOff_.hourForm = clock.hourForm;
-    signOff_.hideSeconds = clock.hideSeconds;
-    signOff_.chimeOn = clock.chimeOn;
-    signOff_.strikeOn = clock.strikeOn;
+    bool alarmOn = signOff_.clock.alarmOn;  // as this visit found it
+    signOff_.clock = shell_.area.ReadClockSettings();
+    signOff_.clock.alarmOn = alarmOn;
     signOff_.lastUpdateDay = static_cast<std::uint8_t>(shell_.area.ReadMessageQueueDay());
     state_.frame.firstClearRow = 1;
     state_.frame.lastClearRow = 25;
     ui::ClearRows(shell_);
     state_.frame.headerTitle = kHeaderTitle;
     ui::DrawHeader(shell_);
-    if (signOff_.unlitChar != 0 && signOff_.unlitChar != ' ') {
-      std::uint8_t fill = ui::Attribute(signOff_.unlitColour, state_.backColour);
+    if (signOff_.clock.unlitChar != 0 && signOff_.clock.unlitChar != ' ') {
+      std::uint8_t fill = ui::Attribute(signOff_.clock.unlitColour, state_.backColour);
       for (int row = 2; row <= 24; ++row)
         ui::RowWriter(shell_, row, 2).Text(signOff_.fillLine, fill);
     }
@@ -137,8 +131,9 @@ class SignOffScreen {
   // Row 24 the fill line in the unlit colour, row 25 the key legend with the alarm mark.
   void ShowKeyLegend() {
     state_.frame.messageText = std::string(kKeyLegend);
-    state_.frame.messageText += static_cast<char>(signOff_.alarmOn ? kAlarmMark : kNoAlarmMark);
-    state_.field.editColour = signOff_.unlitColour;
+    state_.frame.messageText +=
+        static_cast<char>(signOff_.clock.alarmOn ? kAlarmMark : kNoAlarmMark);
+    state_.field.editColour = signOff_.clock.unlitColour;
     state_.frame.promptText = signOff_.fillLine;
     ui::ShowPromptLine(shell_);
   }
@@ -194,7 +189,7 @@ class SignOffScreen {
       case kMessageQueueKey:
         return state::ScreenId::kMessageQueue;
       case kAlarmKey:
-        signOff_.alarmOn = !signOff_.alarmOn;
+        signOff_.clock.alarmOn = !signOff_.clock.alarmOn;
         ShowKeyLegend();
         return std::nullopt;
       default:

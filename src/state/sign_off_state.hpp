@@ -15,21 +15,13 @@ struct SignOffState {
   // Glyph number last drawn at each position 1..8 of the time text (index 0 unused); -1 =
   // nothing drawn.
   std::array<int, 9> shownDigits{-1, -1, -1, -1, -1, -1, -1, -1, -1};
-  // Settings read once, by the initialisation.
-  std::uint8_t litChar = 0;
-  std::uint8_t litColour = 0;
-  std::uint8_t unlitChar = 0;  // also the screen's fill; 0 or 32 = no fill
-  std::uint8_t unlitColour = 0;
-  HourForm hourForm = HourForm::k24Hour;
-  bool hideSeconds = false;  // HH:MM
-  bool chimeOn = false;
-  bool strikeOn = false;
+  // The clock's settings, read once by the initialisation, but for the alarm switch: that is
+  // read afresh at every visit, and the screen toggles its own copy.
+  ClockSettings clock;
   std::uint8_t lastUpdateDay = 0;  // the day the message queue was last brought up to date
   // The message utility's location was refused once this run: it is not looked for again, so
   // its message does not come back at every drawing of the calendar.
   bool messageUtilityRefused = false;
-  // Read afresh at every visit.
-  bool alarmOn = false;
   std::string fillLine;  // 78 copies of the fill character
   // The system date when it was last read; years count from 1900.
   int todayMonth = 1, todayDay = 1, todayYear = 80;

@@ -50,7 +50,7 @@ TEST_F(ClockSoundsTest, TheMinuteBeepSoundsWhileMessagesAreDueByTheAlarmSwitch) 
     SCOPED_TRACE(testing::Message()
                  << "p " << c.position << ", status " << c.status << ", alarm " << c.alarmOn);
     SetStatus(c.status);  // as the loader changes it, between two changes of the clock
-    t.shell.signOff.alarmOn = c.alarmOn;
+    t.shell.signOff.clock.alarmOn = c.alarmOn;
     SoundClockChange(t.shell, c.position, 9);
     EXPECT_EQ(NewNotes().size(), c.beeps ? 2u : 0u);
   }
@@ -73,8 +73,8 @@ TEST_F(ClockSoundsTest, ChimeAndStrikeSoundAtTheHourOnlyWithTheScreenOnView) {
                  << "page " << c.visiblePage << ", p " << c.position << ", chime " << c.chimeOn
                  << ", strike " << c.strikeOn << ", h " << c.hour);
     t.shell.state.visiblePage = c.visiblePage;
-    t.shell.signOff.chimeOn = c.chimeOn == 1;
-    t.shell.signOff.strikeOn = c.strikeOn == 1;
+    t.shell.signOff.clock.chimeOn = c.chimeOn == 1;
+    t.shell.signOff.clock.strikeOn = c.strikeOn == 1;
     SoundClockChange(t.shell, c.position, c.hour);
     EXPECT_EQ(NewNotes().size(), c.notes);
   }
@@ -83,7 +83,7 @@ TEST_F(ClockSoundsTest, ChimeAndStrikeSoundAtTheHourOnlyWithTheScreenOnView) {
 // What each tune sounds like, in the background, so that the clock goes on meanwhile.
 TEST_F(ClockSoundsTest, TheTunesSoundAsWrittenInTheBackground) {
   SetStatus(2);
-  t.shell.signOff.alarmOn = 1;
+  t.shell.signOff.clock.alarmOn = 1;
   SoundClockChange(t.shell, 5, 9);
   std::vector<RecordedTone> beep = NewNotes();
   ASSERT_EQ(beep.size(), 2u);
@@ -93,7 +93,7 @@ TEST_F(ClockSoundsTest, TheTunesSoundAsWrittenInTheBackground) {
   }
   EXPECT_EQ(beep[1].at - beep[0].at, 125ms + 62500us);
 
-  t.shell.signOff.chimeOn = 1;
+  t.shell.signOff.clock.chimeOn = 1;
   SoundClockChange(t.shell, 2, 0);
   std::vector<RecordedTone> chime = NewNotes();
   ASSERT_EQ(chime.size(), 16u);
@@ -103,8 +103,8 @@ TEST_F(ClockSoundsTest, TheTunesSoundAsWrittenInTheBackground) {
   EXPECT_EQ(chime[3].length, 750000us * 9 / 4);
   EXPECT_EQ(chime[4].at - chime[3].at, 750000us * 9 / 4 + 750ms);  // the quarter rest
 
-  t.shell.signOff.chimeOn = 0;
-  t.shell.signOff.strikeOn = 1;
+  t.shell.signOff.clock.chimeOn = 0;
+  t.shell.signOff.clock.strikeOn = 1;
   SoundClockChange(t.shell, 2, 2);
   std::vector<RecordedTone> strike = NewNotes();
   ASSERT_EQ(strike.size(), 2u);

@@ -50,7 +50,7 @@ TEST(SignOffScreenTest, ShiftF7TogglesTheAlarmAndItsMarkInTheLegend) {
   rig.keys().Extended(kShiftF7);
   rig.keys().Then([&] {
     EXPECT_EQ(rig.Cells(25, 6, 68), kLegend + '\0');
-    EXPECT_FALSE(rig.t.shell.signOff.alarmOn);
+    EXPECT_FALSE(rig.t.shell.signOff.clock.alarmOn);
   });
   rig.keys().Extended(kShiftF7);
   rig.keys().Then([&] { EXPECT_EQ(rig.Cells(25, 6, 68), kLegend + '\x0E'); });
@@ -66,8 +66,8 @@ TEST(SignOffScreenTest, OnlyTheStoredByteOneSwitchesTheChimeAndTheStrikeOn) {
     rig.t.area.WriteAreaByte(layout::kChime, stored);
     rig.t.area.WriteAreaByte(layout::kStrikeHour, stored);
     rig.Run();
-    EXPECT_EQ(rig.t.shell.signOff.chimeOn, stored == 1) << int(stored);
-    EXPECT_EQ(rig.t.shell.signOff.strikeOn, stored == 1) << int(stored);
+    EXPECT_EQ(rig.t.shell.signOff.clock.chimeOn, stored == 1) << int(stored);
+    EXPECT_EQ(rig.t.shell.signOff.clock.strikeOn, stored == 1) << int(stored);
   }
 }
 
