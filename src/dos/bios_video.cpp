@@ -88,7 +88,7 @@ void BiosVideo::ConsoleWrite(int page, std::string_view text, std::uint8_t attri
     }
     video.SetCursor(page, row, std::min(column, pc::kColumns - 1));
   });
-  if (page == 0 && video.VisiblePage() == 0) machine_.display.ConsoleWrite(text);
+  if (page == 0 && video.VisiblePage() == 0) machine_.display.Show(video);
 }
 
 void BiosVideo::WritePort(std::uint16_t port, std::uint8_t value) {

@@ -26,6 +26,10 @@ constexpr std::string_view kHead = R"(# machine.toml: the emulated PC of this DA
 basic = "bwbasic"
 # Where tunes and beeps go: "alsa" (the sound card), "none", or "wav:FILE" (a WAV file).
 sound = "alsa"
+# A job that ends with an ERRORLEVEL other than 0, or is ended by a signal, says so on the
+# DOS screen and waits for a key before the next job; false goes on at once, as DOS does.
+# Every job's output and status stay in the job log: 'kipa log', 'kipa log N'.
+pause_after_failed_job = true
 
 # Colours are 0..15: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown,
 # 7 light grey, 8..15 their bright forms. A key left out keeps the value shown here.

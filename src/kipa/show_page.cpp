@@ -23,6 +23,7 @@ int ShowPage(const pc::MachineHome& home, int page) {
   keyboard.SetWake(session.WakeFd(), [&] { display.HandleTerminalEvents(); });
   constexpr std::chrono::milliseconds kFollow(250);
   video.SetVisiblePage(page);
+  if (page == 0) display.Redraw();  // the normal screen shows the host's shell, not page 0
   display.Show(video);
   while (!keyboard.ReadKey(kFollow)) {
     if (std::equal(seen.begin(), seen.end(), live.bytes().begin())) continue;

@@ -308,7 +308,7 @@ void ReadEnvironment(const TableReader& reader, MachineConfig& config) {
 void ReadTopLevel(const std::filesystem::path& file, const toml::table& root,
                   MachineConfig& config) {
   TableReader top(file, root, "");
-  top.AllowOnly({"basic", "sound", "settings", "first_menu", "home_menu", "drives", "media",
+  top.AllowOnly({"basic", "sound", "pause_after_failed_job", "settings", "first_menu", "home_menu", "drives", "media",
                  "users", "environment"});
   if (auto basic = top.HostText("basic")) {
     if (basic->empty()) top.Fail("basic", "must not be empty");
@@ -321,6 +321,7 @@ void ReadTopLevel(const std::filesystem::path& file, const toml::table& root,
     }
     config.sound = *sound;
   }
+  if (auto pause = top.Boolean("pause_after_failed_job")) config.pauseAfterFailedJob = *pause;
   if (const toml::table* settings = SubTable(top, "settings")) {
     ReadSettings(TableReader(file, *settings, "settings"), config.settings);
   }

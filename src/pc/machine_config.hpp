@@ -78,6 +78,9 @@ struct MachineConfig {
   std::map<std::string, std::filesystem::path> media;
   std::string basicInterpreter = "bwbasic";
   std::string sound = "alsa";  // "alsa", "none" or "wav:FILE"
+  // A job of the session batch that fails (an exit status other than 0, or a signal) is
+  // reported on the DOS screen, which waits for a key before the batch goes on.
+  bool pauseAfterFailedJob = true;
 
   // The host directory of drive n (1 = A), resolved against the home.
   std::filesystem::path DriveDirectory(int drive) const;

@@ -50,9 +50,19 @@ attr_t CursesAttributes(const TerminalStyle& style) {
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalSession& session, const VideoMemory& video)
-    : session_(session), video_(video), pageZeroShownVersion_(video.PageVersion(0)) {
+    : session_(session), video_(video) {
   session_.SetRestoreSequence(kPlainRestore);
   session_.SetScreenOwner([this] { LeaveForChild(); }, [this] { ResumeFromChild(); });
+  TerminalSize size = session_.Size();
+  if (size.rows == kRows && size.columns == kColumns) {
+    pageZeroShown_.emplace();
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        (*pageZeroShown_)[static_cast<std::size_t>(row * kColumns + column)] =
+            video.Read(0, row, column);
+      }
+    }
+  }
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -75,37 +85,9 @@ void TerminalDisplay::Show(const VideoMemory& video) {
   }
 }
 
-void TerminalDisplay::ConsoleWrite(std::string_view text) {
-  if (inCurses_) {
-    // Page 0 became visible without a Show: showing it now brings the text with it.
-    ShowPageZero(video_);
-    return;
-  }
-  std::string out;
-  for (char c : text) {
-    if (c == '\r') {
-      out += '\r';
-      consoleColumn_ = 0;
-    } else if (c == '\n') {
-      out += "\r\n";
-      consoleColumn_ = 0;
-    } else {
-      // The line runs on to the next row after column 80, as in video memory, whatever the
-      // terminal's own width.
-      if (consoleColumn_ >= kColumns) {
-        out += "\r\n";
-        consoleColumn_ = 0;
-      }
-      AppendGlyph(out, static_cast<std::uint8_t>(c));
-      ++consoleColumn_;
-    }
-  }
-  session_.Write(out);
-  pageZeroShownVersion_ = video_.PageVersion(0);
-}
-
 void TerminalDisplay::Redraw() {
   redrawDue_ = true;
+  pageZeroShown_.reset();
 }
 
 void TerminalDisplay::HandleTerminalEvents() {
@@ -116,36 +98,48 @@ void TerminalDisplay::HandleTerminalEvents() {
     pageZeroCursorVisible_.reset();
   }
   if (!events.resized && !events.continued) return;
-  redrawDue_ = true;
+  Redraw();
   Show(video_);
 }
 
 void TerminalDisplay::ShowPageZero(const VideoMemory& video) {
   LeaveCurses();
-  if (video.PageVersion(0) != pageZeroShownVersion_) RepaintPageZero(video);
+  PaintPageZeroChanges(video);
   SetPageZeroCursor(video.Cursor(0).startLine < 8);
 }
 
-void TerminalDisplay::RepaintPageZero(const VideoMemory& video) {
+void TerminalDisplay::PaintPageZeroChanges(const VideoMemory& video) {
   TerminalPalette palette = PageZeroPalette();
   AttributeContext context = Context(video, palette);
-  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  std::string out;
+  if (!pageZeroShown_) {
+    out = "\x1b[0m\x1b[H\x1b[2J";
+    pageZeroShown_.emplace();
+    pageZeroShown_->fill(Cell{0, 0});  // no cell is taken to be shown
+  }
   std::optional<TerminalStyle> current;
   for (int row = 0; row < kRows; ++row) {
-    out += CursorPosition(row, 0);
+    bool inPlace = false;  // the terminal's cursor stands at the next cell of this row
     for (int column = 0; column < kColumns; ++column) {
       Cell cell = video.Read(0, row, column);
+      Cell& shown = (*pageZeroShown_)[static_cast<std::size_t>(row * kColumns + column)];
+      if (cell == shown) {
+        inPlace = false;
+        continue;
+      }
+      if (!inPlace) out += CursorPosition(row, column);
       TerminalStyle style = StyleForAttribute(cell.attribute, context);
       if (style != current) out += SgrForStyle(style, palette);
       current = style;
       AppendGlyph(out, cell.character);
+      shown = cell;
+      inPlace = true;
     }
   }
-  out += "\x1b[0m";
+  if (current) out += "\x1b[0m";
+  // Where page 0's cursor stands; after the last column the terminal's cursor waits to wrap.
   out += CursorPosition(video.CursorRow(0), video.CursorColumn(0));
   session_.Write(out);
-  pageZeroShownVersion_ = video.PageVersion(0);
-  consoleColumn_ = video.CursorColumn(0);
 }
 
 void TerminalDisplay::SetPageZeroCursor(bool visible) {
@@ -314,7 +308,7 @@ void TerminalDisplay::LeaveForChild() {
 }
 
 void TerminalDisplay::ResumeFromChild() {
-  redrawDue_ = true;
+  Redraw();
   pageZeroCursorVisible_.reset();
 }
 

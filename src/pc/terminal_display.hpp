@@ -1,10 +1,12 @@
 #pragma once
 // Video memory shown on the terminal. Page 0 is the terminal's normal screen, the DOS screen:
-// console output is streamed onto it, and it is repainted from video memory only when
-// something else changed its cells. Pages 1..3 are shown through curses on the alternate
-// screen, which is entered the first time one of them is shown, so a program that never leaves
-// page 0 never starts curses.
+// the command processor keeps page 0 as the jobs left it, so the normal screen already shows
+// it when the shell starts; only the cells that change are written to it (at the top left of a
+// terminal larger than 80 x 25, where it is painted in full first). Pages 1..3 are shown
+// through curses on the alternate screen, which is entered the first time one of them is
+// shown, so a program that never leaves page 0 never starts curses.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -23,18 +25,16 @@ namespace pc {
 
 class TerminalDisplay final : public Display {
  public:
-  // `video` is the memory that Show is given; ConsoleWrite reads its page versions. The
-  // normal screen is taken to show page 0 as it stands now: only later changes repaint it.
+  // `video` is the memory that Show is given. The normal screen is taken to show page 0 as it
+  // stands now, unless the terminal is not 80 x 25: only later changes are written to it.
   TerminalDisplay(TerminalSession& session, const VideoMemory& video);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
   void Show(const VideoMemory& video) override;
-  void ConsoleWrite(std::string_view text) override;
 
-  // The next Show draws pages 1..3 in full, as after a child program used the terminal.
-  // Page 0 is not repainted for it: it is the normal screen, and keeps what the child wrote.
+  // The next Show draws the page in full, as after something else wrote on the terminal.
   void Redraw();
   // For the keyboard's wake-up on the session's WakeFd: takes the session's events and, after
   // a resize or a stop, draws the screen again at once.
@@ -55,7 +55,7 @@ class TerminalDisplay final : public Display {
   enum class CursorLook { kUnknown, kHidden, kBlock, kUnderline };
 
   void ShowPageZero(const VideoMemory& video);
-  void RepaintPageZero(const VideoMemory& video);
+  void PaintPageZeroChanges(const VideoMemory& video);
   void SetPageZeroCursor(bool visible);
   void ShowOnCurses(const VideoMemory& video, int page);
   void DrawPage(const VideoMemory& video, int page);
@@ -92,8 +92,8 @@ class TerminalDisplay final : public Display {
   bool redrawDue_ = false;
   CursorLook cursorLook_ = CursorLook::kUnknown;
 
-  std::uint64_t pageZeroShownVersion_;  // page 0's version as the normal screen shows it
-  int consoleColumn_ = 0;               // where the stream's next character goes on its line
+  // Page 0 as the normal screen shows it; nothing when that is not known.
+  std::optional<std::array<Cell, kRows * kColumns>> pageZeroShown_;
   std::optional<bool> pageZeroCursorVisible_;
 };
 

@@ -156,38 +156,38 @@ TEST(TerminalSession, SuspendHandsTheTerminalBack) {
   EXPECT_NE(run.output.find("\x1b[?1049h", child), std::string::npos);
 }
 
-TEST(TerminalDisplay, PageZeroIsAStreamWithoutCurses) {
+TEST(TerminalDisplay, PageZeroIsPaintedCellByCellWithoutCurses) {
   ChildRun run = RunOnPty([] {
     TerminalSession session;
     Screen screen;
+    screen.Text(0, 0, "KEPT");  // what the normal screen shows already
     TerminalDisplay display(session, screen.video);
-    screen.Text(0, 0, "A");  // as the console writer would have
-    display.ConsoleWrite("A\nB\xCD");
+    screen.Text(0, 3, "DOS\xB1", 0x4E);
+    screen.Text(0, 0, "KEPT");  // as before: nothing to write
+    screen.video.SetCursor(0, 5, 2);
     display.Show(screen.video);
   });
   ASSERT_TRUE(Exited(run)) << run.status;
-  // The line feed also returns the carriage (the pty may add a CR of its own).
-  std::size_t a = run.output.find("A\r");
-  ASSERT_NE(a, std::string::npos);
-  EXPECT_EQ(run.output.find("\nB═", a), run.output.find_first_of('\n', a));
+  EXPECT_NE(run.output.find("\x1b[4;1H\x1b[0;93;41mDOS▒\x1b[0m\x1b[6;3H"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("KEPT"), std::string::npos);
   EXPECT_EQ(run.output.find("\x1b[2J"), std::string::npos) << "repainted what was in sync";
   EXPECT_EQ(run.output.find("\x1b[?1049h"), std::string::npos) << "entered curses";
 }
 
-TEST(TerminalDisplay, PageZeroChangedBehindTheStreamIsRepainted) {
+TEST(TerminalDisplay, PageZeroIsRepaintedWholeAfterARedraw) {
   ChildRun run = RunOnPty([] {
     TerminalSession session;
     Screen screen;
+    screen.Text(0, 0, "KEPT");
     TerminalDisplay display(session, screen.video);
-    screen.Text(0, 3, "DOS\xB1", 0x4E);
-    screen.video.SetCursor(0, 5, 2);
+    display.Redraw();  // something else wrote on the normal screen
     display.Show(screen.video);
   });
   ASSERT_TRUE(Exited(run)) << run.status;
   std::size_t clear = run.output.find("\x1b[H\x1b[2J");
   ASSERT_NE(clear, std::string::npos);
-  EXPECT_NE(run.output.find("\x1b[4;1H\x1b[0;93;41mDOS▒", clear), std::string::npos);
-  EXPECT_NE(run.output.find("\x1b[6;3H", clear), std::string::npos);  // page 0's cursor
+  EXPECT_NE(run.output.find("KEPT", clear), std::string::npos);
 }
 
 TEST(TerminalDisplay, FrameGlyphsWhereTheyFitOneCellStandInsElse) {
