@@ -38,9 +38,10 @@ void SingleKey(termios& mode) {
 
 }  // namespace
 
-DescriptorConsole::DescriptorConsole(int inputFd, int outputFd)
+DescriptorConsole::DescriptorConsole(int inputFd, int outputFd, DosScreen* screen)
     : inputFd_(inputFd),
       outputFd_(outputFd),
+      screen_(screen),
       outputIsTerminal_(::isatty(outputFd) == 1),
       inputIsTerminal_(::isatty(inputFd) == 1) {}
 
@@ -53,6 +54,10 @@ void DescriptorConsole::ClearScreen() {
 }
 
 void DescriptorConsole::WriteAll(std::string_view bytes) {
+  if (screen_ != nullptr && outputIsTerminal_) {
+    screen_->Show(bytes);
+    return;
+  }
   (void)pc::WriteAll(outputFd_, bytes);  // output that cannot be written is lost, as DOS loses it
 }
 
@@ -79,7 +84,9 @@ std::optional<std::string> DescriptorConsole::ReadLine() {
       case ReadResult::kByte:
         if (byte == '\n') {
           if (!line.empty() && line.back() == '\r') line.pop_back();
-          return inputIsTerminal_ ? pc::Utf8ToCp437(line) : line;
+          if (!inputIsTerminal_) return line;
+          if (screen_ != nullptr) screen_->ShownByTerminal(line + "\r\n");  // the echo
+          return pc::Utf8ToCp437(line);
         }
         line += byte;
     }

@@ -6,13 +6,15 @@
 // program that reads the same input next.
 
 #include "command/console.hpp"
+#include "command/dos_screen.hpp"
 
 namespace command {
 
 class DescriptorConsole final : public Console {
  public:
-  // The descriptors stay open and owned by the caller.
-  DescriptorConsole(int inputFd, int outputFd);
+  // The descriptors stay open and owned by the caller. With a DOS screen, output to the
+  // terminal goes through it, and so does the terminal's echo of the lines typed.
+  DescriptorConsole(int inputFd, int outputFd, DosScreen* screen = nullptr);
 
   void Write(std::string_view text) override;
   void ClearScreen() override;
@@ -28,6 +30,7 @@ class DescriptorConsole final : public Console {
 
   int inputFd_;
   int outputFd_;
+  DosScreen* screen_;
   bool outputIsTerminal_;
   bool inputIsTerminal_;  // typed lines come as UTF-8 and are kept as code page 437
 };

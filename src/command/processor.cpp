@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <system_error>
 
@@ -16,6 +17,8 @@
 #include "command/queued_jobs.hpp"
 #include "command/session_batch.hpp"
 #include "pc/host_program.hpp"
+#include "pc/loader_job_end.hpp"
+#include "pc/pseudo_terminal_run.hpp"
 #include "pc/session.hpp"
 
 namespace command {
@@ -91,6 +94,7 @@ void Processor::Execute(std::string_view line) {
   RunCommand(line);
   if (!batch_) return;
   while (batch_ && !state_.exitRequested) RunBatchLine();
+  FinishJob();
   batch_.reset();
   state_.echo = echo;  // a batch file's ECHO OFF ends with it
 }
@@ -211,9 +215,11 @@ void Processor::Goto(std::string_view tail) {
     while (host && !label.empty()) {
       std::optional<BatchLine> line = ReadBatchLine(*host, offset);
       if (!line) break;
+      std::uint64_t lineOffset = offset;
       offset = line->nextOffset;
       if (IsLabelLine(line->text) && LabelKey(line->text) == label) {
         batch_->offset = offset;
+        ReachLabel(line->text, lineOffset);
         return;
       }
     }
@@ -282,7 +288,53 @@ void Processor::StartBatch(const CommandFile& file, const CommandParts& words) {
   for (std::string& word : SplitWords(words.tail, IsTailDelimiter)) {
     parameters.push_back(std::move(word));
   }
-  batch_ = Batch{file, std::move(parameters), 0};
+  FinishJob();  // the session batch is left
+  bool isSession =
+      pc::InSession() && IsSessionBatch(state_.drives, state_.environment, file.hostPath);
+  batch_ = Batch{file, std::move(parameters), 0, isSession};
+}
+
+void Processor::ReachLabel(std::string_view line, std::uint64_t labelOffset) {
+  if (!batch_ || !batch_->isSession || state_.jobLogging == nullptr) return;
+  std::uint64_t target = batch_->offset;
+  FinishJob();
+  // The wait for a failed job may have ended the batch or sent it elsewhere.
+  if (!batch_ || batch_->offset != target) return;
+  std::optional<int> number = JobLabel(line);
+  if (number && *number > 0) StartJob(labelOffset);
+}
+
+void Processor::StartJob(std::uint64_t labelOffset) {
+  std::vector<std::string> jobs;
+  try {
+    jobs = JobsBehind(batch_->file.hostPath, labelOffset);
+  } catch (const std::system_error&) {
+    return;  // the job cannot be named: it is not logged
+  }
+  if (jobs.empty()) return;  // the way back to the shell, behind the last job
+  (void)pc::TakeLoaderJobEnd(state_.jobLogging->home);  // a note left by an earlier run
+  job_.emplace(std::move(jobs.front()), std::chrono::system_clock::now(),
+               std::chrono::steady_clock::now());
+  if (state_.screen != nullptr) {
+    state_.screen->SetCapture([this](std::string_view bytes) { job_->Capture(bytes); });
+  }
+}
+
+void Processor::FinishJob() {
+  if (!job_) return;
+  if (state_.screen != nullptr) state_.screen->SetCapture({});
+  pc::JobRecord record = std::move(*job_).Finish(std::chrono::steady_clock::now());
+  job_.reset();
+  try {
+    state_.jobLogging->log.Append(record);
+  } catch (const std::exception& failure) {
+    Say(std::string("The job log cannot be written: ") + failure.what());
+  }
+  // The operator who interrupted a job with Ctrl+C has been asked about it already.
+  if (!JobFailed(record.end) || !state_.jobLogging->pauseAfterFailedJob) return;
+  if (record.end->signal == SIGINT) return;
+  Say(FailedJobNotice(*record.end));
+  Pause();
 }
 
 void Processor::RunBatchLine() {
@@ -307,8 +359,12 @@ void Processor::RunBatchLine() {
     batch_.reset();
     return;
   }
+  std::uint64_t lineOffset = batch_->offset;
   batch_->offset = line->nextOffset;
-  if (IsLabelLine(line->text)) return;
+  if (IsLabelLine(line->text)) {
+    ReachLabel(line->text, lineOffset);
+    return;
+  }
   std::string text = ExpandPercents(line->text, batch_->parameters, state_.environment);
   std::string_view command = SkipBlanks(text);
   bool shown = state_.echo;
@@ -333,8 +389,13 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
                           *workingDirectory, redirection.inputFd(), redirection.outputFd()};
   for (std::string& word : SplitWords(tail, IsBlank)) program.arguments.push_back(std::move(word));
   try {
-    pc::ProgramEnd end = pc::RunHostProgram(program);
+    pc::ProgramEnd end = RunOnScreen(std::move(program), file);
     state_.errorLevel = end.exitStatus;
+    if (job_ && IsLoaderProgram(file.hostPath, batch_->file.hostPath)) {
+      job_->LoaderEnded(end.exitStatus, pc::TakeLoaderJobEnd(state_.jobLogging->home));
+    } else if (job_) {
+      job_->ProgramEnded(end);
+    }
     if (end.signal == SIGINT && batch_) {
       state_.console->Write("\r\n");  // after the ^C the terminal shows
       AskTerminateBatch();
@@ -344,6 +405,20 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
   } catch (const std::system_error& error) {
     Say("Cannot execute " + file.DosName() + ": " + error.what());
   }
+}
+
+pc::ProgramEnd Processor::RunOnScreen(pc::HostProgram program, const CommandFile& file) {
+  DosScreen* screen = state_.screen;
+  if (screen == nullptr) return pc::RunHostProgram(program);
+  if (IsShellProgram(state_.drives, state_.environment, file.hostPath)) {
+    // The shell shows its own pages on the terminal and keeps page 0 itself.
+    pc::ProgramEnd end = pc::RunHostProgram(program);
+    screen->TakeUpPageZero();
+    return end;
+  }
+  program.environment.push_back(std::string(kDosScreenVariable) + "=1");
+  return pc::RunOnPseudoTerminal(program, screen->terminalFd(),
+                                 [screen](std::string_view bytes) { screen->Show(bytes); });
 }
 
 }  // namespace command

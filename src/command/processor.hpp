@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/command_line.hpp"
+#include "command/job_trace.hpp"
 #include "command/processor_state.hpp"
 #include "command/program_search.hpp"
 #include "command/redirection.hpp"
@@ -35,6 +36,7 @@ class Processor {
     CommandFile file;
     std::vector<std::string> parameters;  // %0, %1, ...
     std::uint64_t offset = 0;
+    bool isSession = false;  // the session's own batch, whose jobs are logged
   };
 
   void RunCommand(std::string_view line);
@@ -43,6 +45,16 @@ class Processor {
   void RunBatchLine();
   void StartBatch(const CommandFile& file, const CommandParts& words);
   void RunProgram(const CommandFile& file, std::string_view tail, OpenedRedirection& redirection);
+  // Runs a host program: the shell on the terminal itself, everything else on a pseudo-terminal
+  // of the DOS screen where this processor keeps one.
+  pc::ProgramEnd RunOnScreen(pc::HostProgram program, const CommandFile& file);
+
+  // The batch reached the label `line` (read at `labelOffset`, or a GOTO's target): the job
+  // under way ends and, for a label of the session batch's jobs, the next one begins.
+  void ReachLabel(std::string_view line, std::uint64_t labelOffset);
+  void StartJob(std::uint64_t labelOffset);
+  // Logs the job under way and, where it failed, says so and waits for a key.
+  void FinishJob();
 
   void Echo(std::string_view tail);
   void If(std::string_view tail);
@@ -61,6 +73,7 @@ class Processor {
 
   ProcessorState& state_;
   std::optional<Batch> batch_;
+  std::optional<JobTrace> job_;  // the job of the session batch under way
 };
 
 }  // namespace command

@@ -7,10 +7,20 @@
 
 #include "command/console.hpp"
 #include "command/dos_environment.hpp"
+#include "command/dos_screen.hpp"
 #include "pc/clock.hpp"
 #include "pc/drives.hpp"
+#include "pc/job_log.hpp"
+#include "pc/machine_home.hpp"
 
 namespace command {
+
+// Where the jobs of the session batch are recorded, and whether a failed one waits for a key.
+struct JobLogging {
+  pc::JobLog log;
+  pc::MachineHome home;  // where the loader notes how a job that it ran ended
+  bool pauseAfterFailedJob = true;
+};
 
 struct ProcessorState {
   ProcessorState(pc::Drives& machineDrives, DosEnvironment startEnvironment, Console& baseConsole,
@@ -24,6 +34,10 @@ struct ProcessorState {
   DosEnvironment environment;
   Console* console;  // the current output and input; a redirection points it elsewhere
   pc::Clock& clock;
+  // The DOS screen, where this processor keeps page 0 and runs programs on a pseudo-terminal;
+  // nothing where the terminal is not its own (no terminal, or an outer processor keeps it).
+  DosScreen* screen = nullptr;
+  JobLogging* jobLogging = nullptr;  // nothing outside a session
   bool echo = true;
   bool breakChecking = false;
   bool verify = false;

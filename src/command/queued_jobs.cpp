@@ -15,20 +15,6 @@ namespace {
 constexpr std::string_view kEchoLine = "ECHO \n";
 constexpr std::string_view kLoading = "Loading ";
 
-// The number of a label :JOBkk, or nothing for any other line.
-std::optional<int> JobLabel(std::string_view line) {
-  line = SkipBlanks(line);
-  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-  if (!line.starts_with(':') || !SameWord(line.substr(1, 3), "JOB")) return std::nullopt;
-  std::string_view digits = line.substr(std::min<std::size_t>(4, line.size()));
-  int number = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return number;
-}
-
 bool IsLabel(std::string_view line) {
   return SkipBlanks(line).starts_with(':');
 }
@@ -45,6 +31,19 @@ std::optional<std::string> JobText(std::string_view line) {
 }
 
 }  // namespace
+
+std::optional<int> JobLabel(std::string_view line) {
+  line = SkipBlanks(line);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  if (!line.starts_with(':') || !SameWord(line.substr(1, 3), "JOB")) return std::nullopt;
+  std::string_view digits = line.substr(std::min<std::size_t>(4, line.size()));
+  int number = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return number;
+}
 
 std::vector<std::string> JobsBehind(const std::filesystem::path& batch, std::uint64_t offset) {
   std::vector<std::string> jobs;

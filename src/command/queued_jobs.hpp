@@ -9,10 +9,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace command {
+
+// The number of a label :JOBkk, or nothing for any other line.
+std::optional<int> JobLabel(std::string_view line);
 
 // The texts of the jobs whose label lies at or behind `offset`, in order. Nothing while the
 // batch is still in job 0, whose jobs behind it are those of the last round: the shell writes

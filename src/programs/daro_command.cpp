@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,13 @@ Invocation ParseArguments(const std::vector<std::string>& args) {
   return {true, line};
 }
 
+// The processor keeps the DOS screen when it has the terminal to itself: its input and output
+// are the terminal, and no processor around it keeps the screen already.
+bool KeepsDosScreen() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1 &&
+         std::getenv(command::kDosScreenVariable) == nullptr;
+}
+
 int Run(const Invocation& invocation) {
   command::InstallEndingHandlers();
   std::optional<pc::SessionLock> handedOver = pc::SessionLock::Inherited();
@@ -65,8 +73,15 @@ int Run(const Invocation& invocation) {
   pc::DosState dos(opened.dos.bytes());
   pc::Drives drives(opened.config, dos);
   pc::SystemClock clock;
-  command::DescriptorConsole console(STDIN_FILENO, STDOUT_FILENO);
+  pc::VideoMemory video(opened.video.bytes());
+  std::optional<command::DosScreen> screen;
+  if (KeepsDosScreen()) screen.emplace(STDOUT_FILENO, video);
+  command::DescriptorConsole console(STDIN_FILENO, STDOUT_FILENO, screen ? &*screen : nullptr);
   command::ProcessorState state(drives, command::DosEnvironment::FromProcess(), console, clock);
+  if (screen) state.screen = &*screen;
+  command::JobLogging logging{pc::JobLog(pc::JobLogFolder(home)), home,
+                              opened.config.pauseAfterFailedJob};
+  if (pc::InSession()) state.jobLogging = &logging;
   command::Processor processor(state);
   command::InstallBreakHandler();
   if (invocation.commandLine) {

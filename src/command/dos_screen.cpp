@@ -1,0 +1,29 @@
+#include "command/dos_screen.hpp"
+
+#include "pc/write_all.hpp"
+
+namespace command {
+
+DosScreen::DosScreen(int terminalFd, pc::VideoMemory& video)
+    : terminalFd_(terminalFd), emulator_(video) {}
+
+void DosScreen::Show(std::string_view bytes) {
+  (void)pc::WriteAll(terminalFd_, bytes);  // output that cannot be written is lost, as DOS loses it
+  emulator_.Feed(bytes);
+  if (capture_) capture_(bytes);
+}
+
+void DosScreen::ShownByTerminal(std::string_view bytes) {
+  emulator_.Feed(bytes);
+  if (capture_) capture_(bytes);
+}
+
+void DosScreen::TakeUpPageZero() {
+  emulator_.TakeCursorFromVideo();
+}
+
+void DosScreen::SetCapture(std::function<void(std::string_view)> capture) {
+  capture_ = std::move(capture);
+}
+
+}  // namespace command

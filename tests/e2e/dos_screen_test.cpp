@@ -1,0 +1,218 @@
+// The DOS screen of a session is page 0 of the PC: what the jobs write reaches video memory,
+// so the shell's start finds their last text and writes its console lines below it; every
+// job is logged, and a failed one is seen.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/pty_terminal.hpp"
+#include "pc/resident_layout.hpp"
+#include "pc/state_file.hpp"
+#include "pc/video_memory.hpp"
+#include "support/file_contents.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace layout = pc::resident;
+
+const char kF18[] = "\x1b[19;2~";  // Shift+F8: Execute or Queue
+const char kF38[] = "\x1b[19;3~";  // Alt+F8: release the queue
+
+class DosScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(MakeDefaultHome(home)); }
+  void WriteProgram(const std::string& name, const std::string& script) {
+    fs::path file = driveC / "UTIL" / name;
+    std::ofstream(file, std::ios::binary) << "#!/bin/sh\n" << script;
+    fs::permissions(file, fs::perms::owner_all);
+  }
+  void AddToMachineToml(const std::string& line, const std::string& table) {
+    fs::path file = fs::path(home.path()) / "machine.toml";
+    std::string text = testing_machine::FileContents(file);
+    std::size_t at = table.empty() ? 0 : text.find(table + "\n");
+    ASSERT_NE(at, std::string::npos) << table;
+    at = table.empty() ? 0 : at + table.size() + 1;
+    text.insert(at, line + "\n");
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  // The command processor on JOBQ.BAT with user 1 (level 0) signed on, at the main menu.
+  void StartSession() {
+    pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
+    resident.bytes()[layout::kSignedOnUser] = 1;
+    terminal.Start({Binary("daro-command"), "/C", "C:\\QUEUE\\JOBQ.BAT"},
+                   {"DARO_HOME=" + home.path(), "DARO_SESSION"});
+    ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  }
+  bool MainMenuShown() {
+    return terminal.WaitFor(
+        [&] { return terminal.AltScreen() && terminal.Row(25).find("F18 ") != std::string::npos; });
+  }
+  bool NormalScreenHas(const std::string& text) {
+    return terminal.WaitFor(
+        [&] { return !terminal.AltScreen() && terminal.Screen().find(text) != std::string::npos; });
+  }
+  ::testing::AssertionResult QueueAndRelease(const std::vector<std::string>& jobs) {
+    auto queueMode = [&] {
+      return terminal.WaitFor(
+          [&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; });
+    };
+    terminal.Send(kF18);
+    if (!queueMode()) return ::testing::AssertionFailure() << "no Queue mode\n" << terminal.Screen();
+    for (const std::string& job : jobs) {
+      terminal.Send(job + "\r");
+      if (!terminal.WaitForText("Placed in JOBQ")) {
+        return ::testing::AssertionFailure() << job << " not queued\n" << terminal.Screen();
+      }
+      terminal.Send("\r");
+      if (!queueMode()) return ::testing::AssertionFailure() << terminal.Screen();
+    }
+    terminal.Send(kF38);
+    return ::testing::AssertionSuccess();
+  }
+  // Page 0 of video memory, row by row (1-based rows, code page 437 bytes).
+  std::vector<std::string> PageZero() {
+    pc::StateFile video = pc::StateFile::Open(home.path() + "/video.bin", pc::VideoMemory::kFileSize);
+    pc::VideoMemory memory(video.bytes());
+    std::vector<std::string> rows(1);
+    for (int row = 0; row < pc::kRows; ++row) {
+      std::string text;
+      for (int column = 0; column < pc::kColumns; ++column) {
+        text += static_cast<char>(memory.Read(0, row, column).character);
+      }
+      rows.push_back(text);
+    }
+    return rows;
+  }
+  static int RowOf(const std::vector<std::string>& rows, const std::string& text) {
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+      if (rows[row].find(text) != std::string::npos) return static_cast<int>(row);
+    }
+    return -1;
+  }
+  static std::string Joined(const std::vector<std::string>& rows) {
+    std::string all;
+    for (const std::string& row : rows) all += row + "\n";
+    return all;
+  }
+  // A program of the machine (kipa) run in a terminal of its own until it ends.
+  std::string Run(const std::vector<std::string>& argv, int rows = 25) {
+    PtyTerminal other(rows, 80);
+    other.Start(argv, {"DARO_HOME=" + home.path(), "DARO_SESSION"});
+    other.WaitForExit();
+    return other.Screen();
+  }
+
+  TemporaryHome home;
+  fs::path driveC = fs::path(home.path()) / "drives/C";
+  PtyTerminal terminal{25, 80};
+};
+
+TEST_F(DosScreenTest, ConsoleMessagesComeBelowTheJobsLastTextOnPageZero) {
+  // Every start of the shell reports the command processor's bad specification on the DOS
+  // screen: below the job's last text that four blank rows follow.
+  AddToMachineToml("ECOMSPEC = 'C:\\PAYROLL.TXT'", "[environment]");
+  WriteProgram("GAP.EXE", "printf 'TOP\\n%45sRIGHT\\n\\n\\n\\nBOTTOM\\n' ''\n");
+  StartSession();
+  terminal.Send("c:\\util\\gap.exe\r");
+  ASSERT_TRUE(terminal.WaitFor([&] { return RowOf(PageZero(), "BOTTOM") > 0; }))
+      << Joined(PageZero());
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  std::vector<std::string> page = PageZero();
+  int top = RowOf(page, "TOP");
+  ASSERT_GT(top, 1) << Joined(page);
+  EXPECT_EQ(page[top + 1].find("RIGHT"), 45u) << Joined(page);
+  EXPECT_EQ(RowOf(page, "SYS053 - INVALID FILE SPECIFICATION"), top + 2) << Joined(page);
+  EXPECT_EQ(RowOf(page, "BOTTOM"), top + 5) << Joined(page);
+
+  // kipa show 0 shows the same DOS screen on a terminal.
+  PtyTerminal shown(25, 80);
+  shown.Start({Binary("kipa"), "show", "0"}, {"DARO_HOME=" + home.path(), "DARO_SESSION"});
+  ASSERT_TRUE(shown.WaitForText("SYS053")) << shown.Screen();
+  EXPECT_NE(shown.Row(top).find("TOP"), std::string::npos) << shown.Screen();
+  EXPECT_NE(shown.Row(top + 2).find("SYS053 - INVALID FILE SPECIFICATION"), std::string::npos)
+      << shown.Screen();
+  EXPECT_NE(shown.Row(top + 5).find("BOTTOM"), std::string::npos) << shown.Screen();
+  shown.Send("\r");
+  EXPECT_TRUE(shown.WaitForExit());
+}
+
+TEST_F(DosScreenTest, AFailedJobSaysHowItEndedAndWaitsForAKey) {
+  WriteProgram("FAIL.EXE", "echo failing now\nexit 3\n");
+  WriteProgram("SEGV.EXE", "kill -SEGV $$\n");
+  StartSession();
+  terminal.Send("c:\\util\\fail.exe\r");
+  ASSERT_TRUE(NormalScreenHas("Job ended with ERRORLEVEL 3")) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("Strike a key when ready"), std::string::npos)
+      << terminal.Screen();
+  terminal.Pump(300ms);
+  EXPECT_FALSE(terminal.AltScreen()) << "the batch waits for a key";
+  terminal.Send("x");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+
+  terminal.Send("c:\\util\\segv.exe\r");
+  ASSERT_TRUE(NormalScreenHas("Job ended by signal 11")) << terminal.Screen();
+  terminal.Send("x");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+}
+
+TEST_F(DosScreenTest, WithoutThePauseAFailedJobGoesOnAtOnce) {
+  AddToMachineToml("pause_after_failed_job = false", "");
+  WriteProgram("FAIL.EXE", "echo failing now\nexit 3\n");
+  StartSession();
+  terminal.Send("c:\\util\\fail.exe\r");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  EXPECT_EQ(RowOf(PageZero(), "Job ended"), -1) << Joined(PageZero());
+  EXPECT_GT(RowOf(PageZero(), "failing now"), 0) << Joined(PageZero());
+}
+
+TEST_F(DosScreenTest, TheJobLogKeepsEachJobsStatusAndOutput) {
+  WriteProgram("OK.EXE", "echo all is well\n");
+  WriteProgram("FAIL.EXE", "echo failing now\nexit 3\n");
+  WriteProgram("SEGV.EXE", "echo about to crash\nkill -SEGV $$\n");
+  StartSession();
+  ASSERT_TRUE(QueueAndRelease({"c:\\util\\ok.exe", "c:\\util\\fail.exe", "c:\\util\\segv.exe"}));
+  ASSERT_TRUE(NormalScreenHas("Job ended with ERRORLEVEL 3")) << terminal.Screen();
+  terminal.Send("x");
+  ASSERT_TRUE(NormalScreenHas("Job ended by signal 11")) << terminal.Screen();
+  terminal.Send("x");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+
+  std::string list = Run({Binary("kipa"), "log"});
+  std::size_t ok = list.find("C:\\UTIL\\OK.EXE");
+  std::size_t fail = list.find("C:\\UTIL\\FAIL.EXE");
+  std::size_t segv = list.find("C:\\UTIL\\SEGV.EXE");
+  ASSERT_TRUE(ok != std::string::npos && ok < fail && fail < segv && segv != std::string::npos)
+      << list;
+  EXPECT_NE(list.find("signal 11"), std::string::npos) << list;
+  std::string failed = Run({Binary("kipa"), "log", "2"});
+  EXPECT_NE(failed.find("failing now"), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("all is well"), std::string::npos) << failed;
+}
+
+TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAlone) {
+  WriteProgram("EDIT.EXE",
+               "printf '\\033[?1049h\\033[2J\\033[HEDITOR SCREEN %s' \"$(stty size)\"\n"
+               "read line\nprintf '%s' \"$line\" >" + home.path() + "/typed\n"
+               "printf '\\033[?1049l'\n");
+  StartSession();
+  terminal.Send("c:\\util\\edit.exe\r");
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.AltScreen() && terminal.Row(1).find("EDITOR SCREEN 25 80") != std::string::npos;
+  })) << terminal.Screen();
+  terminal.Send("typed keys\r");
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  EXPECT_EQ(testing_machine::FileContents(home.path() + "/typed"), "typed keys");
+  std::vector<std::string> page = PageZero();
+  EXPECT_EQ(RowOf(page, "EDITOR"), -1) << Joined(page);
+  EXPECT_GT(RowOf(page, "Loading C:\\UTIL\\EDIT.EXE"), 0) << Joined(page);
+}
+
+}  // namespace
+}  // namespace e2e
