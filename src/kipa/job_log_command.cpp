@@ -1,19 +1,17 @@
 #include "kipa/job_log_command.hpp"
 
-#include <charconv>
 #include <ostream>
 
+#include "pc/decimal_number.hpp"
 #include "pc/job_line.hpp"
 #include "pc/job_log.hpp"
 
 namespace kipa {
 
 std::optional<std::uint64_t> ParseJobNumber(std::string_view text) {
-  std::uint64_t number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number == 0) {
-    return std::nullopt;
-  }
+  // Read as unsigned, so a sign ("+1", "-1") is refused as well.
+  std::optional<std::uint64_t> number = pc::ParseDecimal<std::uint64_t>(text);
+  if (!number || *number == 0) return std::nullopt;
   return number;
 }
 

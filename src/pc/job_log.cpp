@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <fstream>
 #include <string_view>
 #include <system_error>
 
+#include "pc/decimal_number.hpp"
 #include "pc/private_file.hpp"
 #include "pc/program_end_text.hpp"
 
@@ -24,21 +24,11 @@ constexpr std::string_view kNotRun = "not run";
 // 9999-12-31 23:59:59.999, far below where milliseconds overflow the clock's own unit.
 constexpr std::int64_t kLatestMilliseconds = 253402300799999;
 
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text) {
-  Number value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // "17.job" is record 17; "017.job" is no record, so that no two names share a number.
 std::optional<std::uint64_t> RecordNumber(const fs::path& file) {
   std::string name = file.filename().string();
   if (!name.ends_with(kRecordSuffix) || name.starts_with('0')) return std::nullopt;
-  return ParseNumber<std::uint64_t>(
+  return ParseDecimal<std::uint64_t>(
       std::string_view(name).substr(0, name.size() - kRecordSuffix.size()));
 }
 
@@ -86,7 +76,7 @@ std::optional<std::string> ReadField(std::istream& in, std::string_view key) {
 
 std::optional<std::int64_t> ReadMilliseconds(std::istream& in, std::string_view key) {
   std::optional<std::string> value = ReadField(in, key);
-  std::optional<std::int64_t> number = value ? ParseNumber<std::int64_t>(*value) : std::nullopt;
+  std::optional<std::int64_t> number = value ? ParseDecimal<std::int64_t>(*value) : std::nullopt;
   if (!number || *number < 0 || *number > kLatestMilliseconds) return std::nullopt;
   return number;
 }
@@ -95,7 +85,7 @@ std::optional<std::int64_t> ReadMilliseconds(std::istream& in, std::string_view 
 std::optional<std::size_t> ReadLength(std::istream& in, std::string_view key,
                                       std::uintmax_t fileSize) {
   std::optional<std::string> value = ReadField(in, key);
-  std::optional<std::size_t> length = value ? ParseNumber<std::size_t>(*value) : std::nullopt;
+  std::optional<std::size_t> length = value ? ParseDecimal<std::size_t>(*value) : std::nullopt;
   std::streamoff at = in.tellg();
   if (!length || at < 0 || *length > fileSize - static_cast<std::uintmax_t>(at)) {
     return std::nullopt;
@@ -176,10 +166,9 @@ std::uint64_t JobLog::Append(JobRecord record) const {
       RemoveOldest(folder_, numbers);
       return number;
     }
-    if (errno != EEXIST) {
-      std::system_error failure(errno, std::generic_category(), folder_.string());
+    if (int error = errno; error != EEXIST) {
       ::unlink(fresh.c_str());
-      throw failure;
+      throw std::system_error(error, std::generic_category(), folder_.string());
     }
   }
 }

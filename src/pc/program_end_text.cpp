@@ -1,6 +1,6 @@
 #include "pc/program_end_text.hpp"
 
-#include <charconv>
+#include "pc/decimal_number.hpp"
 
 namespace pc {
 namespace {
@@ -9,11 +9,8 @@ constexpr std::string_view kExit = "exit ";
 constexpr std::string_view kSignal = "signal ";
 
 std::optional<int> ParseNumber(std::string_view text, int highest) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > highest) {
-    return std::nullopt;
-  }
+  std::optional<int> value = ParseDecimal<int>(text);
+  if (!value || *value < 0 || *value > highest) return std::nullopt;
   return value;
 }
 
