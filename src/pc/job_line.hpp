@@ -1,5 +1,5 @@
 #pragma once
-// A job of the job log in one line of a list, as a job spooler lists its jobs: number, start
+// A job of the job log in one line of the list that `kipa log` shows: number, start
 // (local time), how long it ran, how it ended, the command text.
 //
 //     Job  Started                   Ran  Status     Command
