@@ -17,6 +17,7 @@
 #include "pc/dos_state.hpp"
 #include "pc/drive_flags.hpp"
 #include "pc/host_program.hpp"
+#include "pc/loader_job_end.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
@@ -78,17 +79,30 @@ std::string FileNamePart(const std::string& dosPath) {
   return separator == std::string::npos ? dosPath : dosPath.substr(separator + 1);
 }
 
+// The job has run whatever becomes of the note: a note that cannot be written is reported and
+// the batch goes on as it would.
+void NoteJobEnd(const pc::ProgramEnd& end, JobCheckContext& context) {
+  if (!context.noteJobEnd) return;
+  try {
+    context.noteJobEnd(end);
+  } catch (const std::exception& failure) {
+    context.console.screen << "kipa: cannot note how the job ended: " << failure.what() << "\n";
+  }
+}
+
 int Run(const fs::path& file, const std::vector<std::string>& argv, const fs::path& directory,
         JobCheckContext& context) {
   pc::HostProgram program{file, argv, pc::ProcessEnvironment(), directory};
   program.terminalFd = context.console.terminalFd;
+  pc::ProgramEnd end;
   try {
-    pc::RunHostProgram(program);
+    end = pc::RunHostProgram(program);
   } catch (const std::exception& failure) {
     context.console.screen << "kipa: cannot start " << file.string() << ": " << failure.what()
                            << "\n";
     return kExitSkipJob;
   }
+  NoteJobEnd(end, context);
   return kExitRunJob;
 }
 
@@ -196,7 +210,11 @@ int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& conso
         EndBatch();
       }
     }
-    JobCheckContext context{config, drives, console, LookupEnvironment};
+    // A note left by a loader that died must not stand for this job.
+    pc::TakeLoaderJobEnd(home);
+    JobCheckContext context{
+        config, drives, console, LookupEnvironment,
+        [&home](const pc::ProgramEnd& end) { pc::NoteLoaderJobEnd(home, end); }};
     return CheckJob(job, context);
   } catch (const std::exception& failure) {
     console.screen << "kipa: " << failure.what() << "\nThe job is skipped.\n";

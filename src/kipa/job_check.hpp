@@ -12,6 +12,7 @@
 #include "kipa/job_arguments.hpp"
 #include "kipa/operator_console.hpp"
 #include "pc/drives.hpp"
+#include "pc/host_program.hpp"
 #include "pc/machine_config.hpp"
 
 namespace kipa {
@@ -29,13 +30,17 @@ struct JobCheckContext {
   OperatorConsole& console;
   // The loader's DOS environment: COMSPEC names the command processor, PATH is the host's.
   std::function<std::optional<std::string>(const std::string& name)> environment;
+  // Told how a batch-file or BASIC job that was run here ended; may be empty.
+  std::function<void(const pc::ProgramEnd& end)> noteJobEnd;
 };
 
-// Checks the job and, for the classes 3..5, runs it; returns the exit code for the batch.
+// Checks the job and, for the classes 3..5, runs it and tells noteJobEnd how it ended;
+// returns the exit code for the batch.
 int CheckJob(const JobArguments& job, JobCheckContext& context);
 
 // `kipa 2,C:,,\DARO\,DARO.EXE` and the like, on the machine home of the environment. Whatever
 // goes wrong is shown on the console's screen and skips the job: nothing unchecked is run.
+// How a job run here ended is left in the home for the command processor (loader_job_end).
 int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& console);
 
 }  // namespace kipa

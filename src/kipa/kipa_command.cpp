@@ -15,6 +15,7 @@
 #include "kipa/default_home.hpp"
 #include "kipa/job_arguments.hpp"
 #include "kipa/job_check.hpp"
+#include "kipa/job_log_command.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/mount.hpp"
 #include "kipa/operator_console.hpp"
@@ -34,6 +35,7 @@ constexpr std::string_view kUsage =
     "       kipa mount [A: [NAME | DIR [--label NAME]]]\n"
     "                                            show the media, or change the one in A:\n"
     "       kipa resident                        keep the message status current until ended\n"
+    "       kipa log [N]                         the recent jobs, or what job N wrote\n"
     "       kipa CLASS[,DRIVE,LABEL,DIR,NAME[,PARAMETERS]]\n"
     "                                            check (and for classes 3..5 run) a job of\n"
     "                                            JOBQ.BAT; the exit code steers the batch\n"
@@ -100,6 +102,14 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return 0;
 }
 
+int Log(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  pc::MachineHome home = pc::MachineHome::FromEnvironment();
+  if (args.size() == 1) return ListJobs(home, out);
+  std::optional<std::uint64_t> number = args.size() == 2 ? ParseJobNumber(args[1]) : std::nullopt;
+  if (!number) throw UsageError{"log: a job number 1 or more is needed"};
+  return ShowJobOutput(home, *number, out, err);
+}
+
 int Show(const std::vector<std::string>& args) {
   if (args.size() != 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '3') {
     throw UsageError{"show: a page number 0..3 is needed"};
@@ -126,6 +136,7 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string command = args.empty() ? "" : LowerCase(args[0]);
     if (command == "init") return Init(args, out, err);
     if (command == "show") return Show(args);
+    if (command == "log") return Log(args, out, err);
     if (command == "mount") {
       return MountCommand(pc::MachineHome::FromEnvironment(), args, MediaChoiceHere(), out, err);
     }

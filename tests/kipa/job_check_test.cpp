@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -37,7 +38,8 @@ class JobCheckTest : public ::testing::Test {
                               auto found = environment_.find(name);
                               if (found == environment_.end()) return std::nullopt;
                               return found->second;
-                            }};
+                            },
+                            [this](const pc::ProgramEnd& end) { noted_.push_back(end); }};
     return CheckJob(ParseJobArguments(args), context);
   }
   bool Shows(const std::string& text) const {
@@ -62,6 +64,7 @@ class JobCheckTest : public ::testing::Test {
   testing_machine::TestMachine machine_;
   std::map<std::string, std::string> environment_;
   std::ostringstream screen_;
+  std::vector<pc::ProgramEnd> noted_;  // how the jobs run by the check ended
 };
 
 TEST_F(JobCheckTest, AWrongDisketteIsReplacedByTheDirectoryTheOperatorTypes) {
@@ -172,6 +175,18 @@ TEST_F(JobCheckTest, ABatchFileRunsThroughTheCommandProcessorThatComspecNames) {
   ASSERT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT, X  Y"), kExitRunJob) << screen_.str();
   EXPECT_EQ(Read(record), "/C\nB:\\JOBS\\RUN.BAT\nX\nY\n" + (Drive(2) / "JOBS").string() + "\n");
   EXPECT_EQ(machine_.dos().CurrentDrive(), 2);
+  ASSERT_EQ(noted_.size(), 1u);
+  EXPECT_EQ(noted_[0].exitStatus, 0);
+
+  // The batch goes on whatever the job's end; the command processor learns it from the note.
+  Write(Drive(kC) / "COMMAND.COM", "#!/bin/sh\nkill -TERM $$\n", fs::perms(0755));
+  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kExitRunJob);
+  Write(Drive(kC) / "COMMAND.COM", "#!/bin/sh\nexit 3\n", fs::perms(0755));
+  EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kExitRunJob);
+  ASSERT_EQ(noted_.size(), 3u);
+  EXPECT_EQ(noted_[1].signal, SIGTERM);
+  EXPECT_EQ(noted_[2].exitStatus, 3);
+  EXPECT_FALSE(noted_[2].signal);
 
   fs::remove(record);
   environment_["COMSPEC"] = "C:\\NONE.COM";
@@ -185,6 +200,7 @@ TEST_F(JobCheckTest, ABatchFileRunsThroughTheCommandProcessorThatComspecNames) {
   EXPECT_EQ(Check("3,B:,,\\JOBS\\,RUN.BAT,"), kExitSkipJob);
   EXPECT_TRUE(Shows("cannot start")) << screen_.str();
   EXPECT_FALSE(fs::exists(record));
+  EXPECT_EQ(noted_.size(), 3u) << "a job that did not run leaves no note";
 }
 
 TEST_F(JobCheckTest, ABasicProgramRunsUnderTheInterpreterAndEndsWithIt) {

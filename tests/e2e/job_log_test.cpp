@@ -1,0 +1,96 @@
+// The job log as an operator reads it with `kipa log`, and the loader's note of how a job it
+// ran itself ended, on a machine home made by kipa.
+#include "pc/job_log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "e2e/pty_terminal.hpp"
+#include "pc/loader_job_end.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JobLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(MakeDefaultHome(home)); }
+  // Runs kipa with the arguments; returns its exit status, the terminal left in `terminal`.
+  int Kipa(std::vector<std::string> args, std::vector<std::string> environment = {}) {
+    terminal = std::make_unique<PtyTerminal>();
+    args.insert(args.begin(), Binary("kipa"));
+    environment.push_back("DARO_HOME=" + home.path());
+    environment.push_back("TZ=UTC");
+    terminal->Start(args, environment);
+    return terminal->WaitForExit().value_or(-1);
+  }
+  pc::JobRecord Job(const std::string& command, pc::ProgramEnd end, const std::string& output) {
+    pc::JobRecord record;
+    record.started = std::chrono::system_clock::time_point(std::chrono::seconds(1'798'200'000));
+    record.ran = std::chrono::milliseconds(2'500);
+    record.commandText = command;
+    record.end = end;
+    record.output = output;
+    return record;
+  }
+
+  TemporaryHome home;
+  pc::MachineHome machine{home.path()};
+  std::unique_ptr<PtyTerminal> terminal;
+};
+
+TEST_F(JobLogTest, TheListShowsEveryJobAndAJobsOutputShowsAsItWasWritten) {
+  ASSERT_EQ(Kipa({"log"}), 0);
+  EXPECT_EQ(terminal->Row(1).find("No job has run yet."), 0u) << terminal->Screen();
+
+  pc::JobLog log(pc::JobLogFolder(machine));
+  log.Append(Job("C:\\DARO\\DARO.EXE", {}, "the menu"));
+  log.Append(Job("C:\\UTIL\\CALC.EXE 7", {3, {}}, "\x1b[1mTOTAL\x1b[0m 42\r\nsecond line\r\n"));
+
+  ASSERT_EQ(Kipa({"log"}), 0) << terminal->Screen();
+  EXPECT_EQ(terminal->Row(1).find("  Job  Started                   Ran  Status     Command"), 0u)
+      << terminal->Screen();
+  EXPECT_EQ(terminal->Row(2).find("    1  2026-12-25 12:00:00      2.5s  0          "
+                                  "C:\\DARO\\DARO.EXE"),
+            0u)
+      << terminal->Screen();
+  EXPECT_EQ(terminal->Row(3).find("    2  2026-12-25 12:00:00      2.5s  3          "
+                                  "C:\\UTIL\\CALC.EXE 7"),
+            0u)
+      << terminal->Screen();
+
+  ASSERT_EQ(Kipa({"log", "2"}), 0) << terminal->Screen();
+  EXPECT_EQ(terminal->Row(1).find("TOTAL 42"), 0u) << terminal->Screen();
+  EXPECT_TRUE(terminal->Cell(1, 1).bold);
+  EXPECT_FALSE(terminal->Cell(1, 7).bold);
+  EXPECT_EQ(terminal->Row(2).find("second line"), 0u) << terminal->Screen();
+
+  EXPECT_EQ(Kipa({"log", "3"}), 1);
+  EXPECT_EQ(terminal->Row(1).find("kipa: no job 3 in the log"), 0u) << terminal->Screen();
+  EXPECT_EQ(Kipa({"LOG", "two"}), 2);
+  EXPECT_NE(terminal->Screen().find("usage: kipa"), std::string::npos) << terminal->Screen();
+}
+
+TEST_F(JobLogTest, TheLoaderNotesHowABatchFileJobItRanEnded) {
+  fs::path driveC = fs::path(home.path()) / "drives" / "C";
+  std::ofstream(driveC / "JOB.BAT") << "ECHO X\r\n";
+  std::ofstream(driveC / "FAILS.COM") << "#!/bin/sh\nexit 3\n";
+  fs::permissions(driveC / "FAILS.COM", fs::perms(0755));
+  std::ofstream(driveC / "PLAIN.COM") << "not a program";
+
+  EXPECT_EQ(Kipa({"3,C:,,\\,JOB.BAT,"}, {"COMSPEC=C:\\FAILS.COM"}), 0) << terminal->Screen();
+  std::optional<pc::ProgramEnd> end = pc::TakeLoaderJobEnd(machine);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->exitStatus, 3);
+
+  // A job that cannot start leaves no note, and an old note does not stand for it.
+  pc::NoteLoaderJobEnd(machine, {9, {}});
+  EXPECT_EQ(Kipa({"3,C:,,\\,JOB.BAT,"}, {"COMSPEC=C:\\PLAIN.COM"}), 2) << terminal->Screen();
+  EXPECT_FALSE(pc::TakeLoaderJobEnd(machine));
+}
+
+}  // namespace
+}  // namespace e2e

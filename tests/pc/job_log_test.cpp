@@ -1,0 +1,229 @@
+#include "pc/job_log.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <tuple>
+
+#include "pc/job_line.hpp"
+#include "pc/loader_job_end.hpp"
+#include "pc/private_file.hpp"
+#include "pc/program_end_text.hpp"
+#include "support/file_contents.hpp"
+#include "support/temporary_directory.hpp"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_machine::FileMode;
+
+JobRecord Job(const std::string& command, std::optional<ProgramEnd> end = ProgramEnd{},
+              std::string output = "") {
+  JobRecord record;
+  record.started = std::chrono::system_clock::time_point(1'798'200'000'123ms);
+  record.commandText = command;
+  record.ran = 1'250ms;
+  record.end = end;
+  record.output = std::move(output);
+  return record;
+}
+
+std::vector<std::uint64_t> Numbers(const std::vector<JobRecord>& records) {
+  std::vector<std::uint64_t> numbers;
+  for (const JobRecord& record : records) numbers.push_back(record.number);
+  return numbers;
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class JobLogTest : public ::testing::Test {
+ protected:
+  testing_machine::TemporaryDirectory directory;
+  MachineHome home{directory.path()};
+  JobLog log{JobLogFolder(home)};
+};
+
+TEST_F(JobLogTest, RecordsComeBackAsWrittenUnderNumbersFromOne) {
+  EXPECT_TRUE(log.List().empty()) << "no folder yet";
+  // The command text and the output are bytes: line ends, NUL, escapes, code page 437.
+  std::string output("\x1b[2J\x1b[1;1HTOP\r\n\0\xff\r\n", 15);
+  EXPECT_EQ(log.Append(Job("C:\\DARO\\DARO.EXE", ProgramEnd{0, {}}, output)), 1u);
+  EXPECT_EQ(log.Append(Job("ECHO \nLoading \xcd\xcd", ProgramEnd{3, {}})), 2u);
+  EXPECT_EQ(log.Append(Job("CALC", ProgramEnd{139, 11})), 3u);
+  EXPECT_EQ(log.Append(Job("PAYROLL", std::nullopt)), 4u);
+
+  std::vector<JobRecord> list = log.List();
+  ASSERT_EQ(Numbers(list), (std::vector<std::uint64_t>{1, 2, 3, 4}));
+  EXPECT_EQ(list[1].commandText, "ECHO \nLoading \xcd\xcd");
+  EXPECT_EQ(list[0].output, "") << "the list leaves the output out";
+  EXPECT_EQ(list[2].end->signal, 11);
+  EXPECT_EQ(list[2].end->exitStatus, 139);
+  EXPECT_FALSE(list[3].end.has_value());
+
+  std::optional<JobRecord> first = log.Read(1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->output, output);
+  EXPECT_EQ(first->started, Job("").started);
+  EXPECT_EQ(first->ran, 1'250ms);
+  EXPECT_EQ(first->end->exitStatus, 0);
+  EXPECT_FALSE(log.Read(5));
+  EXPECT_FALSE(log.Read(0));
+
+  EXPECT_EQ(FileMode(log.folder()), 0700u);
+  EXPECT_EQ(FileMode(log.folder() / "1.job"), 0600u);
+}
+
+TEST_F(JobLogTest, TheLogKeepsTheLastJobsAndTheEndOfTheirOutput) {
+  std::string output = "lost" + std::string(kKeptOutput - 4, 'x') + "END";
+  log.Append(Job("LONG", ProgramEnd{}, output));
+  EXPECT_EQ(log.Read(1)->output, output.substr(output.size() - kKeptOutput));
+
+  for (std::size_t i = 1; i < kKeptJobs + 5; ++i) log.Append(Job("JOB"));
+  std::vector<JobRecord> list = log.List();
+  ASSERT_EQ(list.size(), kKeptJobs);
+  EXPECT_EQ(list.front().number, 6u);
+  EXPECT_EQ(list.back().number, kKeptJobs + 5);
+  EXPECT_FALSE(fs::exists(log.folder() / "5.job"));
+  EXPECT_EQ(log.Append(Job("NEXT")), kKeptJobs + 6) << "numbers go on after the oldest left";
+}
+
+TEST_F(JobLogTest, DamagedAndForeignFilesArePassedOverAndNumbersGoOnAboveThem) {
+  log.Append(Job("ONE", ProgramEnd{}, "output"));
+  std::string whole = testing_machine::FileContents(log.folder() / "1.job");
+  WriteFile(log.folder() / "2.job", whole.substr(0, whole.size() - 1));  // cut short
+  WriteFile(log.folder() / "3.job", whole + "more");
+  WriteFile(log.folder() / "4.job", "daro job record 1\nstarted x\n");
+  WriteFile(log.folder() / "5.job", "");
+  WriteFile(log.folder() / "06.job", whole);
+  WriteFile(log.folder() / "notes.txt", whole);
+  fs::create_directory(log.folder() / "7.job");
+  ASSERT_EQ(::mkfifo((log.folder() / "8.job").c_str(), 0600), 0);
+
+  EXPECT_EQ(Numbers(log.List()), (std::vector<std::uint64_t>{1}));
+  for (std::uint64_t number : {2, 3, 4, 5, 7, 8}) EXPECT_FALSE(log.Read(number)) << number;
+  EXPECT_EQ(log.Append(Job("NINE")), 9u);
+  EXPECT_EQ(Numbers(log.List()), (std::vector<std::uint64_t>{1, 9}));
+}
+
+TEST_F(JobLogTest, ATemporaryFileLeftByADeadWriterIsRemovedAndALiveOnesKept) {
+  MakePrivateFolder(log.folder());
+  fs::path stale = WriteTemporaryFile(log.folder(), "half a rec");
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - 2h);
+  fs::path live = WriteTemporaryFile(log.folder(), "being written");
+  log.Append(Job("ONE"));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_EQ(Numbers(log.List()), (std::vector<std::uint64_t>{1}));
+}
+
+TEST_F(JobLogTest, AnAppendThatCannotWriteThrowsAndChangesNothing) {
+  WriteFile(log.folder(), "not a folder");
+  EXPECT_THROW(log.Append(Job("ONE")), std::system_error);
+  EXPECT_EQ(testing_machine::FileContents(log.folder()), "not a folder");
+  EXPECT_THROW(log.List(), std::system_error) << "a log that cannot be read is said so";
+}
+
+TEST_F(JobLogTest, WritersAtOnceNeverShareANumber) {
+  constexpr int kWriters = 3, kEach = 20;
+  std::vector<pid_t> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      for (int j = 0; j < kEach; ++j) log.Append(Job("W" + std::to_string(i)));
+      ::_exit(0);
+    }
+    writers.push_back(child);
+  }
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(status, 0);
+  }
+  std::vector<std::uint64_t> expected;
+  for (std::uint64_t n = 1; n <= kWriters * kEach; ++n) expected.push_back(n);
+  EXPECT_EQ(Numbers(log.List()), expected);
+}
+
+TEST_F(JobLogTest, TheLoadersNoteIsTakenOnce) {
+  EXPECT_FALSE(TakeLoaderJobEnd(home));
+  NoteLoaderJobEnd(home, ProgramEnd{3, {}});
+  NoteLoaderJobEnd(home, ProgramEnd{130, 2});  // the later note counts
+  std::optional<ProgramEnd> end = TakeLoaderJobEnd(home);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->signal, 2);
+  EXPECT_EQ(end->exitStatus, 130);
+  EXPECT_FALSE(TakeLoaderJobEnd(home));
+  EXPECT_TRUE(log.List().empty()) << "the note is no record";
+
+  WriteFile(JobLogFolder(home) / "loader-end", "exit 999\n");
+  EXPECT_FALSE(TakeLoaderJobEnd(home));
+  EXPECT_FALSE(fs::exists(JobLogFolder(home) / "loader-end")) << "a bad note goes too";
+}
+
+TEST(ProgramEndTextTest, ReadsBackWhatItWritesAndNothingElse) {
+  for (ProgramEnd end : {ProgramEnd{0, {}}, ProgramEnd{255, {}}, ProgramEnd{137, 9}}) {
+    std::optional<ProgramEnd> back = ParseProgramEndText(ProgramEndText(end));
+    ASSERT_TRUE(back) << ProgramEndText(end);
+    EXPECT_EQ(std::tie(back->exitStatus, back->signal), std::tie(end.exitStatus, end.signal));
+  }
+  for (const char* bad : {"", "exit", "exit ", "exit 256", "exit -1", "exit 3 ", "signal 0",
+                          "signal 11x", "ended 3"}) {
+    EXPECT_FALSE(ParseProgramEndText(bad)) << bad;
+  }
+}
+
+// Start times in UTC, whatever the machine's zone.
+class JobLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* zone = std::getenv("TZ")) savedZone = zone;
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+  }
+  void TearDown() override {
+    if (savedZone) {
+      ::setenv("TZ", savedZone->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  std::optional<std::string> savedZone;
+};
+
+TEST_F(JobLineTest, ALineHoldsNumberStartDurationStatusAndCommand) {
+  JobRecord record = Job("C:\\UTIL\\CALC.EXE \xcd\n7", ProgramEnd{139, 11});
+  record.number = 3;
+  EXPECT_EQ(FormatJobLine(record),
+            "    3  2026-12-25 12:00:00      1.2s  signal 11  C:\\UTIL\\CALC.EXE ═◙7");
+  EXPECT_EQ(JobListHeader().find("Command"), FormatJobLine(record).find("C:"));
+  EXPECT_EQ(JobListHeader().find("Ran") + 3, FormatJobLine(record).find("1.2s") + 4);
+
+  struct Case {
+    std::optional<ProgramEnd> end;
+    std::chrono::milliseconds ran;
+    const char* status;
+    const char* duration;
+  } cases[] = {
+      {ProgramEnd{0, {}}, 0ms, "0", "0.0s"},
+      {ProgramEnd{3, {}}, 59'999ms, "3", "59.9s"},
+      {std::nullopt, 60'000ms, "not run", "1:00"},
+      {ProgramEnd{1, {}}, 3'599'999ms, "1", "59:59"},
+      {ProgramEnd{130, 2}, 3'723'000ms, "signal 2", "1:02:03"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JobStatusText(c.end), c.status);
+    EXPECT_EQ(JobDurationText(c.ran), c.duration);
+  }
+}
+
+}  // namespace
+}  // namespace pc
