@@ -96,10 +96,15 @@ struct DosScreenEmulator::Callbacks {
 
   static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     DosScreenEmulator& self = Self(user);
-    if (self.alternateScreen_) return 1;
+    if (!self.WritesPage0()) return 1;
     // A wide character fills its cells with '?', so the columns after it stay where they are.
     std::uint8_t character = '?';
-    if (info->width == 1) character = UnicodeToCp437(info->chars[0]).value_or('?');
+    char32_t glyph = info->chars[0];
+    if (glyph < 0x80) {
+      character = static_cast<std::uint8_t>(glyph);  // plain ASCII, most of what jobs write
+    } else if (info->width == 1) {
+      character = UnicodeToCp437(glyph).value_or('?');
+    }
     Cell cell{character, self.attribute_};
     int end = std::min(pos.col + info->width, kColumns);
     for (int column = pos.col; column < end; ++column) self.video_.Write(0, pos.row, column, cell);
@@ -108,7 +113,7 @@ struct DosScreenEmulator::Callbacks {
 
   static int MoveCursor(VTermPos pos, VTermPos /*oldpos*/, int /*visible*/, void* user) {
     DosScreenEmulator& self = Self(user);
-    if (!self.alternateScreen_) self.video_.SetCursor(0, pos.row, pos.col);
+    if (self.WritesPage0()) self.video_.SetCursor(0, pos.row, pos.col);
     return 1;
   }
 
@@ -117,7 +122,7 @@ struct DosScreenEmulator::Callbacks {
   // and Erase.
   static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
     DosScreenEmulator& self = Self(user);
-    if (self.alternateScreen_) return 1;
+    if (!self.WritesPage0()) return 1;
     if (!IsFullWidth(rect) || downward != 1 || rightward != 0 || IsEmpty(rect)) return 0;
     self.video_.ScrollUp(0, rect.start_row, rect.end_row - 1, self.attribute_);
     return 1;
@@ -125,7 +130,7 @@ struct DosScreenEmulator::Callbacks {
 
   static int MoveRect(VTermRect dest, VTermRect src, void* user) {
     DosScreenEmulator& self = Self(user);
-    if (self.alternateScreen_ || IsEmpty(src)) return 1;
+    if (!self.WritesPage0() || IsEmpty(src)) return 1;
     // Through a copy, since the two rectangles overlap.
     std::array<Cell, kRows * kColumns> cells;
     int height = src.end_row - src.start_row;
@@ -147,7 +152,7 @@ struct DosScreenEmulator::Callbacks {
 
   static int Erase(VTermRect rect, int /*selective*/, void* user) {
     DosScreenEmulator& self = Self(user);
-    if (self.alternateScreen_ || IsEmpty(rect)) return 1;
+    if (!self.WritesPage0() || IsEmpty(rect)) return 1;
     Cell blank{' ', self.attribute_};
     if (IsFullWidth(rect)) {
       self.video_.Fill(0, rect.start_row, 0, (rect.end_row - rect.start_row) * kColumns, blank);
@@ -189,12 +194,12 @@ struct DosScreenEmulator::Callbacks {
     DosScreenEmulator& self = Self(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) {
       self.cursorVisible_ = val->boolean != 0;
-      if (!self.alternateScreen_) self.ShowCursorVisibility();
+      if (self.WritesPage0()) self.ShowCursorVisibility();
     } else if (prop == VTERM_PROP_ALTSCREEN) {
       bool on = val->boolean != 0;
       if (on != self.alternateScreen_) {
         self.alternateScreen_ = on;
-        if (!on) self.ShowNormalScreen();
+        if (self.WritesPage0()) self.ShowNormalScreen();
       }
     }
     return 1;  // libvterm records a property only when it is accepted
@@ -248,10 +253,13 @@ void DosScreenEmulator::Feed(std::string_view bytes) {
 void DosScreenEmulator::TakeCursorFromVideo() {
   int row = video_.CursorRow(0);
   int column = video_.CursorColumn(0);
+  // The job's output may have stopped inside a sequence or a character: cancel the one, end the
+  // other with a blank, and leave the alternate screen, with page 0 left alone meanwhile.
   mode47_ = Mode47Scanner{};
-  std::string reset = alternateScreen_ ? "\x1b[?1047l" : "";
-  reset += "\x1b[0m" + CursorPositionSequence(row, column);
-  FeedTerminal(reset);
+  muted_ = true;
+  FeedTerminal("\x18\x1b[?1047l\x1b[0m ");
+  muted_ = false;
+  FeedTerminal(CursorPositionSequence(row, column));
 }
 
 void DosScreenEmulator::FeedTerminal(std::string_view bytes) {

@@ -56,6 +56,7 @@ class DosScreenEmulator {
   void ShowCursorVisibility();
   void ShowNormalScreen();
   std::uint8_t PenAttribute() const;
+  bool WritesPage0() const { return !alternateScreen_ && !muted_; }
 
   VideoMemory& video_;
   std::unique_ptr<VTerm, VTermDeleter> terminal_;
@@ -65,6 +66,7 @@ class DosScreenEmulator {
   std::uint8_t attribute_ = 0x07;  // the pen as a PC attribute, kept for every cell written
   bool alternateScreen_ = false;
   bool cursorVisible_ = true;
+  bool muted_ = false;  // while TakeCursorFromVideo clears what a job left unfinished
 };
 
 }  // namespace pc

@@ -276,7 +276,19 @@ TEST_F(DosScreenEmulatorTest, TakesTheCursorThatThePage0WriterLeft) {
   ExpectCursor(10, 7);
   EXPECT_EQ(Row(1), "");
 
-  // Also when a job left the alternate screen on.
+  // Also when a job's output stopped inside a character, a sequence or a title.
+  for (const char* unfinished : {"ab\xe2\x94", "\x1b[3", "\x1b]0;title", "\x1b[?4"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(unfinished)));
+    screen.Feed(unfinished);
+    video.Fill(0, 12, 0, kColumns, Cell{});
+    video.SetCursor(0, 12, 0);
+    screen.TakeCursorFromVideo();
+    screen.Feed("7h");
+    EXPECT_EQ(Row(12), "7h");
+    EXPECT_EQ(video.Read(0, 12, 0), (Cell{'7', 0x07}));
+  }
+
+  // And when a job left the alternate screen on.
   screen.Feed("\x1b[?1049h\x1b[3;3H");
   video.SetCursor(0, 20, 0);
   screen.TakeCursorFromVideo();
