@@ -88,9 +88,9 @@ std::string CursorPositionSequence(int row, int column) {
 
 }  // namespace
 
-// What libvterm's state layer reports, applied to page 0. While the alternate screen is on,
-// everything but the pen and the cursor's visibility is dropped: the alternate screen is no
-// part of the PC.
+// What libvterm's state layer reports, applied to page 0. While the alternate screen is on (or
+// TakeCursorFromVideo clears up), only the pen and the cursor's visibility are kept: the
+// alternate screen is no part of the PC.
 struct DosScreenEmulator::Callbacks {
   static DosScreenEmulator& Self(void* user) { return *static_cast<DosScreenEmulator*>(user); }
 
@@ -117,7 +117,7 @@ struct DosScreenEmulator::Callbacks {
     return 1;
   }
 
-  // Scrolling a whole-width region up by a line, the way every full terminal scrolls, in one
+  // A whole-width region up by a line, the scroll of every line feed on the last row, in one
   // step; other scrolls are left to libvterm, which moves and erases the cells through MoveRect
   // and Erase.
   static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
@@ -269,8 +269,9 @@ void DosScreenEmulator::FeedTerminal(std::string_view bytes) {
 void DosScreenEmulator::ShowCursorVisibility() {
   // Only a change of visibility sets the shape, so a shape the shell chose stays.
   bool shown = video_.Cursor(0).startLine < 8;
-  if (shown != cursorVisible_)
+  if (shown != cursorVisible_) {
     video_.SetCursorShape(0, cursorVisible_ ? kVisibleCursor : kHiddenCursor);
+  }
 }
 
 void DosScreenEmulator::ShowNormalScreen() {
