@@ -20,8 +20,8 @@ void SetDefaultAction(int signal) {
   ::sigaction(signal, &standard, nullptr);
 }
 
-// The caller's handlers mean nothing in a process that does not execve; caught signals get
-// their default action, as execve would give them, and ignored ones stay ignored.
+// The caller's handlers mean nothing in the leader, which does not execve; caught signals get
+// their default action, as execve gives the program, and ignored ones stay ignored.
 void DefaultCaughtSignals() {
   for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction action {};
@@ -61,6 +61,7 @@ void BecomeProgram(int terminal, const sigset_t& programMask) {
 }
 
 [[noreturn]] void WaitAsLeader(pid_t program) {
+  DefaultCaughtSignals();
   // Nothing stays open here: the caller learns of the program's start from the program's
   // descriptors alone, and the terminal ends when the program's last holder closes it.
   ::close_range(0, ~0U, 0);
@@ -87,7 +88,6 @@ void BecomeProgram(int terminal, const sigset_t& programMask) {
 }  // namespace
 
 void LeadSessionOnTerminal(int terminal, const sigset_t& programMask) {
-  DefaultCaughtSignals();
   // Standard descriptors are replaced by the terminal below; it must not be one of them.
   if (terminal <= STDERR_FILENO) terminal = ::fcntl(terminal, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   if (::setsid() < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0) ::_exit(127);

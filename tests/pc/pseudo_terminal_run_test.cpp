@@ -55,7 +55,8 @@ class PseudoTerminalRunTest : public testing::Test {
     });
   }
   // Types `keys` once the output holds `cue`.
-  std::function<void(const std::string&)> TypeAfter(std::string cue, std::string keys) {
+  std::function<void(const std::string&)> TypeAfter(const std::string& cue,
+                                                    const std::string& keys) {
     return [this, cue, keys, typed = false](const std::string& output) mutable {
       if (typed || output.find(cue) == std::string::npos) return;
       typed = true;
