@@ -19,15 +19,6 @@ namespace {
 std::atomic<pid_t> runningChild{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);
 
-// Names the child being waited for while the object lives.
-class WaitedChild {
- public:
-  explicit WaitedChild(pid_t child) { runningChild = child; }
-  ~WaitedChild() { runningChild = 0; }
-  WaitedChild(const WaitedChild&) = delete;
-  WaitedChild& operator=(const WaitedChild&) = delete;
-};
-
 std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
@@ -62,12 +53,6 @@ int WaitStatus(pid_t child) {
     if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
   }
   return status;
-}
-
-ProgramEnd WaitFor(pid_t child) {
-  int status = WaitStatus(child);
-  if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status)};
-  return {WEXITSTATUS(status), std::nullopt};
 }
 
 // The errno value the child reported, or 0 when execve succeeded (the pipe closed on exec).
@@ -112,13 +97,26 @@ ProgramEnd RunHostProgram(const HostProgram& program) {
   IgnoredInterrupts ignored;
   pid_t child = StartHostProgram(program);
   WaitedChild waited(child);
-  ProgramEnd end = WaitFor(child);
+  ProgramEnd end = EndFromWaitStatus(WaitStatus(child));
   if (end.signal) terminal.Restore();
   return end;
 }
 
 pid_t RunningHostProgram() {
   return runningChild.load();
+}
+
+WaitedChild::WaitedChild(pid_t child) {
+  runningChild = child;
+}
+
+WaitedChild::~WaitedChild() {
+  runningChild = 0;
+}
+
+ProgramEnd EndFromWaitStatus(int status) {
+  if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status)};
+  return {WEXITSTATUS(status), std::nullopt};
 }
 
 }  // namespace pc

@@ -54,4 +54,17 @@ pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& 
 // The process id of the program that RunHostProgram is waiting for, or 0. Async-signal-safe.
 pid_t RunningHostProgram();
 
+// Names `child` as the program RunningHostProgram reports while the object lives, for callers
+// that start a program with StartHostProgram and wait for it themselves.
+class WaitedChild {
+ public:
+  explicit WaitedChild(pid_t child);
+  ~WaitedChild();
+  WaitedChild(const WaitedChild&) = delete;
+  WaitedChild& operator=(const WaitedChild&) = delete;
+};
+
+// How a program ended, from the wait status waitpid gave for its end.
+ProgramEnd EndFromWaitStatus(int status);
+
 }  // namespace pc

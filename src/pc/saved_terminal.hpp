@@ -5,8 +5,13 @@
 #include <termios.h>
 
 #include <optional>
+#include <string>
 
 namespace pc {
+
+// What makes the screen normal after a program that could not restore it: the alternate
+// screen left (unless told not to), the cursor shown, the colours reset.
+std::string NormalScreenSequence(bool leaveAlternateScreen = true);
 
 class SavedTerminal {
  public:

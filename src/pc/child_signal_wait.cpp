@@ -1,0 +1,31 @@
+#include "pc/child_signal_wait.hpp"
+
+namespace pc {
+namespace {
+
+// SIGCHLD must be caught, not ignored (an ignored SIGCHLD collects children unseen), for it to
+// end a ppoll; the waiter looks at its child after every wait.
+void OnChildChange(int) {}
+
+}  // namespace
+
+ChildSignalWait::ChildSignalWait() {
+  sigset_t child;
+  sigemptyset(&child);
+  sigaddset(&child, SIGCHLD);
+  ::sigprocmask(SIG_BLOCK, &child, &maskBefore_);
+  waitMask_ = maskBefore_;
+  sigdelset(&waitMask_, SIGCHLD);
+  struct sigaction action {};
+  action.sa_handler = OnChildChange;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // and without SA_NOCLDSTOP: a stop is a change too
+  ::sigaction(SIGCHLD, &action, &actionBefore_);
+}
+
+ChildSignalWait::~ChildSignalWait() {
+  ::sigaction(SIGCHLD, &actionBefore_, nullptr);
+  ::sigprocmask(SIG_SETMASK, &maskBefore_, nullptr);
+}
+
+}  // namespace pc

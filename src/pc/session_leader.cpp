@@ -1,0 +1,103 @@
+#include "pc/session_leader.hpp"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pc {
+namespace {
+
+void SetDefaultAction(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, nullptr);
+}
+
+// The caller's handlers mean nothing in the leader, which does not execve; caught signals get
+// their default action, as execve gives the program, and ignored ones stay ignored.
+void DefaultCaughtSignals() {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction action {};
+    if (::sigaction(signal, nullptr, &action) != 0) continue;
+    bool caught = (action.sa_flags & SA_SIGINFO) != 0 ||
+                  (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+    if (caught) SetDefaultAction(signal);
+  }
+}
+
+void BecomeProgram(int terminal, const sigset_t& programMask) {
+  ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+  ::setpgid(0, 0);
+  // A background group that takes the terminal gets SIGTTOU; blocked until the mask is set.
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
+  ::tcsetpgrp(terminal, ::getpid());
+  ::sigprocmask(SIG_SETMASK, &programMask, nullptr);
+  ::dup2(terminal, STDIN_FILENO);
+  ::dup2(terminal, STDOUT_FILENO);
+  ::dup2(terminal, STDERR_FILENO);
+}
+
+// Ends the leader as the program ended: by the same signal, without a core of its own.
+[[noreturn]] void EndBySignal(int signal) {
+  rlimit noCore{};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  SetDefaultAction(signal);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::kill(::getpid(), signal);
+  ::_exit(128 + signal);
+}
+
+[[noreturn]] void WaitAsLeader(pid_t program) {
+  DefaultCaughtSignals();
+  // Nothing stays open here: the caller learns of the program's start from the program's
+  // descriptors alone, and the terminal ends when the program's last holder closes it.
+  ::close_range(0, ~0U, 0);
+  // The caller dying or ending the run ends the leader, and the terminal's hang-up the program.
+  SetDefaultAction(SIGHUP);
+  SetDefaultAction(SIGTERM);
+  for (;;) {
+    int status = 0;
+    if (::waitpid(program, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      ::_exit(127);
+    }
+    if (WIFSTOPPED(status)) {
+      ::kill(::getpid(), SIGSTOP);  // here until the caller continues the leader
+      ::kill(-program, SIGCONT);
+    } else if (WIFEXITED(status)) {
+      ::_exit(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+      EndBySignal(WTERMSIG(status));
+    }
+  }
+}
+
+}  // namespace
+
+void LeadSessionOnTerminal(int terminal, const sigset_t& programMask) {
+  // Standard descriptors are replaced by the terminal below; it must not be one of them.
+  if (terminal <= STDERR_FILENO) terminal = ::fcntl(terminal, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (::setsid() < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0) ::_exit(127);
+  pid_t program = ::fork();
+  if (program == 0) {
+    BecomeProgram(terminal, programMask);
+    return;
+  }
+  if (program < 0) ::_exit(127);
+  WaitAsLeader(program);
+}
+
+}  // namespace pc
