@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "pc/host_program.hpp"
+#include "pc/pseudo_terminal_run.hpp"
 
 namespace command {
 namespace {
@@ -14,12 +15,18 @@ namespace {
 constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGUSR1};
 constexpr unsigned kGraceSeconds = 3;
 
-// Async-signal-safe: kill(2) only. The whole group when this process leads it, else the child.
+// Async-signal-safe: kill(2) only. The whole group when this process leads it, else the child;
+// and a program on the DOS screen's pseudo-terminal, whose session is its own.
 void SignalWhatRuns(int signal) {
+  pid_t child = pc::RunningHostProgram();
   if (::getpgrp() == ::getpid()) {
     ::kill(0, signal);
-  } else if (pid_t child = pc::RunningHostProgram(); child > 0) {
+  } else if (child > 0) {
     ::kill(child, signal);
+  }
+  if (pid_t group = pc::RunningPseudoTerminalGroup(); group > 0) {
+    if (child > 0) ::kill(child, signal);  // the leader of that session
+    ::kill(-group, signal);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -165,6 +166,18 @@ class StartedLeader {
   bool collected_ = false;
 };
 
+std::atomic<int> runningMaster{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Names the master of the pseudo-terminal of the program being run while the object lives.
+class RunningMaster {
+ public:
+  explicit RunningMaster(int master) { runningMaster = master; }
+  ~RunningMaster() { runningMaster = -1; }
+  RunningMaster(const RunningMaster&) = delete;
+  RunningMaster& operator=(const RunningMaster&) = delete;
+};
+
 // The program stopped (Ctrl+Z): the real terminal as it was before the run, and the caller's
 // process group stops too, so that the shell it came from has the terminal. Once continued (or
 // at once, where no stop is possible), the terminal is raw again and the program goes on.
@@ -192,6 +205,7 @@ ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
   // From here the program holds its terminal alone, so the master reports when it has gone.
   pty.slave.Reset();
   Relay relay(pty.master.get(), isTerminal ? terminalFd : -1, screenOutput);
+  RunningMaster running(pty.master.get());
   std::optional<ProgramEnd> end;
   while (!end) {
     relay.PassNext(childSignal.waitMask());
@@ -207,6 +221,13 @@ ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
   raw.reset();
   if (end->signal) screenOutput(NormalScreenSequence());
   return *end;
+}
+
+pid_t RunningPseudoTerminalGroup() {
+  int master = runningMaster.load();
+  if (master < 0) return 0;
+  pid_t group = ::tcgetpgrp(master);
+  return group > 0 ? group : 0;
 }
 
 }  // namespace pc

@@ -25,4 +25,9 @@ namespace pc {
 ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
                                const std::function<void(std::string_view)>& screenOutput);
 
+// The process group that has the pseudo-terminal of the program RunOnPseudoTerminal runs (the
+// program, or what it runs in the foreground), or 0. It lies outside the caller's session, so
+// a signal to the caller's group does not reach it. Async-signal-safe.
+pid_t RunningPseudoTerminalGroup();
+
 }  // namespace pc

@@ -33,13 +33,13 @@ class DosScreenTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << "#!/bin/sh\n" << script;
     fs::permissions(file, fs::perms::owner_all);
   }
-  void AddToMachineToml(const std::string& line, const std::string& table) {
+  // Replaces the first line `from` of machine.toml by `to`.
+  void ChangeMachineToml(const std::string& from, const std::string& to) {
     fs::path file = fs::path(home.path()) / "machine.toml";
     std::string text = testing_machine::FileContents(file);
-    std::size_t at = table.empty() ? 0 : text.find(table + "\n");
-    ASSERT_NE(at, std::string::npos) << table;
-    at = table.empty() ? 0 : at + table.size() + 1;
-    text.insert(at, line + "\n");
+    std::size_t at = text.find(from + "\n");
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
     std::ofstream(file, std::ios::binary) << text;
   }
   // The command processor on JOBQ.BAT with user 1 (level 0) signed on, at the main menu.
@@ -117,7 +117,7 @@ class DosScreenTest : public ::testing::Test {
 TEST_F(DosScreenTest, ConsoleMessagesComeBelowTheJobsLastTextOnPageZero) {
   // Every start of the shell reports the command processor's bad specification on the DOS
   // screen: below the job's last text that four blank rows follow.
-  AddToMachineToml("ECOMSPEC = 'C:\\PAYROLL.TXT'", "[environment]");
+  ChangeMachineToml("[environment]", "[environment]\nECOMSPEC = 'C:\\PAYROLL.TXT'");
   WriteProgram("GAP.EXE", "printf 'TOP\\n%45sRIGHT\\n\\n\\n\\nBOTTOM\\n' ''\n");
   StartSession();
   terminal.Send("c:\\util\\gap.exe\r");
@@ -163,13 +163,14 @@ TEST_F(DosScreenTest, AFailedJobSaysHowItEndedAndWaitsForAKey) {
 }
 
 TEST_F(DosScreenTest, WithoutThePauseAFailedJobGoesOnAtOnce) {
-  AddToMachineToml("pause_after_failed_job = false", "");
+  ChangeMachineToml("pause_after_failed_job = true", "pause_after_failed_job = false");
   WriteProgram("FAIL.EXE", "echo failing now\nexit 3\n");
   StartSession();
   terminal.Send("c:\\util\\fail.exe\r");
+  ASSERT_TRUE(terminal.WaitFor([&] { return RowOf(PageZero(), "failing now") > 0; }))
+      << Joined(PageZero());
   ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
   EXPECT_EQ(RowOf(PageZero(), "Job ended"), -1) << Joined(PageZero());
-  EXPECT_GT(RowOf(PageZero(), "failing now"), 0) << Joined(PageZero());
 }
 
 TEST_F(DosScreenTest, TheJobLogKeepsEachJobsStatusAndOutput) {
