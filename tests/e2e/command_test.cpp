@@ -77,7 +77,16 @@ TEST_F(CommandTest, ThePromptTakesLinesUntilExitAndHoldsTheSession) {
   PtyTerminal terminal;
   Start(terminal, {});
   ASSERT_TRUE(terminal.WaitForText("C>")) << terminal.Screen();
+  // Keys typed while a program runs are the program's: the next line waits for the prompt.
+  auto promptAfter = [&](const std::string& line) {
+    return terminal.WaitFor([&] {
+      std::string screen = terminal.Screen();
+      std::size_t typed = screen.find("C>" + line);
+      return typed != std::string::npos && screen.find("C>", typed + 2) != std::string::npos;
+    });
+  };
   terminal.Send("BEFORE\r");
+  ASSERT_TRUE(promptAfter("BEFORE")) << terminal.Screen();
   terminal.Send("PAUSE\r");
   ASSERT_TRUE(terminal.WaitForText("Strike a key when ready")) << terminal.Screen();
   terminal.Send("x");
@@ -92,6 +101,7 @@ TEST_F(CommandTest, ThePromptTakesLinesUntilExitAndHoldsTheSession) {
       << second.Screen();
 
   terminal.Send("AFTER\r");
+  ASSERT_TRUE(promptAfter("AFTER")) << terminal.Screen();
   terminal.Send("EXIT\r");
   ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   ExpectSameTerminalSettings();

@@ -120,6 +120,9 @@ TEST_F(TeloTest, ASessionOnAnUnreadableStoreReportsItOnceThenTheClockComesAndSta
   EXPECT_FALSE(terminal.AltScreen()) << "the report waits to be read";
 
   terminal.Send(" ");
+  // The job failed, and the batch says so before it goes on.
+  ASSERT_TRUE(terminal.WaitForText("Job ended with ERRORLEVEL 1")) << terminal.Screen();
+  terminal.Send(" ");
   auto clockShown = [&] {
     return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
   };
