@@ -40,6 +40,7 @@ void OnEndingSignal(int signal) {
   sigemptyset(&action.sa_mask);
   action.sa_handler = SIG_IGN;  // the group's SIGHUP below is not for this process
   for (int ending : kEndingSignals) ::sigaction(ending, &action, nullptr);
+  pc::PassOnPendingOutput(STDOUT_FILENO);  // what a program said last, often why it all ends
   action.sa_handler = OnGraceOver;
   ::sigaction(SIGALRM, &action, nullptr);
   SignalWhatRuns(SIGHUP);

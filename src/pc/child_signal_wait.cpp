@@ -1,5 +1,7 @@
 #include "pc/child_signal_wait.hpp"
 
+#include <initializer_list>
+
 namespace pc {
 namespace {
 
@@ -10,10 +12,10 @@ void OnChildChange(int) {}
 }  // namespace
 
 ChildSignalWait::ChildSignalWait() {
-  sigset_t child;
-  sigemptyset(&child);
-  sigaddset(&child, SIGCHLD);
-  ::sigprocmask(SIG_BLOCK, &child, &maskBefore_);
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal : {SIGCHLD, SIGHUP, SIGTERM, SIGUSR1}) sigaddset(&held, signal);
+  ::sigprocmask(SIG_BLOCK, &held, &maskBefore_);
   waitMask_ = maskBefore_;
   sigdelset(&waitMask_, SIGCHLD);
   struct sigaction action {};

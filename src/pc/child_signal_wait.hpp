@@ -2,6 +2,9 @@
 // Waiting in one ppoll for descriptors and for a child's change (its end, its stop) at once:
 // SIGCHLD is blocked while the object lives, except inside a ppoll given `waitMask`, where it
 // ends the wait. The caller's SIGCHLD action and signal mask come back at the end.
+//
+// The signals that end a caller (SIGHUP, SIGTERM, SIGUSR1) are let in only there too, so that
+// a caller ending on one never does so between reading bytes and passing them on.
 
 #include <signal.h>
 

@@ -20,6 +20,7 @@
 #include "pc/scoped_terminal_mode.hpp"
 #include "pc/session_leader.hpp"
 #include "pc/timespec.hpp"
+#include "pc/write_all.hpp"
 
 namespace pc {
 namespace {
@@ -228,6 +229,17 @@ pid_t RunningPseudoTerminalGroup() {
   if (master < 0) return 0;
   pid_t group = ::tcgetpgrp(master);
   return group > 0 ? group : 0;
+}
+
+void PassOnPendingOutput(int terminalFd) {
+  int master = runningMaster.load();
+  if (master < 0) return;
+  char buffer[4096];
+  ssize_t n;
+  // The master does not block: the loop ends once nothing is left.
+  while ((n = ::read(master, buffer, sizeof buffer)) > 0) {
+    if (!WriteAll(terminalFd, std::string_view(buffer, static_cast<std::size_t>(n)))) return;
+  }
 }
 
 }  // namespace pc

@@ -30,4 +30,9 @@ ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
 // a signal to the caller's group does not reach it. Async-signal-safe.
 pid_t RunningPseudoTerminalGroup();
 
+// Writes what the program RunOnPseudoTerminal runs has written and the caller has not read yet
+// straight to `terminalFd`, for a caller that is about to end: its last words, such as why
+// the session ends, stay on the screen. Async-signal-safe.
+void PassOnPendingOutput(int terminalFd);
+
 }  // namespace pc
