@@ -60,7 +60,7 @@ void BecomeProgram(int terminal, const sigset_t& programMask) {
   ::_exit(128 + signal);
 }
 
-[[noreturn]] void WaitAsLeader(pid_t program) {
+[[noreturn]] void WaitAsLeader(pid_t program, const sigset_t& callerMask) {
   DefaultCaughtSignals();
   // Nothing stays open here: the caller learns of the program's start from the program's
   // descriptors alone, and the terminal ends when the program's last holder closes it.
@@ -68,6 +68,7 @@ void BecomeProgram(int terminal, const sigset_t& programMask) {
   // The caller dying or ending the run ends the leader, and the terminal's hang-up the program.
   SetDefaultAction(SIGHUP);
   SetDefaultAction(SIGTERM);
+  ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);  // the caller holds them back while it runs
   for (;;) {
     int status = 0;
     if (::waitpid(program, &status, WUNTRACED) < 0) {
@@ -97,7 +98,7 @@ void LeadSessionOnTerminal(int terminal, const sigset_t& programMask) {
     return;
   }
   if (program < 0) ::_exit(127);
-  WaitAsLeader(program);
+  WaitAsLeader(program, programMask);
 }
 
 }  // namespace pc

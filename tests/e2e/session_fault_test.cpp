@@ -65,8 +65,15 @@ std::optional<SessionProcess> ProcessRunning(const std::string& home, const std:
   return std::nullopt;
 }
 
-bool NothingOfTheSessionLeft(PtyTerminal& terminal, const std::string& home) {
-  return terminal.WaitFor([&] { return ProcessesOf(home).empty(); });
+::testing::AssertionResult NothingOfTheSessionLeft(PtyTerminal& terminal, const std::string& home) {
+  if (terminal.WaitFor([&] { return ProcessesOf(home).empty(); })) {
+    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult left = ::testing::AssertionFailure() << "still running:";
+  for (const SessionProcess& process : ProcessesOf(home)) {
+    left << "\n  " << process.pid << " (parent " << process.parent << ") " << process.command;
+  }
+  return left;
 }
 
 // One session on a default home of its own, with two jobs: LOG.EXE writes its words to a log,
