@@ -74,6 +74,16 @@ std::optional<std::filesystem::path> CurrentHostDirectory(const pc::Drives& driv
   return *host;
 }
 
+// Whether the loader's arguments ask for its check alone ("2,C:,,\\DARO\\,DARO.EXE", "1"),
+// which is short and asks at most for a diskette, so it needs no Ctrl+Z; for a batch file or a
+// BASIC program (class 3..5) it runs the job itself.
+bool IsCheckAlone(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2) return false;
+  const std::string& first = arguments[1];
+  return (first.starts_with('1') || first.starts_with('2')) &&
+         (first.size() == 1 || first[1] == ',');
+}
+
 }  // namespace
 
 Processor::Processor(ProcessorState& state) : state_(state) {
@@ -417,8 +427,11 @@ pc::ProgramEnd Processor::RunOnScreen(pc::HostProgram program, const CommandFile
     return end;
   }
   program.environment.push_back(std::string(kDosScreenVariable) + "=1");
-  return pc::RunOnPseudoTerminal(program, screen->terminalFd(),
-                                 [screen](std::string_view bytes) { screen->Show(bytes); });
+  bool check = batch_ && IsLoaderProgram(file.hostPath, batch_->file.hostPath) &&
+               IsCheckAlone(program.arguments);
+  return pc::RunOnPseudoTerminal(
+      program, screen->terminalFd(), [screen](std::string_view bytes) { screen->Show(bytes); },
+      check ? pc::ProgramStops::kWithoutStops : pc::ProgramStops::kWithCtrlZ);
 }
 
 }  // namespace command

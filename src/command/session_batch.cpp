@@ -37,8 +37,9 @@ bool IsSessionBatch(const pc::Drives& drives, const DosEnvironment& environment,
 
 bool IsShellProgram(const pc::Drives& drives, const DosEnvironment& environment,
                     const std::filesystem::path& program) {
-  std::optional<bool> named = NamedBy(drives, environment, {"EDSPEC", "DSPEC"}, "DARO.EXE", program);
-  return named.value_or(SameWord(program.filename().string(), "DARO.EXE"));
+  // The name first: most programs are told apart without looking at a drive.
+  if (!SameWord(program.filename().string(), "DARO.EXE")) return false;
+  return NamedBy(drives, environment, {"EDSPEC", "DSPEC"}, "DARO.EXE", program).value_or(true);
 }
 
 bool IsLoaderProgram(const std::filesystem::path& program, const std::filesystem::path& batch) {

@@ -20,16 +20,11 @@ void SetDefaultAction(int signal) {
   ::sigaction(signal, &standard, nullptr);
 }
 
-// The caller's handlers mean nothing in the leader, which does not execve; caught signals get
-// their default action, as execve gives the program, and ignored ones stay ignored.
-void DefaultCaughtSignals() {
-  for (int signal = 1; signal < NSIG; ++signal) {
-    struct sigaction action {};
-    if (::sigaction(signal, nullptr, &action) != 0) continue;
-    bool caught = (action.sa_flags & SA_SIGINFO) != 0 ||
-                  (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
-    if (caught) SetDefaultAction(signal);
-  }
+void UseTerminal(int terminal, const sigset_t& programMask) {
+  ::sigprocmask(SIG_SETMASK, &programMask, nullptr);
+  ::dup2(terminal, STDIN_FILENO);
+  ::dup2(terminal, STDOUT_FILENO);
+  ::dup2(terminal, STDERR_FILENO);
 }
 
 void BecomeProgram(int terminal, const sigset_t& programMask) {
@@ -41,10 +36,7 @@ void BecomeProgram(int terminal, const sigset_t& programMask) {
   sigaddset(&ttou, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
   ::tcsetpgrp(terminal, ::getpid());
-  ::sigprocmask(SIG_SETMASK, &programMask, nullptr);
-  ::dup2(terminal, STDIN_FILENO);
-  ::dup2(terminal, STDOUT_FILENO);
-  ::dup2(terminal, STDERR_FILENO);
+  UseTerminal(terminal, programMask);
 }
 
 // Ends the leader as the program ended: by the same signal, without a core of its own.
@@ -60,15 +52,21 @@ void BecomeProgram(int terminal, const sigset_t& programMask) {
   ::_exit(128 + signal);
 }
 
-[[noreturn]] void WaitAsLeader(pid_t program, const sigset_t& callerMask) {
-  DefaultCaughtSignals();
+[[noreturn]] void WaitAsLeader(pid_t program) {
   // Nothing stays open here: the caller learns of the program's start from the program's
   // descriptors alone, and the terminal ends when the program's last holder closes it.
   ::close_range(0, ~0U, 0);
   // The caller dying or ending the run ends the leader, and the terminal's hang-up the program.
+  // Every other signal is held back: the caller's handlers mean nothing in the leader, which
+  // does not execve, and putting back each one would cost a system call per signal. SIGSTOP
+  // and SIGCONT act all the same.
   SetDefaultAction(SIGHUP);
   SetDefaultAction(SIGTERM);
-  ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);  // the caller holds them back while it runs
+  sigset_t held;
+  sigfillset(&held);
+  sigdelset(&held, SIGHUP);
+  sigdelset(&held, SIGTERM);
+  ::sigprocmask(SIG_SETMASK, &held, nullptr);
   for (;;) {
     int status = 0;
     if (::waitpid(program, &status, WUNTRACED) < 0) {
@@ -86,19 +84,34 @@ void BecomeProgram(int terminal, const sigset_t& programMask) {
   }
 }
 
+// Standard descriptors are replaced by the terminal; it must not be one of them.
+int AboveStandardDescriptors(int terminal) {
+  return terminal <= STDERR_FILENO ? ::fcntl(terminal, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)
+                                   : terminal;
+}
+
+// A new session whose controlling terminal is `terminal`; returns the terminal's descriptor.
+int NewSessionOn(int terminal) {
+  terminal = AboveStandardDescriptors(terminal);
+  if (::setsid() < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0) ::_exit(127);
+  return terminal;
+}
+
 }  // namespace
 
+void TakeTerminalAsSession(int terminal, const sigset_t& programMask) {
+  UseTerminal(NewSessionOn(terminal), programMask);
+}
+
 void LeadSessionOnTerminal(int terminal, const sigset_t& programMask) {
-  // Standard descriptors are replaced by the terminal below; it must not be one of them.
-  if (terminal <= STDERR_FILENO) terminal = ::fcntl(terminal, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  if (::setsid() < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0) ::_exit(127);
+  terminal = NewSessionOn(terminal);
   pid_t program = ::fork();
   if (program == 0) {
     BecomeProgram(terminal, programMask);
     return;
   }
   if (program < 0) ::_exit(127);
-  WaitAsLeader(program, programMask);
+  WaitAsLeader(program);
 }
 
 }  // namespace pc

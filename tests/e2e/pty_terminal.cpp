@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -73,8 +74,28 @@ PtyTerminal::~PtyTerminal() {
   vterm_free(vterm_);
 }
 
+namespace {
+
+// faketime names its shared objects by its own process id and refuses to start where one of
+// that name exists; a faketime that a test killed leaves them behind for a later process
+// that is given the same id. Those of processes that have gone are removed.
+void RemoveStaleFaketimeObjects() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
+    std::string name = entry.path().filename().string();
+    std::size_t digits = name.find_last_not_of("0123456789");
+    bool faketime = name.starts_with("sem.faketime_sem_") || name.starts_with("faketime_shm_");
+    if (!faketime || digits == std::string::npos || digits + 1 == name.size()) continue;
+    pid_t owner = std::stoi(name.substr(digits + 1));
+    if (::kill(owner, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), error);
+  }
+}
+
+}  // namespace
+
 void PtyTerminal::Start(const std::vector<std::string>& argv,
                         const std::vector<std::string>& environment) {
+  if (!argv.empty() && argv.front().ends_with("/faketime")) RemoveStaleFaketimeObjects();
   winsize size{static_cast<unsigned short>(rows_), static_cast<unsigned short>(columns_), 0, 0};
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");

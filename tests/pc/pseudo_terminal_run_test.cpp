@@ -131,7 +131,7 @@ TEST_F(PseudoTerminalRunTest, KeysReachTheProgramAndAHungUpTerminalEndsOnlyThem)
 TEST_F(PseudoTerminalRunTest, CtrlCIsTheProgramsInterruptAndTheScreenIsMadeNormal) {
   struct sigaction before {};
   ::sigaction(SIGINT, nullptr, &before);
-  ProgramEnd end = Run(Shell("echo ready; sleep 30"), TypeAfter("ready", "\x03"));
+  ProgramEnd end = Run(Shell("echo ready; read line"), TypeAfter("ready", "\x03"));
   EXPECT_EQ(end.signal, SIGINT);
   EXPECT_EQ(end.exitStatus, 128 + SIGINT);
   std::string normal = NormalScreenSequence();
