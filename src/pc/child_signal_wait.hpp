@@ -21,6 +21,9 @@ class ChildSignalWait {
   const sigset_t& waitMask() const { return waitMask_; }
   // The mask from before, for a child to run with.
   const sigset_t& maskBefore() const { return maskBefore_; }
+  // Whether SIGCHLD came since the last call (a child may have changed); the look at the child
+  // costs a system call, which a wait that ended for output need not pay.
+  bool TakeChildSignal();
 
  private:
   struct sigaction actionBefore_ {};

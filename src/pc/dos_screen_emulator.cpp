@@ -240,6 +240,20 @@ DosScreenEmulator::DosScreenEmulator(VideoMemory& video)
 DosScreenEmulator::~DosScreenEmulator() = default;
 
 void DosScreenEmulator::Feed(std::string_view bytes) {
+  TextRange unseen = ScrolledOffText(bytes);
+  if (!unseen.empty()) {
+    std::string_view before = bytes.substr(0, unseen.begin);
+    margins_.See(before);
+    FeedScanned(before);
+    bytes.remove_prefix(unseen.begin);
+    // Lines that scroll off unseen need not be interpreted, where the whole screen scrolls.
+    if (margins_.WholeScreen()) bytes.remove_prefix(unseen.end - unseen.begin);
+  }
+  margins_.See(bytes);
+  FeedScanned(bytes);
+}
+
+void DosScreenEmulator::FeedScanned(std::string_view bytes) {
   while (!bytes.empty()) {
     std::optional<Mode47Switch> found = mode47_.Find(bytes);
     std::size_t length = found ? found->end : bytes.size();
@@ -256,6 +270,7 @@ void DosScreenEmulator::TakeCursorFromVideo() {
   // The job's output may have stopped inside a sequence or a character: cancel the one, end the
   // other with a blank, and leave the alternate screen, with page 0 left alone meanwhile.
   mode47_ = Mode47Scanner{};
+  margins_.See("\x18");  // ends a sequence there as libvterm's below does
   muted_ = true;
   FeedTerminal("\x18\x1b[?1047l\x1b[0m ");
   muted_ = false;

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "pc/mode_47_scanner.hpp"
+#include "pc/scrolled_off_text.hpp"
 #include "pc/video_memory.hpp"
 
 struct VTerm;
@@ -52,6 +53,8 @@ class DosScreenEmulator {
     void operator()(VTerm* terminal) const;
   };
 
+  // Feed's bytes with the switches of mode 47 made known to libvterm.
+  void FeedScanned(std::string_view bytes);
   void FeedTerminal(std::string_view bytes);
   void ShowCursorVisibility();
   void ShowNormalScreen();
@@ -62,6 +65,7 @@ class DosScreenEmulator {
   std::unique_ptr<VTerm, VTermDeleter> terminal_;
   VTermState* state_;
   Mode47Scanner mode47_;
+  ScrollMarginWatch margins_;
   Pen pen_;
   std::uint8_t attribute_ = 0x07;  // the pen as a PC attribute, kept for every cell written
   bool alternateScreen_ = false;

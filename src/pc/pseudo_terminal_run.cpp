@@ -217,6 +217,7 @@ ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
   std::optional<ProgramEnd> end;
   while (!end) {
     relay.PassNext(childSignal.waitMask());
+    if (!childSignal.TakeChildSignal()) continue;
     if (std::optional<int> status = leader.Change()) {
       if (WIFSTOPPED(*status)) {
         StopWithProgram(raw, terminalFd, leader.pid());

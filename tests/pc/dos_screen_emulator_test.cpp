@@ -296,5 +296,46 @@ TEST_F(DosScreenEmulatorTest, TakesTheCursorThatThePage0WriterLeft) {
   EXPECT_EQ(Row(20), "shell");
 }
 
+
+// A long run of plain lines is interpreted only where it stays in view: the screen is the same
+// as when every byte is interpreted (one at a time, which leaves nothing out), whatever came
+// before the lines.
+TEST_F(DosScreenEmulatorTest, LinesThatScrollOffUnseenLeaveTheSameScreen) {
+  std::string lines;
+  for (int n = 0; n < 3000; ++n) {
+    lines += "line " + std::to_string(n) + (n % 7 == 0 ? "\ttabbed\bX" : "") +
+             std::string(static_cast<std::size_t>(n % 97), 'w') + "\r\n";
+  }
+  struct Case {
+    const char* what;
+    std::string before;
+  };
+  for (const Case& c : {Case{"the screen as it stands", ""},
+                        Case{"coloured, cursor half-way", "\x1b[44;33m\x1b[12;30Hmid"},
+                        Case{"a scroll region", "\x1b[5;10r\x1b[20;1H"},
+                        Case{"a region set and reset", "\x1b[5;10r\x1b[r\x1b[3;1H"},
+                        Case{"a region set in a split sequence", "\x1b[5;1"}}) {
+    SCOPED_TRACE(c.what);
+    std::string stream = c.before + (c.before.ends_with("1") ? "0r\r\n" : "") + lines + "end";
+    std::vector<std::uint8_t> otherStorage(VideoMemory::kFileSize);
+    VideoMemory byteByByte(otherStorage);
+    byteByByte.ColdStart();
+    {
+      DosScreenEmulator screen(byteByByte);
+      for (char byte : stream) screen.Feed(std::string_view(&byte, 1));
+    }
+    video.Fill(0, 0, 0, kRows * kColumns, Cell{});
+    video.SetCursor(0, 0, 0);
+    DosScreenEmulator screen(video);
+    if (c.before.ends_with("1")) {  // the sequence ends in the next piece
+      screen.Feed(c.before);
+      stream.erase(0, c.before.size());
+    }
+    for (std::size_t at = 0; at < stream.size(); at += 65536) screen.Feed(stream.substr(at, 65536));
+    EXPECT_EQ(PageCells(video, 0), PageCells(byteByByte, 0));
+    ExpectCursor(byteByByte.CursorRow(0), byteByByte.CursorColumn(0));
+  }
+}
+
 }  // namespace
 }  // namespace pc
