@@ -197,13 +197,13 @@ TEST_F(DosScreenTest, TheJobLogKeepsEachJobsStatusAndOutput) {
   EXPECT_EQ(failed.find("all is well"), std::string::npos) << failed;
 }
 
-TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAlone) {
+TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAloneAfterCls) {
   WriteProgram("EDIT.EXE",
                "printf '\\033[?1049h\\033[2J\\033[HEDITOR SCREEN %s' \"$(stty size)\"\n"
                "read line\nprintf '%s' \"$line\" >" + home.path() + "/typed\n"
                "printf '\\033[?1049l'\n");
   StartSession();
-  terminal.Send("c:\\util\\edit.exe\r");
+  ASSERT_TRUE(QueueAndRelease({"cls", "c:\\util\\edit.exe"}));  // CLS clears page 0 too
   ASSERT_TRUE(terminal.WaitFor([&] {
     return terminal.AltScreen() && terminal.Row(1).find("EDITOR SCREEN 25 80") != std::string::npos;
   })) << terminal.Screen();
@@ -213,6 +213,7 @@ TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAlone) {
   std::vector<std::string> page = PageZero();
   EXPECT_EQ(RowOf(page, "EDITOR"), -1) << Joined(page);
   EXPECT_GT(RowOf(page, "Loading C:\\UTIL\\EDIT.EXE"), 0) << Joined(page);
+  EXPECT_EQ(RowOf(page, "Processing"), -1) << Joined(page);
 }
 
 }  // namespace
