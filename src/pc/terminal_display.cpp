@@ -47,6 +47,11 @@ attr_t CursesAttributes(const TerminalStyle& style) {
   return attributes;
 }
 
+// Where a cell of page 0 stands in the picture of what the normal screen shows.
+std::size_t ShownIndex(int row, int column) {
+  return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+}
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalSession& session, const VideoMemory& video)
@@ -58,8 +63,7 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session, const VideoMemory& vi
     pageZeroShown_.emplace();
     for (int row = 0; row < kRows; ++row) {
       for (int column = 0; column < kColumns; ++column) {
-        (*pageZeroShown_)[static_cast<std::size_t>(row * kColumns + column)] =
-            video.Read(0, row, column);
+        (*pageZeroShown_)[ShownIndex(row, column)] = video.Read(0, row, column);
       }
     }
   }
@@ -122,7 +126,7 @@ void TerminalDisplay::PaintPageZeroChanges(const VideoMemory& video) {
     bool inPlace = false;  // the terminal's cursor stands at the next cell of this row
     for (int column = 0; column < kColumns; ++column) {
       Cell cell = video.Read(0, row, column);
-      Cell& shown = (*pageZeroShown_)[static_cast<std::size_t>(row * kColumns + column)];
+      Cell& shown = (*pageZeroShown_)[ShownIndex(row, column)];
       if (cell == shown) {
         inPlace = false;
         continue;

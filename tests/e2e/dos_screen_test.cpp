@@ -64,7 +64,8 @@ class DosScreenTest : public ::testing::Test {
           [&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; });
     };
     terminal.Send(kF18);
-    if (!queueMode()) return ::testing::AssertionFailure() << "no Queue mode\n" << terminal.Screen();
+    if (!queueMode())
+      return ::testing::AssertionFailure() << "no Queue mode\n" << terminal.Screen();
     for (const std::string& job : jobs) {
       terminal.Send(job + "\r");
       if (!terminal.WaitForText("Placed in JOBQ")) {
@@ -78,7 +79,8 @@ class DosScreenTest : public ::testing::Test {
   }
   // Page 0 of video memory, row by row (1-based rows, code page 437 bytes).
   std::vector<std::string> PageZero() {
-    pc::StateFile video = pc::StateFile::Open(home.path() + "/video.bin", pc::VideoMemory::kFileSize);
+    pc::StateFile video =
+        pc::StateFile::Open(home.path() + "/video.bin", pc::VideoMemory::kFileSize);
     pc::VideoMemory memory(video.bytes());
     std::vector<std::string> rows(1);
     for (int row = 0; row < pc::kRows; ++row) {
@@ -200,8 +202,10 @@ TEST_F(DosScreenTest, TheJobLogKeepsEachJobsStatusAndOutput) {
 TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAloneAfterCls) {
   WriteProgram("EDIT.EXE",
                "printf '\\033[?1049h\\033[2J\\033[HEDITOR SCREEN %s' \"$(stty size)\"\n"
-               "read line\nprintf '%s' \"$line\" >" + home.path() + "/typed\n"
-               "printf '\\033[?1049l'\n");
+               "read line\nprintf '%s' \"$line\" >" +
+                   home.path() +
+                   "/typed\n"
+                   "printf '\\033[?1049l'\n");
   StartSession();
   ASSERT_TRUE(QueueAndRelease({"cls", "c:\\util\\edit.exe"}));  // CLS clears page 0 too
   ASSERT_TRUE(terminal.WaitFor([&] {

@@ -296,7 +296,6 @@ TEST_F(DosScreenEmulatorTest, TakesTheCursorThatThePage0WriterLeft) {
   EXPECT_EQ(Row(20), "shell");
 }
 
-
 // A long run of plain lines is interpreted only where it stays in view: the screen is the same
 // as when every byte is interpreted (one at a time, which leaves nothing out), whatever came
 // before the lines.
