@@ -4,11 +4,11 @@
 
 namespace command {
 
-DosScreen::DosScreen(int terminalFd, pc::VideoMemory& video)
-    : terminalFd_(terminalFd), emulator_(video) {}
+DosScreen::DosScreen(int keyboardFd, int screenFd, pc::VideoMemory& video)
+    : keyboardFd_(keyboardFd), screenFd_(screenFd), emulator_(video) {}
 
 void DosScreen::Show(std::string_view bytes) {
-  (void)pc::WriteAll(terminalFd_, bytes);  // output that cannot be written is lost, as DOS loses it
+  (void)pc::WriteAll(screenFd_, bytes);  // output that cannot be written is lost, as DOS loses it
   emulator_.Feed(bytes);
   if (capture_) capture_(bytes);
 }

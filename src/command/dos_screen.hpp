@@ -18,10 +18,10 @@ inline constexpr const char* kDosScreenVariable = "DARO_DOS_SCREEN";
 
 class DosScreen {
  public:
-  // `terminalFd` is the real terminal, left open and owned by the caller.
-  DosScreen(int terminalFd, pc::VideoMemory& video);
+  // The real terminal: its keyboard and screen descriptors, left open and owned by the caller.
+  DosScreen(int keyboardFd, int screenFd, pc::VideoMemory& video);
 
-  int terminalFd() const { return terminalFd_; }
+  int keyboardFd() const { return keyboardFd_; }
   // Bytes for the terminal (UTF-8 text and control sequences).
   void Show(std::string_view bytes);
   // Bytes the terminal has shown already (its own echo of a typed line): page 0 only.
@@ -33,7 +33,8 @@ class DosScreen {
   void SetCapture(std::function<void(std::string_view)> capture);
 
  private:
-  int terminalFd_;
+  int keyboardFd_;
+  int screenFd_;
   pc::DosScreenEmulator emulator_;
   std::function<void(std::string_view)> capture_;
 };

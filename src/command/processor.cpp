@@ -430,7 +430,7 @@ pc::ProgramEnd Processor::RunOnScreen(pc::HostProgram program, const CommandFile
   bool check = batch_ && IsLoaderProgram(file.hostPath, batch_->file.hostPath) &&
                IsCheckAlone(program.arguments);
   return pc::RunOnPseudoTerminal(
-      program, screen->terminalFd(), [screen](std::string_view bytes) { screen->Show(bytes); },
+      program, screen->keyboardFd(), [screen](std::string_view bytes) { screen->Show(bytes); },
       check ? pc::ProgramStops::kWithoutStops : pc::ProgramStops::kWithCtrlZ);
 }
 

@@ -75,7 +75,7 @@ int Run(const Invocation& invocation) {
   pc::SystemClock clock;
   pc::VideoMemory video(opened.video.bytes());
   std::optional<command::DosScreen> screen;
-  if (KeepsDosScreen()) screen.emplace(STDOUT_FILENO, video);
+  if (KeepsDosScreen()) screen.emplace(STDIN_FILENO, STDOUT_FILENO, video);
   command::DescriptorConsole console(STDIN_FILENO, STDOUT_FILENO, screen ? &*screen : nullptr);
   command::ProcessorState state(drives, command::DosEnvironment::FromProcess(), console, clock);
   if (screen) state.screen = &*screen;
