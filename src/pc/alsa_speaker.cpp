@@ -1,10 +1,10 @@
 #include "pc/alsa_speaker.hpp"
 
-#include <alsa/asoundlib.h>
-
 #include <array>
+#include <memory>
 #include <system_error>
 
+#include "pc/alsa_library.hpp"
 #include "pc/square_wave.hpp"
 
 namespace pc {
@@ -24,25 +24,27 @@ extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*,
 }  // namespace
 
 // One open ALSA playback stream, non-blocking so that no call can hold the player for long.
+// Where the library does not load, the stream does not open.
 class PcmOutput {
  public:
-  explicit PcmOutput(const std::string& device) {
-    snd_lib_error_set_handler(IgnoreAlsaError);
-    if (snd_pcm_open(&pcm_, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+  explicit PcmOutput(const std::string& device) : alsa_(LoadAlsaLibrary()) {
+    if (alsa_ == nullptr) return;
+    alsa_->setErrorHandler(IgnoreAlsaError);
+    if (alsa_->open(&pcm_, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
       pcm_ = nullptr;
       return;
     }
-    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate,
-                           1, kLatencyMicroseconds) < 0 ||
+    if (alsa_->setParams(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+                         kLatencyMicroseconds) < 0 ||
         !StartAtFirstWrite()) {
-      snd_pcm_close(pcm_);
+      alsa_->close(pcm_);
       pcm_ = nullptr;
     }
   }
   ~PcmOutput() {
     if (pcm_ == nullptr) return;
-    snd_pcm_drop(pcm_);
-    snd_pcm_close(pcm_);
+    alsa_->drop(pcm_);
+    alsa_->close(pcm_);
   }
   PcmOutput(const PcmOutput&) = delete;
   PcmOutput& operator=(const PcmOutput&) = delete;
@@ -53,12 +55,12 @@ class PcmOutput {
   template <typename Stop>
   bool Write(std::span<const std::int16_t> samples, Stop stop) {
     while (!samples.empty() && !stop()) {
-      snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples.data(), samples.size());
+      snd_pcm_sframes_t written = alsa_->writei(pcm_, samples.data(), samples.size());
       if (written == -EAGAIN) {
-        snd_pcm_wait(pcm_, kWriteWaitMilliseconds);
+        alsa_->wait(pcm_, kWriteWaitMilliseconds);
       } else if (written < 0) {
         // An underrun after a pause between tunes, or a suspend: start the stream again.
-        if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) return false;
+        if (alsa_->recover(pcm_, static_cast<int>(written), 1) < 0) return false;
       } else {
         samples = samples.subspan(static_cast<std::size_t>(written));
       }
@@ -69,13 +71,16 @@ class PcmOutput {
  private:
   // By default a stream starts only once its buffer is full, which a short beep never fills.
   bool StartAtFirstWrite() {
-    snd_pcm_sw_params_t* params = nullptr;
-    snd_pcm_sw_params_alloca(&params);
-    return snd_pcm_sw_params_current(pcm_, params) >= 0 &&
-           snd_pcm_sw_params_set_start_threshold(pcm_, params, 1) >= 0 &&
-           snd_pcm_sw_params(pcm_, params) >= 0;
+    snd_pcm_sw_params_t* allocated = nullptr;
+    if (alsa_->swParamsMalloc(&allocated) < 0) return false;
+    std::unique_ptr<snd_pcm_sw_params_t, decltype(alsa_->swParamsFree)> params(allocated,
+                                                                               alsa_->swParamsFree);
+    return alsa_->swParamsCurrent(pcm_, params.get()) >= 0 &&
+           alsa_->swParamsSetStartThreshold(pcm_, params.get(), 1) >= 0 &&
+           alsa_->swParams(pcm_, params.get()) >= 0;
   }
 
+  const AlsaLibrary* alsa_;
   snd_pcm_t* pcm_ = nullptr;
 };
 
