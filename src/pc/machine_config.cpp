@@ -1,7 +1,5 @@
 #include "pc/machine_config.hpp"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,6 +10,8 @@
 
 #include "pc/dos_state.hpp"
 #include "pc/drive_capacity.hpp"
+#include "pc/toml.hpp"
+#include "pc/toml_text.hpp"
 #include "pc/volume_label.hpp"
 
 namespace pc {
@@ -403,6 +403,10 @@ std::string SyntaxErrorText(const std::string& text, const toml::parse_error& er
 }  // namespace
 
 MachineConfig ParseMachineConfig(const std::string& text, const std::filesystem::path& file) {
+  if (std::optional<UnreadableCharacter> bad = FindUnreadableCharacter(text)) {
+    throw ConfigError(file.string() + ":" + std::to_string(bad->line) + ":" +
+                      std::to_string(bad->column) + ": " + bad->Describe());
+  }
   toml::table root;
   try {
     root = toml::parse(text, file.string());

@@ -2,4 +2,4 @@
 // machine.toml and messages.toml; the others include the header for its declarations only.
 // Programs then start without loading a library of its own.
 #define TOML_IMPLEMENTATION
-#include <toml++/toml.h>
+#include "pc/toml.hpp"

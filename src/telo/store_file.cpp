@@ -2,17 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <toml++/toml.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
 
+#include "pc/toml.hpp"
+#include "pc/toml_text.hpp"
 #include "pc/unique_fd.hpp"
 #include "pc/write_all.hpp"
 
@@ -138,9 +140,17 @@ fs::path StoreFilePath(const fs::path& home) {
 MessageStore ReadStoreFile(const fs::path& file) {
   std::error_code error;
   if (!fs::exists(file, error)) return {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) Refuse(file, std::string("cannot be read: ") + std::strerror(errno));
+  std::ostringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
+  if (std::optional<pc::UnreadableCharacter> bad = pc::FindUnreadableCharacter(text)) {
+    RefuseAt(file, std::to_string(bad->line) + ":" + std::to_string(bad->column), bad->Describe());
+  }
   toml::table root;
   try {
-    root = toml::parse_file(file.string());
+    root = toml::parse(text, file.string());
   } catch (const toml::parse_error& bad) {
     const auto& where = bad.source().begin;
     std::string why(bad.description());
