@@ -18,6 +18,7 @@
 #include "command/session_batch.hpp"
 #include "pc/host_program.hpp"
 #include "pc/loader_job_end.hpp"
+#include "pc/program_stub.hpp"
 #include "pc/pseudo_terminal_run.hpp"
 #include "pc/session.hpp"
 
@@ -395,8 +396,12 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
     Say("Current drive is no longer valid");
     return;
   }
-  pc::HostProgram program{file.hostPath,     {file.DosName()},      state_.environment.ForChild(),
-                          *workingDirectory, redirection.inputFd(), redirection.outputFd()};
+  pc::HostProgram program{pc::ExecutableFor(file.hostPath),
+                          {file.DosName()},
+                          state_.environment.ForChild(),
+                          *workingDirectory,
+                          redirection.inputFd(),
+                          redirection.outputFd()};
   for (std::string& word : SplitWords(tail, IsBlank)) program.arguments.push_back(std::move(word));
   try {
     pc::ProgramEnd end = RunOnScreen(std::move(program), file);

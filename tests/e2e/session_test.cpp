@@ -16,6 +16,7 @@
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
 #include "support/file_contents.hpp"
+#include "support/temporary_directory.hpp"
 
 namespace e2e {
 namespace {
@@ -37,6 +38,19 @@ std::vector<int> ResidentParts(const std::string& home) {
     }
   }
   return pids;
+}
+
+// The executables of the processes running on the machine home `home`.
+std::vector<fs::path> SessionExecutables(const std::string& home) {
+  std::vector<fs::path> executables;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string environment = testing_machine::FileContents(entry.path() / "environ");
+    if (environment.find(std::string("DARO_HOME=") + home + '\0') == std::string::npos) continue;
+    std::error_code error;
+    fs::path executable = fs::read_symlink(entry.path() / "exe", error);
+    if (!error) executables.push_back(executable);
+  }
+  return executables;
 }
 
 class SessionTest : public ::testing::Test {
@@ -126,6 +140,33 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   EXPECT_NE(terminal.Screen().find("DARO Terminated"), std::string::npos) << terminal.Screen();
   EXPECT_FALSE(terminal.AltScreen());
   EXPECT_TRUE(ResidentParts(home.path()).empty());
+}
+
+// The drives' program files name DARO's programs, not where they were built: a session started
+// from a copy of the programs elsewhere runs on that copy alone.
+TEST_F(SessionTest, AHomeWorksWithItsProgramsMovedElsewhere) {
+  MakeHome();
+  testing_machine::TemporaryDirectory moved;
+  for (const char* program : {"daro", "daro-command", "kipa", "telo"}) {
+    fs::copy_file(Binary(program), moved.path() / program);
+    fs::permissions(moved.path() / program, fs::perms::owner_all);
+  }
+  PtyTerminal terminal(25, 200);
+  terminal.Start({(moved.path() / "daro").string()},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"});
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+  })) << terminal.Screen();
+  // The launcher, the command processor, the shell and the loader's resident part.
+  std::vector<fs::path> executables = SessionExecutables(home.path());
+  EXPECT_EQ(executables.size(), 4u);
+  for (const fs::path& executable : executables) {
+    EXPECT_EQ(executable.parent_path(), moved.path()) << executable;
+  }
+  terminal.Send("abcde");  // ABCDE through Caps Lock
+  ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
+  terminal.Send("exit\r");
+  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
 }
 
 TEST_F(SessionTest, ASecondSessionOnTheSameHomeIsRefused) {
