@@ -15,6 +15,7 @@
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
+#include "pc/video_memory.hpp"
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
@@ -53,6 +54,20 @@ std::vector<fs::path> SessionExecutables(const std::string& home) {
   return executables;
 }
 
+// The text of page 0 of the machine's video memory, the DOS screen, row after row.
+std::string DosScreenText(const std::string& home) {
+  pc::StateFile video = pc::StateFile::Open(home + "/video.bin", pc::VideoMemory::kFileSize);
+  pc::VideoMemory memory(video.bytes());
+  std::string text;
+  for (int row = 0; row < pc::kRows; ++row) {
+    for (int column = 0; column < pc::kColumns; ++column) {
+      text += static_cast<char>(memory.Read(0, row, column).character);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
 class SessionTest : public ::testing::Test {
  protected:
   void MakeHome() { ASSERT_TRUE(MakeDefaultHome(home)); }
@@ -62,8 +77,9 @@ class SessionTest : public ::testing::Test {
   TemporaryHome home;
 };
 
-// The front door on a fresh home, on a fixed date: the code shown once, the message utility's
-// daily run, the clock and calendar, a wrong code, the right one, F10 back to the clock, EXIT.
+// The front door on a fresh home, on a fixed date: the code shown once, the day's messages
+// brought in by the cold start, the clock and calendar, a wrong code, the right one, F10 back
+// to the clock, EXIT.
 TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   PtyTerminal terminal(25, 200);
   terminal.Start({"/usr/bin/faketime", "2026-12-22 10:00:00", Binary("daro")},
@@ -96,6 +112,9 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   EXPECT_EQ(ResidentParts(home.path()).size(), 1u) << "the loader's resident part runs";
   pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
   EXPECT_EQ(resident.bytes()[layout::kMessageQueueDay], 22);
+  // The cold start brought the messages in: no job ran before the clock.
+  std::string dosScreen = DosScreenText(home.path());
+  EXPECT_EQ(dosScreen.find("Processing"), std::string::npos) << dosScreen;
   EXPECT_NE(terminal.Row(9).find("DECEMBER 2026"), std::string::npos) << terminal.Row(9);
   // The hour's tens digit 1: one lit column in the middle of the first block.
   for (int row = 2; row <= 8; ++row) {
