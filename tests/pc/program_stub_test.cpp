@@ -32,7 +32,7 @@ TEST_F(ProgramStubTest, TellsAStubFromEveryOtherFile) {
   const Case cases[] = {
       {ProgramStubText("kipa"), "kipa"},
       {ProgramStubText("daro-command"), "daro-command"},
-      {"daro-program telo\r\n", "telo"},               // edited on DOS
+      {"daro-program telo\r\n", "telo"},                // edited on DOS
       {"daro-program daro\nanything after\n", "daro"},  // the first line counts
       {"daro-program sh\n", std::nullopt},              // not one of DARO's programs
       {"daro-program ../kipa\n", std::nullopt},
