@@ -396,12 +396,9 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
     Say("Current drive is no longer valid");
     return;
   }
-  pc::HostProgram program{pc::ExecutableFor(file.hostPath),
-                          {file.DosName()},
-                          state_.environment.ForChild(),
-                          *workingDirectory,
-                          redirection.inputFd(),
-                          redirection.outputFd()};
+  pc::HostProgram program{file.hostPath,     {file.DosName()},      state_.environment.ForChild(),
+                          *workingDirectory, redirection.inputFd(), redirection.outputFd()};
+  program.file = pc::ExecutableFor(file.hostPath);  // a program stub: the binary beside this one
   for (std::string& word : SplitWords(tail, IsBlank)) program.arguments.push_back(std::move(word));
   try {
     pc::ProgramEnd end = RunOnScreen(std::move(program), file);
