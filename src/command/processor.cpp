@@ -18,6 +18,7 @@
 #include "command/session_batch.hpp"
 #include "pc/host_program.hpp"
 #include "pc/loader_job_end.hpp"
+#include "pc/program_stub.hpp"
 #include "pc/pseudo_terminal_run.hpp"
 #include "pc/session.hpp"
 
@@ -397,6 +398,7 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
   }
   pc::HostProgram program{file.hostPath,     {file.DosName()},      state_.environment.ForChild(),
                           *workingDirectory, redirection.inputFd(), redirection.outputFd()};
+  program.file = pc::ExecutableFor(file.hostPath);  // a program stub: the binary beside this one
   for (std::string& word : SplitWords(tail, IsBlank)) program.arguments.push_back(std::move(word));
   try {
     pc::ProgramEnd end = RunOnScreen(std::move(program), file);

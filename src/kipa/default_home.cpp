@@ -13,10 +13,12 @@
 #include "kipa/default_machine_toml.hpp"
 #include "kipa/default_menus.hpp"
 #include "kipa/kipa_init.hpp"
+#include "kipa/program_stubs.hpp"
 #include "kipa/sign_on_code.hpp"
 #include "menus/menu_command.hpp"
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/program_stub.hpp"
 #include "pc/unique_fd.hpp"
 #include "pc/write_all.hpp"
 
@@ -24,18 +26,6 @@ namespace kipa {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The drive C: program files and the installed program each one starts.
-struct Launcher {
-  std::string_view onDrive;
-  std::string_view program;
-};
-constexpr Launcher kLaunchers[] = {
-    {"DARO/DARO.EXE", "daro"},
-    {"COMMAND.COM", "daro-command"},
-    {"QUEUE/KIPA.EXE", "kipa"},
-    {"UTIL/TELO.EXE", "telo"},
-};
 
 // Writes a whole file with exactly `mode`, whatever the umask.
 void WriteFile(const fs::path& file, std::string_view content, mode_t mode, bool exclusive) {
@@ -51,17 +41,6 @@ void WriteFile(const fs::path& file, std::string_view content, mode_t mode, bool
     error = errno;
   }
   if (!written) throw fs::filesystem_error("cannot write", file, {error, std::generic_category()});
-}
-
-// A one-line shell script: the command processor starts it like any host program, and
-// nothing on the drive points outside it, as a symlink would.
-std::string LauncherScript(const fs::path& target) {
-  std::string quoted;
-  for (char c : target.string()) {
-    if (c == '"' || c == '\\' || c == '$' || c == '`') quoted += '\\';
-    quoted += c;
-  }
-  return "#!/bin/sh\nexec \"" + quoted + "\" \"$@\"\n";
 }
 
 // The programs the default menus start, as DOS text files (lines end in CR LF). DARO comes
@@ -105,8 +84,7 @@ void WriteDefaultMenus(const fs::path& driveC) {
 }  // namespace
 
 std::optional<std::string> CreateDefaultHome(const fs::path& dir,
-                                             const std::optional<std::string>& code,
-                                             const fs::path& binDir) {
+                                             const std::optional<std::string>& code) {
   if (code && !pc::IsValidSignOnCode(*code)) {
     throw std::invalid_argument(
         "--code: a sign-on code is exactly 5 printable characters, none of them a blank");
@@ -126,8 +104,8 @@ std::optional<std::string> CreateDefaultHome(const fs::path& dir,
   for (const char* folder : {"DARO", "QUEUE", "UTIL", "MENUS"}) {
     fs::create_directories(driveC / folder);
   }
-  for (const Launcher& launcher : kLaunchers) {
-    WriteFile(driveC / launcher.onDrive, LauncherScript(binDir / launcher.program), 0755, false);
+  for (const StubbedFile& stub : StubbedFiles()) {
+    WriteFile(driveC / stub.hostPath, pc::ProgramStubText(stub.program), 0644, false);
   }
   WriteFile(driveC / kHostProgramPath, kHostProgram, 0755, false);
   for (const ProgramFile& program : kProgramFiles) {
@@ -141,10 +119,6 @@ std::optional<std::string> CreateDefaultHome(const fs::path& dir,
   WriteFile(home.ConfigFile(), DefaultMachineToml(code ? *code : *generated), 0600, true);
   InitHome(home.dir());  // writes the installation's JOBQ.BAT too
   return generated;
-}
-
-fs::path InstalledBinaryDirectory() {
-  return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
 }  // namespace kipa

@@ -19,6 +19,7 @@
 #include "pc/host_program.hpp"
 #include "pc/loader_job_end.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/program_stub.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
 
@@ -92,7 +93,7 @@ void NoteJobEnd(const pc::ProgramEnd& end, JobCheckContext& context) {
 
 int Run(const fs::path& file, const std::vector<std::string>& argv, const fs::path& directory,
         JobCheckContext& context) {
-  pc::HostProgram program{file, argv, pc::ProcessEnvironment(), directory};
+  pc::HostProgram program{pc::ExecutableFor(file), argv, pc::ProcessEnvironment(), directory};
   program.terminalFd = context.console.terminalFd;
   pc::ProgramEnd end;
   try {

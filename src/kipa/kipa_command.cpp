@@ -86,7 +86,9 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       throw std::runtime_error("a session is running on the machine home " + home.dir().string() +
                                "; end it first");
     }
-    InitHome(home.dir());
+    for (const std::string& upgraded : InitHome(home.dir())) {
+      out << upgraded << " now starts the program installed beside kipa.\n";
+    }
     WarnIfReadableByOthers(home.ConfigFile(), err);
     return 0;
   }
@@ -96,7 +98,7 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         "init --default makes a machine home on the host; not inside a session");
   }
   pc::MachineHome home(*defaultDir);
-  auto generated = CreateDefaultHome(home.dir(), code, InstalledBinaryDirectory());
+  auto generated = CreateDefaultHome(home.dir(), code);
   out << "A new machine home is ready in " << home.dir().string() << ".\n";
   if (generated) ShowGeneratedCode(*generated, home.dir(), out);
   return 0;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "kipa/installation_batch.hpp"
+#include "kipa/program_stubs.hpp"
 #include "kipa/resident_fill.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
@@ -48,7 +49,8 @@ void FillDosState(const pc::MachineConfig& config, pc::DosState& dos) {
 
 }  // namespace
 
-void InitMachine(const pc::MachineConfig& config, const std::filesystem::path& home) {
+std::vector<std::string> InitMachine(const pc::MachineConfig& config,
+                                     const std::filesystem::path& home) {
   pc::MachineHome machine(home);
   CheckSizeIfPresent(machine.ResidentFile(), pc::resident::kFileSize);
   CheckSizeIfPresent(machine.VideoFile(), pc::VideoMemory::kFileSize);
@@ -71,13 +73,15 @@ void InitMachine(const pc::MachineConfig& config, const std::filesystem::path& h
   FillDosState(config, dosState);
   // A session starts from the shell alone, whatever the last one left queued.
   pc::Drives drives(config, dosState);
+  std::vector<std::string> upgraded = UpgradeProgramStubs(drives);
   // Without JSPEC or DSPEC there is no batch to write: a session's start names what is missing.
   (void)WriteInstallationBatch(config, drives);
+  return upgraded;
 }
 
-void InitHome(const std::filesystem::path& home) {
+std::vector<std::string> InitHome(const std::filesystem::path& home) {
   pc::MachineHome machine(home);
-  InitMachine(machine.LoadConfig(), machine.dir());
+  return InitMachine(machine.LoadConfig(), machine.dir());
 }
 
 }  // namespace kipa

@@ -1,9 +1,12 @@
 #pragma once
 // `kipa init`: the machine's cold start. Fills resident.bin from machine.toml, clears video
 // memory, sets the DOS state (current drive, root directories, the media in the drives) and
-// writes the installation's JOBQ.BAT, the shell alone.
+// writes the installation's JOBQ.BAT, the shell alone. The launchers of DARO's programs that
+// earlier homes hold on drive C: become program stubs on the way.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "pc/machine_config.hpp"
 
@@ -12,10 +15,12 @@ namespace kipa {
 // Creates (mode 0600) or refills resident.bin, video.bin and dos.bin in `home`. A state file
 // that exists with the wrong size is refused before any file is touched. Then JOBQ.BAT is
 // written where JSPEC says (left alone when JSPEC or DSPEC is missing); a location that is
-// refused or cannot be written is a std::runtime_error.
-void InitMachine(const pc::MachineConfig& config, const std::filesystem::path& home);
+// refused or cannot be written is a std::runtime_error. Returns the DOS names of the launchers
+// made stubs.
+std::vector<std::string> InitMachine(const pc::MachineConfig& config,
+                                     const std::filesystem::path& home);
 
 // Loads home/machine.toml and runs InitMachine; a refused file leaves the home untouched.
-void InitHome(const std::filesystem::path& home);
+std::vector<std::string> InitHome(const std::filesystem::path& home);
 
 }  // namespace kipa

@@ -1,5 +1,7 @@
 #include "kipa/session_start.hpp"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +12,17 @@
 #include "kipa/default_home.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/session_supervisor.hpp"
+#include "pc/clock.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
 #include "pc/host_program.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/program_stub.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
 #include "pc/terminal_check.hpp"
+#include "telo/reader_wait.hpp"
+#include "telo/telo_command.hpp"
 
 namespace kipa {
 namespace {
@@ -30,8 +36,7 @@ struct Refusal {
 // A new default home, its generated code shown with where to change it; the operator reads
 // it before the clock screen covers it.
 void CreateHome(const pc::MachineHome& home, std::istream& in, std::ostream& out) {
-  std::optional<std::string> code =
-      CreateDefaultHome(home.dir(), std::nullopt, InstalledBinaryDirectory());
+  std::optional<std::string> code = CreateDefaultHome(home.dir(), std::nullopt);
   out << "A new machine home is ready in " << home.dir().string() << ".\n";
   if (code) {
     out << "The sign-on code of user 1 (level 0) is: " << *code << "\n"
@@ -63,6 +68,18 @@ fs::path HostFileOf(const pc::MachineHome& home, const std::string& dosPath) {
   return *file;
 }
 
+// The day's messages, as the message utility's daily run brings them, before the first shell
+// starts: the shell would otherwise queue that run as a job of its own before it shows the
+// clock. A report of a store that cannot be read waits for the operator here, before the
+// shell's screens cover it; the day is recorded all the same, so it comes once.
+void BringMessagesUpToDate(const pc::MachineHome& home, std::ostream& err) {
+  pc::SystemClock clock;
+  auto awaitReader = [](std::ostream& prompt) {
+    telo::AwaitReader(STDIN_FILENO, prompt, telo::kReaderWaitLimit);
+  };
+  (void)telo::RefreshMessageBlock(home, clock, err, awaitReader);
+}
+
 int RunSession(const pc::MachineHome& home, std::ostream& err) {
   pc::MachineConfig config = home.LoadConfig();
   std::vector<std::string> missing = pc::MissingSessionVariables(config);
@@ -77,13 +94,14 @@ int RunSession(const pc::MachineHome& home, std::ostream& err) {
     throw Refusal{"a session is already running on the machine home " + home.dir().string()};
 
   InitHome(home.dir());  // a cold start: nobody signed on, the first menu current
+  BringMessagesUpToDate(home, err);
   pc::EnterSession(config);
   std::string comspec = EnvironmentValue(config, "COMSPEC");
   std::string batch = EnvironmentValue(config, "JSPEC") + "JOBQ.BAT";
-  fs::path processor = HostFileOf(home, comspec);
+  fs::path processor = pc::ExecutableFor(HostFileOf(home, comspec));
   SessionPrograms programs{
       {processor, {"COMMAND.COM", "/C", batch}, pc::ProcessEnvironment(), home.dir()},
-      InstalledBinaryDirectory() / "kipa",
+      pc::OwnProgramDirectory() / "kipa",
       lock->fd()};
   try {
     return SuperviseSession(programs, err);

@@ -183,6 +183,16 @@ int List(const std::vector<std::string>& args, const pc::MachineHome& home, std:
 
 }  // namespace
 
+int RefreshMessageBlock(const pc::MachineHome& home, const pc::Clock& clock, std::ostream& err,
+                        const ReaderWait& awaitReader) {
+  try {
+    return RefreshQueue(home, TodayOf(clock), awaitReader, err);
+  } catch (const std::exception& refusal) {
+    err << "telo: " << refusal.what() << "\n";
+    return kExitRefused;
+  }
+}
+
 int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
             const pc::Clock& clock, std::ostream& out, std::ostream& err,
             const ReaderWait& awaitReader) {
@@ -191,8 +201,9 @@ int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
     std::string command = args.empty() ? "" : args[0];
     std::ranges::transform(command, command.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (command == "9" && args.size() == 1)
+      return RefreshMessageBlock(home, clock, err, awaitReader);
     Today today = TodayOf(clock);
-    if (command == "9" && args.size() == 1) return RefreshQueue(home, today, awaitReader, err);
     if (command == "add") return Add(args, home, today, out);
     if (command == "list") return List(args, home, out);
     if (command == "show") return Show(args, home, out);

@@ -18,6 +18,13 @@ constexpr int kExitUsage = 2;
 // Holds a report written on the stream until the operator has read it.
 using ReaderWait = std::function<void(std::ostream&)>;
 
+// The daily run, "telo 9": today's messages from the store into the message block of `home`,
+// and today's day recorded beside them; returns the exit status. A store that cannot be read
+// still records the day (with an empty block), reports what to put right on `err`, and waits
+// with `awaitReader`.
+int RefreshMessageBlock(const pc::MachineHome& home, const pc::Clock& clock, std::ostream& err,
+                        const ReaderWait& awaitReader);
+
 // Runs telo with the arguments after the program name on the machine `home`, at the time of
 // `clock`; returns the exit status. A daily run that cannot read the message store still
 // records the day, reports what to put right, and waits with `awaitReader`.

@@ -15,7 +15,9 @@
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
+#include "pc/video_memory.hpp"
 #include "support/file_contents.hpp"
+#include "support/temporary_directory.hpp"
 
 namespace e2e {
 namespace {
@@ -39,6 +41,33 @@ std::vector<int> ResidentParts(const std::string& home) {
   return pids;
 }
 
+// The executables of the processes running on the machine home `home`.
+std::vector<fs::path> SessionExecutables(const std::string& home) {
+  std::vector<fs::path> executables;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string environment = testing_machine::FileContents(entry.path() / "environ");
+    if (environment.find(std::string("DARO_HOME=") + home + '\0') == std::string::npos) continue;
+    std::error_code error;
+    fs::path executable = fs::read_symlink(entry.path() / "exe", error);
+    if (!error) executables.push_back(executable);
+  }
+  return executables;
+}
+
+// The text of page 0 of the machine's video memory, the DOS screen, row after row.
+std::string DosScreenText(const std::string& home) {
+  pc::StateFile video = pc::StateFile::Open(home + "/video.bin", pc::VideoMemory::kFileSize);
+  pc::VideoMemory memory(video.bytes());
+  std::string text;
+  for (int row = 0; row < pc::kRows; ++row) {
+    for (int column = 0; column < pc::kColumns; ++column) {
+      text += static_cast<char>(memory.Read(0, row, column).character);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
 class SessionTest : public ::testing::Test {
  protected:
   void MakeHome() { ASSERT_TRUE(MakeDefaultHome(home)); }
@@ -48,8 +77,9 @@ class SessionTest : public ::testing::Test {
   TemporaryHome home;
 };
 
-// The front door on a fresh home, on a fixed date: the code shown once, the message utility's
-// daily run, the clock and calendar, a wrong code, the right one, F10 back to the clock, EXIT.
+// The front door on a fresh home, on a fixed date: the code shown once, the day's messages
+// brought in by the cold start, the clock and calendar, a wrong code, the right one, F10 back
+// to the clock, EXIT.
 TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   PtyTerminal terminal(25, 200);
   terminal.Start({"/usr/bin/faketime", "2026-12-22 10:00:00", Binary("daro")},
@@ -82,6 +112,9 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   EXPECT_EQ(ResidentParts(home.path()).size(), 1u) << "the loader's resident part runs";
   pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
   EXPECT_EQ(resident.bytes()[layout::kMessageQueueDay], 22);
+  // The cold start brought the messages in: no job ran before the clock.
+  std::string dosScreen = DosScreenText(home.path());
+  EXPECT_EQ(dosScreen.find("Processing"), std::string::npos) << dosScreen;
   EXPECT_NE(terminal.Row(9).find("DECEMBER 2026"), std::string::npos) << terminal.Row(9);
   // The hour's tens digit 1: one lit column in the middle of the first block.
   for (int row = 2; row <= 8; ++row) {
@@ -126,6 +159,33 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   EXPECT_NE(terminal.Screen().find("DARO Terminated"), std::string::npos) << terminal.Screen();
   EXPECT_FALSE(terminal.AltScreen());
   EXPECT_TRUE(ResidentParts(home.path()).empty());
+}
+
+// The drives' program files name DARO's programs, not where they were built: a session started
+// from a copy of the programs elsewhere runs on that copy alone.
+TEST_F(SessionTest, AHomeWorksWithItsProgramsMovedElsewhere) {
+  MakeHome();
+  testing_machine::TemporaryDirectory moved;
+  for (const char* program : {"daro", "daro-command", "kipa", "telo"}) {
+    fs::copy_file(Binary(program), moved.path() / program);
+    fs::permissions(moved.path() / program, fs::perms::owner_all);
+  }
+  PtyTerminal terminal(25, 200);
+  terminal.Start({(moved.path() / "daro").string()},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"});
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+  })) << terminal.Screen();
+  // The launcher, the command processor, the shell and the loader's resident part.
+  std::vector<fs::path> executables = SessionExecutables(home.path());
+  EXPECT_EQ(executables.size(), 4u);
+  for (const fs::path& executable : executables) {
+    EXPECT_EQ(executable.parent_path(), moved.path()) << executable;
+  }
+  terminal.Send("abcde");  // ABCDE through Caps Lock
+  ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
+  terminal.Send("exit\r");
+  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
 }
 
 TEST_F(SessionTest, ASecondSessionOnTheSameHomeIsRefused) {

@@ -104,9 +104,9 @@ TEST_F(TeloTest, TheResidentWatchEndsWithItsParent) {
   EXPECT_TRUE(watch.WaitFor([&] { return Ended(kipa); }, 5s));
 }
 
-// The daily run on a store it cannot read: without the day recorded the shell would queue it
-// again at once, and the clock would never come. Put right, the store reaches the machine at
-// the resident part's next look, on the minute.
+// The daily run on a store it cannot read, at the session's cold start: without the day
+// recorded the shell would queue it again at once, and the clock would never come. Put right,
+// the store reaches the machine at the resident part's next look, on the minute.
 TEST_F(TeloTest, ASessionOnAnUnreadableStoreReportsItOnceThenTheClockComesAndStays) {
   std::ofstream(home.path() + "/messages.toml") << "last_record = 1\n[[message]]\nrecord = \n";
   PtyTerminal terminal(25, 200);
@@ -119,9 +119,6 @@ TEST_F(TeloTest, ASessionOnAnUnreadableStoreReportsItOnceThenTheClockComesAndSta
   terminal.Pump(300ms);
   EXPECT_FALSE(terminal.AltScreen()) << "the report waits to be read";
 
-  terminal.Send(" ");
-  // The job failed, and the batch says so before it goes on.
-  ASSERT_TRUE(terminal.WaitForText("Job ended with ERRORLEVEL 1")) << terminal.Screen();
   terminal.Send(" ");
   auto clockShown = [&] {
     return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;

@@ -1,7 +1,6 @@
 #include "kipa/default_home.hpp"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -46,20 +45,19 @@ class DefaultHomeTest : public ::testing::Test {
 };
 
 TEST_F(DefaultHomeTest, MakesACompleteHome) {
-  EXPECT_EQ(CreateDefaultHome(home_, "K1p@z", "/opt/daro/bin"), std::nullopt);
+  EXPECT_EQ(CreateDefaultHome(home_, "K1p@z"), std::nullopt);
 
-  const std::pair<const char*, const char*> launchers[] = {
+  const std::pair<const char*, const char*> stubs[] = {
       {"DARO/DARO.EXE", "daro"},
       {"COMMAND.COM", "daro-command"},
       {"QUEUE/KIPA.EXE", "kipa"},
       {"UTIL/TELO.EXE", "telo"},
   };
-  for (const auto& [onDrive, program] : launchers) {
+  for (const auto& [onDrive, program] : stubs) {
     fs::path file = DriveC() / onDrive;
     EXPECT_FALSE(fs::is_symlink(file)) << file;
-    EXPECT_EQ(FileContents(file),
-              "#!/bin/sh\nexec \"/opt/daro/bin/" + std::string(program) + "\" \"$@\"\n");
-    EXPECT_EQ(FileMode(file), 0755u) << file;
+    EXPECT_EQ(FileContents(file), "daro-program " + std::string(program) + "\n");
+    EXPECT_EQ(FileMode(file), 0644u) << file;
   }
   EXPECT_EQ(FileContents(DriveC() / "QUEUE/JOBQ.BAT"),
             "ECHO OFF\r\n"
@@ -142,7 +140,7 @@ void ExpectEntries(const fs::path& driveC, const std::string& menuName,
 }
 
 TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
-  ASSERT_EQ(CreateDefaultHome(home_, "K1p@z", "/opt/daro/bin"), std::nullopt);
+  ASSERT_EQ(CreateDefaultHome(home_, "K1p@z"), std::nullopt);
   using state::CommandClass;
   ExpectEntries(DriveC(), "MAIN.MNU",
                 {{1, CommandClass::kBatchFile, "UTIL/LOOK.BAT"},
@@ -175,7 +173,7 @@ TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
 }
 
 TEST_F(DefaultHomeTest, GeneratesACodeWhenNoneIsGiven) {
-  auto code = CreateDefaultHome(home_, std::nullopt, "/opt/daro/bin");
+  auto code = CreateDefaultHome(home_, std::nullopt);
   ASSERT_TRUE(code);
   ASSERT_EQ(code->size(), 5u);
   for (char c : *code) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << *code;
@@ -183,39 +181,22 @@ TEST_F(DefaultHomeTest, GeneratesACodeWhenNoneIsGiven) {
 }
 
 TEST_F(DefaultHomeTest, RefusesAHomeThatExists) {
-  ASSERT_EQ(CreateDefaultHome(home_, "AAAAA", "/bin"), std::nullopt);
+  ASSERT_EQ(CreateDefaultHome(home_, "AAAAA"), std::nullopt);
   std::string before = FileContents(home_ / "machine.toml");
-  EXPECT_THROW(CreateDefaultHome(home_, "BBBBB", "/bin"), pc::MachineHomeError);
+  EXPECT_THROW(CreateDefaultHome(home_, "BBBBB"), pc::MachineHomeError);
   EXPECT_EQ(FileContents(home_ / "machine.toml"), before);
 }
 
 TEST_F(DefaultHomeTest, RefusesABadCodeBeforeWritingAnything) {
   for (const char* code : {"ABCD", "AB CD", "ABCDEF"}) {
     try {
-      CreateDefaultHome(home_, code, "/bin");
+      CreateDefaultHome(home_, code);
       ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& error) {
       EXPECT_EQ(std::string(error.what()).find(code), std::string::npos);
     }
   }
   EXPECT_FALSE(fs::exists(home_));
-}
-
-TEST_F(DefaultHomeTest, LaunchersRunTheInstalledProgramWithTheirArguments) {
-  // A directory name that a careless shell quoting would break.
-  fs::path binDir = root_.path() / "bin \"$HOME\" `x` \\";
-  fs::create_directories(binDir);
-  { std::ofstream(binDir / "telo") << "#!/bin/sh\necho \"telo:$1:$2\"\n"; }
-  fs::permissions(binDir / "telo", fs::perms::owner_all);
-  CreateDefaultHome(home_, "AAAAA", binDir);
-
-  std::string command = "'" + (DriveC() / "UTIL/TELO.EXE").string() + "' 9 'a b'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[256] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
-  EXPECT_EQ(::pclose(pipe), 0);
-  EXPECT_EQ(std::string(line), "telo:9:a b\n");
 }
 
 struct KipaRun {
@@ -276,7 +257,7 @@ TEST_F(DefaultHomeTest, CommandLineShowsAGeneratedCodeOnce) {
 }
 
 TEST_F(DefaultHomeTest, PlainInitUsesDaroHome) {
-  ASSERT_EQ(CreateDefaultHome(home_, "AAAAA", "/bin"), std::nullopt);
+  ASSERT_EQ(CreateDefaultHome(home_, "AAAAA"), std::nullopt);
   {
     pc::StateFile resident = pc::MachineHome(home_).OpenResident();
     resident.bytes()[1] = 1;  // somebody signed on

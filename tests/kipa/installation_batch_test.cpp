@@ -79,7 +79,7 @@ TEST(InstallationBatchTest, AMissingLocationGivesNoBatchARefusedOneIsAnError) {
 // `kipa init` on the default machine home, which the last session left with jobs queued.
 class InstallationBatchInitTest : public ::testing::Test {
  protected:
-  void SetUp() override { CreateDefaultHome(home_, "K1p@z", "/opt/daro/bin"); }
+  void SetUp() override { CreateDefaultHome(home_, "K1p@z"); }
   fs::path BatchFile() const { return home_ / "drives/C/QUEUE/JOBQ.BAT"; }
   void SetEnvironment(const std::string& from, const std::string& to) {
     fs::path toml = home_ / "machine.toml";

@@ -27,7 +27,7 @@ constexpr std::chrono::milliseconds kNow{5'000'000};
 class ShellStartGateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CreateDefaultHome(dir_, "K1p@z", "/opt/daro/bin");
+    CreateDefaultHome(dir_, "K1p@z");
     opened_ = home_.Open();
     dos_ = std::make_unique<pc::DosState>(opened_->dos.bytes());
     drives_ = std::make_unique<pc::Drives>(opened_->config, *dos_);

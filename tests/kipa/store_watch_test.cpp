@@ -24,7 +24,7 @@ constexpr std::uint8_t kUntouched = 0x77;  // a status no fill writes
 class StoreWatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CreateDefaultHome(homeDir_, "ABCDE", "/opt/daro/bin");
+    CreateDefaultHome(homeDir_, "ABCDE");
     WriteText("[[message]]\nrecord = \n");
     std::ostringstream out, err;
     ASSERT_EQ(

@@ -19,7 +19,7 @@ namespace layout = pc::resident;
 // A machine home made as `kipa init --default` makes it, on 22 December 2026 at 10:00.
 class TeloCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override { kipa::CreateDefaultHome(homeDir_, "ABCDE", "/opt/daro/bin"); }
+  void SetUp() override { kipa::CreateDefaultHome(homeDir_, "ABCDE"); }
 
   int Telo(const std::vector<std::string>& args) {
     out_.str("");
