@@ -25,12 +25,12 @@ class Painter {
              StyleOf(cells[end]) == style) {
         ++end;
       }
+      MoveTo(cells[first]);
       if (current_ != style) {
         out_ += current_ ? SgrChange(*current_, style, how_.context.palette)
                          : SgrForStyle(style, how_.context.palette);
         current_ = style;
       }
-      MoveTo(cells[first]);
       WriteRun(cells[first], static_cast<int>(end - first));
       first = end;
     }
@@ -89,9 +89,15 @@ class Painter {
 
   void WriteRun(int first, int length) {
     std::string glyph = Glyph(first);
-    std::string repeat = Csi(length - 1, 'b');
-    if (how_.canRepeat && length > 1 && repeat.size() < glyph.size() * (length - 1)) {
+    // Some terminals take a repeat that ends next to the last column to have reached it, and
+    // wrap the glyph after it: the run's cell there is written as it is.
+    int last = (first + length - 1) % kColumns;
+    int literal = last == kColumns - 2 ? 1 : 0;
+    int repeated = length - 1 - literal;
+    std::string repeat = Csi(repeated, 'b');
+    if (how_.canRepeat && repeated > 0 && repeat.size() < glyph.size() * repeated) {
       out_ += glyph + repeat;
+      for (int i = 0; i < literal; ++i) out_ += glyph;
     } else {
       for (int i = 0; i < length; ++i) out_ += glyph;
     }
