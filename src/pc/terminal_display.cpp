@@ -174,7 +174,8 @@ void TerminalDisplay::PaintCursesPage(const VideoMemory& video, int page) {
 CellPicture TerminalDisplay::ClearedPicture(const CellPicture& picture, const PaintStyle& how,
                                             std::string& out) {
   // Erasing in the look of the most common blank leaves only the other cells to write, where
-  // the terminal erases in the background in force and that look is a plain one.
+  // the terminal erases in the background in force, that look is a plain one and the page is
+  // the whole screen (beyond it, a larger terminal stays in curses' plain colours).
   std::array<int, 256> blanks{};
   for (Cell cell : picture) {
     if (cell.character == ' ') ++blanks[cell.attribute];
@@ -183,8 +184,9 @@ CellPicture TerminalDisplay::ClearedPicture(const CellPicture& picture, const Pa
   Cell blank{' ', static_cast<std::uint8_t>(most - blanks.begin())};
   TerminalStyle style = StyleForAttribute(blank.attribute, how.context);
   CellPicture cleared;
-  if (*most > 0 && backColourErase_ && how.context.palette != TerminalPalette::kMonochrome &&
-      !style.reverse) {
+  bool wholeScreen = LINES == kRows && COLS == kColumns;
+  if (*most > 0 && wholeScreen && backColourErase_ &&
+      how.context.palette != TerminalPalette::kMonochrome && !style.reverse) {
     out += SgrForStyle(style, how.context.palette) + "\x1b[H\x1b[2J";
     cursesStyle_ = style;
     cleared.fill(blank);

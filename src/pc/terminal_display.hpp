@@ -2,9 +2,11 @@
 // Video memory shown on the terminal. Page 0 is the terminal's normal screen, the DOS screen:
 // the command processor keeps page 0 as the jobs left it, so the normal screen already shows
 // it when the shell starts; only the cells that change are written to it (at the top left of a
-// terminal larger than 80 x 25, where it is painted in full first). Pages 1..3 are shown
-// through curses on the alternate screen, which is entered the first time one of them is
-// shown, so a program that never leaves page 0 never starts curses.
+// terminal larger than 80 x 25, where it is painted in full first). Pages 1..3 are shown on
+// the alternate screen, which curses enters the first time one of them is shown, so a program
+// that never leaves page 0 never starts curses. Curses clears, draws the notice of a terminal
+// too small and sets the cursor's visibility; the cells of every page are written by the cell
+// painter, which writes fewer bytes than curses does for the same change.
 
 #include <array>
 #include <cstdint>
