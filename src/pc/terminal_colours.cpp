@@ -121,4 +121,24 @@ std::string SgrForStyle(const TerminalStyle& style, TerminalPalette palette) {
   return sgr + 'm';
 }
 
+std::string SgrChange(const TerminalStyle& from, const TerminalStyle& to, TerminalPalette palette) {
+  std::string parameters;
+  auto add = [&](int number) {
+    if (!parameters.empty()) parameters += ';';
+    parameters += std::to_string(number);
+  };
+  // 22, 25 and 27 end bold, blink and reverse alone, where a reset would end the colours too.
+  if (from.bold != to.bold) add(to.bold ? 1 : 22);
+  if (from.blink != to.blink) add(to.blink ? 5 : 25);
+  if (from.reverse != to.reverse) add(to.reverse ? 7 : 27);
+  if (palette != TerminalPalette::kMonochrome) {
+    auto colour = [](int ansi, int normalBase, int brightBase) {
+      return ansi < 8 ? normalBase + ansi : brightBase + ansi - 8;
+    };
+    if (from.foreground != to.foreground) add(colour(to.foreground, 30, 90));
+    if (from.background != to.background) add(colour(to.background, 40, 100));
+  }
+  return parameters.empty() ? std::string() : "\x1b[" + parameters + 'm';
+}
+
 }  // namespace pc

@@ -41,5 +41,7 @@ TerminalStyle StyleForAttribute(std::uint8_t attribute, AttributeContext context
 
 // The SGR sequence that sets `style` from any previous state (it begins with a reset).
 std::string SgrForStyle(const TerminalStyle& style, TerminalPalette palette);
+// The shortest SGR sequence that turns `from` into `to`: only what differs; empty when nothing.
+std::string SgrChange(const TerminalStyle& from, const TerminalStyle& to, TerminalPalette palette);
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "pc/cell_painter.hpp"
 #include "pc/cp437.hpp"
 #include "pc/key_decoder.hpp"
 
@@ -28,23 +29,11 @@ constexpr std::string_view kPlainRestore = "\x1b[0m\x1b[?25h";
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
 
-std::string CursorPosition(int row, int column) {
-  return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
-}
-
 // A terminfo string capability, or empty where the terminal has none.
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
-}
-
-attr_t CursesAttributes(const TerminalStyle& style) {
-  attr_t attributes = A_NORMAL;
-  if (style.bold) attributes |= A_BOLD;
-  if (style.blink) attributes |= A_BLINK;
-  if (style.reverse) attributes |= A_REVERSE;
-  return attributes;
 }
 
 // Where a cell of page 0 stands in the picture of what the normal screen shows.
@@ -59,14 +48,7 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session, const VideoMemory& vi
   session_.SetRestoreSequence(kPlainRestore);
   session_.SetScreenOwner([this] { LeaveForChild(); }, [this] { ResumeFromChild(); });
   TerminalSize size = session_.Size();
-  if (size.rows == kRows && size.columns == kColumns) {
-    pageZeroShown_.emplace();
-    for (int row = 0; row < kRows; ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        (*pageZeroShown_)[ShownIndex(row, column)] = video.Read(0, row, column);
-      }
-    }
-  }
+  if (size.rows == kRows && size.columns == kColumns) pageZeroShown_ = Picture(video, 0);
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -114,35 +96,17 @@ void TerminalDisplay::ShowPageZero(const VideoMemory& video) {
 
 void TerminalDisplay::PaintPageZeroChanges(const VideoMemory& video) {
   TerminalPalette palette = PageZeroPalette();
-  AttributeContext context = Context(video, palette);
   std::string out;
   if (!pageZeroShown_) {
     out = "\x1b[0m\x1b[H\x1b[2J";
     pageZeroShown_.emplace();
     pageZeroShown_->fill(Cell{0, 0});  // no cell is taken to be shown
   }
-  std::optional<TerminalStyle> current;
-  for (int row = 0; row < kRows; ++row) {
-    bool inPlace = false;  // the terminal's cursor stands at the next cell of this row
-    for (int column = 0; column < kColumns; ++column) {
-      Cell cell = video.Read(0, row, column);
-      Cell& shown = (*pageZeroShown_)[ShownIndex(row, column)];
-      if (cell == shown) {
-        inPlace = false;
-        continue;
-      }
-      if (!inPlace) out += CursorPosition(row, column);
-      TerminalStyle style = StyleForAttribute(cell.attribute, context);
-      if (style != current) out += SgrForStyle(style, palette);
-      current = style;
-      AppendGlyph(out, cell.character);
-      shown = cell;
-      inPlace = true;
-    }
-  }
-  if (current) out += "\x1b[0m";
+  std::optional<TerminalStyle> last =
+      PaintChanges(Picture(video, 0), *pageZeroShown_, HowToPaint(video, palette), {}, out);
+  if (last) out += "\x1b[0m";
   // Where page 0's cursor stands; after the last column the terminal's cursor waits to wrap.
-  out += CursorPosition(video.CursorRow(0), video.CursorColumn(0));
+  out += CursorTo(video.CursorRow(0), video.CursorColumn(0));
   session_.Write(out);
 }
 
@@ -167,19 +131,29 @@ void TerminalDisplay::ShowOnCurses(const VideoMemory& video, int page) {
                  COLS};
   if (!redrawDue_ && now == shown_) return;
   bool sizeChanged = now.rows != shown_.rows || now.columns != shown_.columns;
-  if (redrawDue_) clearok(curscr, TRUE);
-  if (redrawDue_ || sizeChanged) werase(stdscr);
+  bool redrawDue = redrawDue_;
+  if (redrawDue || sizeChanged) werase(stdscr);
   redrawDue_ = false;
 
   CursorLook before = cursorLook_;
-  if (LINES < kRows || COLS < kColumns) {
-    DrawSizeNotice(LINES, COLS);
-  } else {
-    DrawPage(video, page);
+  bool pageFits = LINES >= kRows && COLS >= kColumns;
+  if (!pageFits) DrawSizeNotice(LINES, COLS);
+  if (!pageFits || redrawDue || sizeChanged) {
+    // Curses clears or draws over the page; it takes the terminal to be in its own plain
+    // colours, and the cursor where its last output left it, which the page's cells (written
+    // here, not through curses) have moved: clearing the whole screen sets both right again.
+    if (cursesStyle_) session_.Write("\x1b[0m");
+    cursesStyle_.reset();
+    cursesShown_.reset();
+    clearok(curscr, TRUE);
+    leaveok(stdscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+  if (pageFits) {
+    PaintCursesPage(video, page);
     PlaceCursor(video, page);
   }
-  wnoutrefresh(stdscr);
-  doupdate();
   // After curses' own output, which may have reset the cursor's style with its visibility.
   if (cursorLook_ != before && !setCursorStyle_.empty() && cursorLook_ != CursorLook::kHidden) {
     int style = cursorLook_ == CursorLook::kBlock ? kBlinkingBlock : kBlinkingUnderline;
@@ -188,31 +162,41 @@ void TerminalDisplay::ShowOnCurses(const VideoMemory& video, int page) {
   shown_ = now;
 }
 
-void TerminalDisplay::DrawPage(const VideoMemory& video, int page) {
-  AttributeContext context = Context(video, cursesPalette_);
-  // Attribute -> (curses attributes, colour pair), worked out for the attributes in use only,
-  // so that no colour pair is allocated for nothing.
-  std::array<std::optional<std::pair<attr_t, int>>, 256> looks;
-  for (int row = 0; row < kRows; ++row) {
-    std::array<cchar_t, kColumns> line{};
-    for (int column = 0; column < kColumns; ++column) {
-      Cell cell = video.Read(page, row, column);
-      auto& look = looks[cell.attribute];
-      if (!look) {
-        TerminalStyle style = StyleForAttribute(cell.attribute, context);
-        int pair = 0;
-        if (cursesPalette_ != TerminalPalette::kMonochrome) {
-          pair = std::max(alloc_pair(style.foreground, style.background), 0);
-        }
-        look = std::make_pair(CursesAttributes(style), pair);
-      }
-      wchar_t text[2] = {asciiGlyphs_ ? static_cast<wchar_t>(Cp437ToAscii(cell.character))
-                                      : static_cast<wchar_t>(Cp437ToUnicode(cell.character)),
-                         L'\0'};
-      setcchar(&line[column], text, look->first, 0, &look->second);
-    }
-    mvwadd_wchnstr(stdscr, row, 0, line.data(), kColumns);
+void TerminalDisplay::PaintCursesPage(const VideoMemory& video, int page) {
+  CellPicture picture = Picture(video, page);
+  PaintStyle how = HowToPaint(video, cursesPalette_);
+  std::string out;
+  if (!cursesShown_) cursesShown_ = ClearedPicture(picture, how, out);
+  cursesStyle_ = PaintChanges(picture, *cursesShown_, how, cursesStyle_, out);
+  session_.Write(out);
+}
+
+CellPicture TerminalDisplay::ClearedPicture(const CellPicture& picture, const PaintStyle& how,
+                                            std::string& out) {
+  // Erasing in the look of the most common blank leaves only the other cells to write, where
+  // the terminal erases in the background in force, that look is a plain one and the page is
+  // the whole screen (beyond it, a larger terminal stays in curses' plain colours).
+  std::array<int, 256> blanks{};
+  for (Cell cell : picture) {
+    if (cell.character == ' ') ++blanks[cell.attribute];
   }
+  auto most = std::max_element(blanks.begin(), blanks.end());
+  Cell blank{' ', static_cast<std::uint8_t>(most - blanks.begin())};
+  TerminalStyle style = StyleForAttribute(blank.attribute, how.context);
+  CellPicture cleared;
+  bool wholeScreen = LINES == kRows && COLS == kColumns;
+  if (*most > 0 && wholeScreen && backColourErase_ &&
+      how.context.palette != TerminalPalette::kMonochrome && !style.reverse) {
+    out += SgrForStyle(style, how.context.palette) + "\x1b[H\x1b[2J";
+    cursesStyle_ = style;
+    cleared.fill(blank);
+  } else {
+    // What the screen shows is not known: every cell differs from what it should show.
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+      cleared[i] = {picture[i].character, static_cast<std::uint8_t>(~picture[i].attribute)};
+    }
+  }
+  return cleared;
 }
 
 void TerminalDisplay::DrawSizeNotice(int rows, int columns) {
@@ -233,8 +217,10 @@ void TerminalDisplay::PlaceCursor(const VideoMemory& video, int page) {
   CursorLook look = shape.startLine >= 8   ? CursorLook::kHidden
                     : shape.startLine <= 4 ? CursorLook::kBlock
                                            : CursorLook::kUnderline;
-  wmove(stdscr, std::clamp(video.CursorRow(page), 0, kRows - 1),
-        std::clamp(video.CursorColumn(page), 0, kColumns - 1));
+  if (look != CursorLook::kHidden) {
+    session_.Write(CursorTo(std::clamp(video.CursorRow(page), 0, kRows - 1),
+                            std::clamp(video.CursorColumn(page), 0, kColumns - 1)));
+  }
   if (look == cursorLook_) return;
   if (look == CursorLook::kHidden) {
     curs_set(0);
@@ -287,6 +273,8 @@ void TerminalDisplay::StartCurses() {
     start_color();
     cursesPalette_ = PaletteForColours(COLORS);
   }
+  canRepeat_ = !Capability("rep").empty();
+  backColourErase_ = tigetflag("bce") > 0;
   setCursorStyle_ = Capability("Ss");
   resetCursorStyle_ = Capability("Se");
 }
@@ -300,6 +288,9 @@ void TerminalDisplay::LeaveCurses() {
   if (!inCurses_) return;
   std::string out(kKeypadNumericMode);
   if (!setCursorStyle_.empty()) out += resetCursorStyle_;
+  if (cursesStyle_) out += "\x1b[0m";
+  cursesStyle_.reset();
+  cursesShown_.reset();
   session_.Write(out);
   endwin();
   inCurses_ = false;
@@ -340,6 +331,7 @@ TerminalPalette TerminalDisplay::PageZeroPalette() {
     pageZeroPalette_ = TerminalPalette::kEight;
     if (setupterm(nullptr, session_.fd(), &error) == OK) {
       pageZeroPalette_ = PaletteForColours(tigetnum("colors"));
+      canRepeat_ = !Capability("rep").empty();
       del_curterm(cur_term);
     }
   }
@@ -352,6 +344,21 @@ void TerminalDisplay::AppendGlyph(std::string& out, std::uint8_t byte) {
   } else {
     AppendUtf8(out, Cp437ToUnicode(byte));
   }
+}
+
+PaintStyle TerminalDisplay::HowToPaint(const VideoMemory& video, TerminalPalette palette) {
+  return {Context(video, palette), canRepeat_,
+          [this](std::string& out, std::uint8_t byte) { AppendGlyph(out, byte); }};
+}
+
+CellPicture TerminalDisplay::Picture(const VideoMemory& video, int page) {
+  CellPicture picture;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      picture[ShownIndex(row, column)] = video.Read(page, row, column);
+    }
+  }
+  return picture;
 }
 
 AttributeContext TerminalDisplay::Context(const VideoMemory& video, TerminalPalette palette) const {

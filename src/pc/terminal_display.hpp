@@ -2,9 +2,11 @@
 // Video memory shown on the terminal. Page 0 is the terminal's normal screen, the DOS screen:
 // the command processor keeps page 0 as the jobs left it, so the normal screen already shows
 // it when the shell starts; only the cells that change are written to it (at the top left of a
-// terminal larger than 80 x 25, where it is painted in full first). Pages 1..3 are shown
-// through curses on the alternate screen, which is entered the first time one of them is
-// shown, so a program that never leaves page 0 never starts curses.
+// terminal larger than 80 x 25, where it is painted in full first). Pages 1..3 are shown on
+// the alternate screen, which curses enters the first time one of them is shown, so a program
+// that never leaves page 0 never starts curses. Curses clears, draws the notice of a terminal
+// too small and sets the cursor's visibility; the cells of every page are written by the cell
+// painter, which writes fewer bytes than curses does for the same change.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/cell_painter.hpp"
 #include "pc/display.hpp"
 #include "pc/terminal_colours.hpp"
 #include "pc/terminal_session.hpp"
@@ -58,7 +61,8 @@ class TerminalDisplay final : public Display {
   void PaintPageZeroChanges(const VideoMemory& video);
   void SetPageZeroCursor(bool visible);
   void ShowOnCurses(const VideoMemory& video, int page);
-  void DrawPage(const VideoMemory& video, int page);
+  void PaintCursesPage(const VideoMemory& video, int page);
+  CellPicture ClearedPicture(const CellPicture& picture, const PaintStyle& how, std::string& out);
   void DrawSizeNotice(int rows, int columns);
   void PlaceCursor(const VideoMemory& video, int page);
   void EnterCurses();
@@ -72,6 +76,8 @@ class TerminalDisplay final : public Display {
   TerminalPalette PageZeroPalette();
   void AppendGlyph(std::string& out, std::uint8_t byte);
   AttributeContext Context(const VideoMemory& video, TerminalPalette palette) const;
+  PaintStyle HowToPaint(const VideoMemory& video, TerminalPalette palette);
+  static CellPicture Picture(const VideoMemory& video, int page);
   std::string CursesRestoreSequence() const;
 
   TerminalSession& session_;
@@ -87,13 +93,19 @@ class TerminalDisplay final : public Display {
   bool asciiGlyphs_ = false;     // one of the glyphs would not fit one cell: stand-ins instead
   std::string setCursorStyle_;   // DECSCUSR from terminfo (Ss), empty where there is none
   std::string resetCursorStyle_;
+  bool canRepeat_ = false;        // the terminal has REP
+  bool backColourErase_ = false;  // erasing fills with the background in force
 
   ShownState shown_;
+  // The alternate screen's cells and SGR state as the last page painted left them; nothing
+  // when curses may have drawn over them.
+  std::optional<CellPicture> cursesShown_;
+  std::optional<TerminalStyle> cursesStyle_;
   bool redrawDue_ = false;
   CursorLook cursorLook_ = CursorLook::kUnknown;
 
   // Page 0 as the normal screen shows it; nothing when that is not known.
-  std::optional<std::array<Cell, kRows * kColumns>> pageZeroShown_;
+  std::optional<CellPicture> pageZeroShown_;
   std::optional<bool> pageZeroCursorVisible_;
 };
 

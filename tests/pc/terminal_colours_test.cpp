@@ -68,6 +68,13 @@ TEST(TerminalColours, SgrSequences) {
   EXPECT_EQ(SgrForStyle({7, 12}, k16), "\x1b[0;37;104m");
   EXPECT_EQ(SgrForStyle({3, 4, true, true}, k8), "\x1b[0;1;5;33;44m");
   EXPECT_EQ(SgrForStyle({7, 0, false, false, true}, kMono), "\x1b[0;7m");
+  // From one look to the next: only what differs, each attribute ended on its own.
+  EXPECT_EQ(SgrChange({15, 4}, {15, 4}, k16), "");
+  EXPECT_EQ(SgrChange({11, 4}, {4, 4}, k16), "\x1b[34m");
+  EXPECT_EQ(SgrChange({7, 4}, {4, 7}, k16), "\x1b[34;47m");
+  EXPECT_EQ(SgrChange({3, 4, true, true}, {3, 4}, k8), "\x1b[22;25m");
+  EXPECT_EQ(SgrChange({7, 0}, {7, 0, true, false, true}, kMono), "\x1b[1;7m");
+  EXPECT_EQ(SgrChange({7, 0, false, false, true}, {1, 2}, kMono), "\x1b[27m");
 }
 
 TEST(TerminalColours, PaletteFromTheColourCount) {

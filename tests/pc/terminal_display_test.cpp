@@ -168,7 +168,7 @@ TEST(TerminalDisplay, PageZeroIsPaintedCellByCellWithoutCurses) {
     display.Show(screen.video);
   });
   ASSERT_TRUE(Exited(run)) << run.status;
-  EXPECT_NE(run.output.find("\x1b[4;1H\x1b[0;93;41mDOS▒\x1b[0m\x1b[6;3H"), std::string::npos)
+  EXPECT_NE(run.output.find("\x1b[4H\x1b[0;93;41mDOS▒\x1b[0m\x1b[6;3H"), std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("KEPT"), std::string::npos);
   EXPECT_EQ(run.output.find("\x1b[2J"), std::string::npos) << "repainted what was in sync";
