@@ -152,15 +152,19 @@ def peak_memory_kib(pid):
     return status_field(pid, "VmHWM")
 
 
-def floor_program(scratch):
-    """Builds the bare ncursesw program of bench/ (one 80 x 25 screen, then a key ends it) into
-    `scratch` and returns its path."""
-    output = os.path.join(scratch, "ncurses_floor")
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "ncursesw"], check=True,
-                           capture_output=True, text=True).stdout.split()
-    subprocess.run(["cc", "-O2", "-o", output, os.path.join(BENCH_DIR, "ncurses_floor.c")] + flags,
+def build_c_program(scratch, name, flags=()):
+    """Builds bench/NAME.c into `scratch` with cc and returns the program's path."""
+    output = os.path.join(scratch, name)
+    subprocess.run(["cc", "-O2", "-o", output, os.path.join(BENCH_DIR, name + ".c")] + list(flags),
                    check=True)
     return output
+
+
+def floor_program(scratch):
+    """The bare ncursesw program of bench/: one 80 x 25 screen, then a key ends it."""
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "ncursesw"], check=True,
+                           capture_output=True, text=True).stdout.split()
+    return build_c_program(scratch, "ncurses_floor", flags)
 
 
 def make_home(bin_dir, home):
