@@ -27,7 +27,8 @@ import tempfile
 import time
 from collections import defaultdict
 
-from terminal_run import Program, command_name, cpu_ns, make_home, poke, process_tree
+from terminal_run import (Program, command_name, cpu_ns, make_home, poke, process_tree,
+                          terminal_environment)
 
 SIGNED_ON_USER = 1
 ENTER_ALT = b"\x1b[?1049h"
@@ -54,8 +55,8 @@ def machine_home(bin_dir, scratch):
 
 
 def start_session(bin_dir, home):
-    env = {k: v for k, v in os.environ.items() if k != "DARO_SESSION"}
-    env.update(DARO_HOME=home, TERM=os.environ.get("TERM", "xterm-256color"))
+    env = terminal_environment(DARO_HOME=home)
+    env.pop("DARO_SESSION", None)
     command = os.path.join(bin_dir, "daro-command")
     session = Program("session", [command, "/C", "C:\\QUEUE\\JOBQ.BAT"], env)
     session.read_frame(lambda s: ENTER_ALT in s and MENU_SHOWN in s)

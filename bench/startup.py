@@ -5,11 +5,14 @@ ncursesw program (bench/ncurses_floor.c, built here with cc: one 80 x 25 screen,
 
 Time to the first frame: from just before the fork of the program to the last byte of its first
 full screen (its output is read as it comes; the frame's end is the last byte before the output is
-quiet for a while, a wait that is not counted). Peak memory: the largest VmHWM among the measured
+quiet for a while, a wait that is not counted) and its bytes. Peak memory: the largest VmHWM among the measured
 program's processes, read once the frame is on the screen (VmHWM starts afresh at execve, so the
 harness's own memory is not in it). Prints the medians and DARO's ratio to the floor.
 
-usage: bench/startup.py [--runs N] [--bin DIR] [--scenario NAME]
+usage: bench/startup.py [--runs N] [--bin DIR] [--scenario NAME] [--menu-entries N]
+  --menu-entries N  DARO's main menu made of N entries of 30 characters, and the references'
+                    menus of the same N entries (dialog, whiptail); without it DARO's default
+                    main menu, and references of 7 entries of 30 characters
   start         the shell, nobody signed on, the message queue up to date: to the clock screen
                 (the default)
   menu-intact   the shell, user 1 signed on: to the main menu, page 1 intact from the run before
@@ -23,6 +26,7 @@ import os
 import shutil
 import signal
 import statistics
+import subprocess
 import sys
 import tempfile
 
@@ -36,6 +40,7 @@ F10 = b"\x1b[21~"
 CLOCK_SHOWN = "F1 \u25c4".encode()  # the clock screen's key line
 MENU_SHOWN = b"Command"
 FLOOR_SHOWN = b"Press a key"
+DEFAULT_MENU_ENTRIES = 7  # as many as the default main menu has
 
 
 class Measured:
@@ -45,13 +50,14 @@ class Measured:
     def __init__(self, name, argv, env, shown, end, prepare=lambda: None):
         self.name, self.argv, self.env, self.shown, self.end = name, argv, env, shown, end
         self.prepare = prepare
-        self.times, self.memory, self.codes = [], [], set()
+        self.times, self.memory, self.bytes, self.codes = [], [], [], set()
 
     def run_once(self):
         self.prepare()
         program = Program(self.name, self.argv, self.env)
         frame = program.read_frame(lambda seen: self.shown in seen)
         self.times.append((frame - program.started) * 1000)
+        self.bytes.append(program.bytes)
         self.memory.append(max(peak_memory_kib(pid) for pid in process_tree(program.pid)) / 1024)
         self.codes.add(program.finish(self.end))
 
@@ -87,21 +93,50 @@ def daro_measured(bin_dir, home, scenario):
                     MENU_SHOWN if menu else CLOCK_SHOWN, end, prepare)
 
 
-def dialog_measured():
+def entry_title(number):
+    return ("Menu entry %02d " % number).ljust(30, ".")
+
+
+def main_menu(bin_dir, home, entries, scratch):
+    """Makes the home's main menu one of `entries` entries of 30 characters."""
+    text = os.path.join(scratch, "main.txt")
+    with open(text, "w") as f:
+        for number in range(1, entries + 1):
+            f.write('%d 9 "" "%s" "C:\\UTIL\\LOOK.BAT VER"\n' % (number, entry_title(number)))
+    subprocess.run([os.path.join(bin_dir, "daro"), "menu", "build", text,
+                    os.path.join(home, "drives/C/MENUS/MAIN.MNU")], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def reference_menus(entries):
+    """dialog and whiptail, where installed, with a menu of `entries` entries on 80 x 25."""
     items = []
-    for n in range(1, 11):
-        items += [str(n), "Menu entry number %d" % n]
-    argv = [shutil.which("dialog"), "--menu", "A menu of ten entries", "20", "60", "10"] + items
-    return Measured("dialog --menu", argv, terminal_environment(), b"Cancel",
-                    lambda p: p.send(b"\x1b\x1b"))
+    for number in range(1, entries + 1):
+        items += [str(number), entry_title(number)]
+    size = ["25", "80", str(min(entries, 16))]
+    references = []
+    if shutil.which("dialog"):
+        references.append(Measured("dialog --menu", ["dialog", "--menu", "Main menu"] + size + items,
+                                   terminal_environment(), b"Cancel",
+                                   lambda p: p.send(b"\x1b\x1b")))
+    if shutil.which("whiptail"):
+        references.append(Measured("whiptail --menu",
+                                   ["whiptail", "--menu", "Main menu"] + size + items,
+                                   terminal_environment(), b"<Cancel>",
+                                   lambda p: p.send(b"\x1b")))
+    for r in references:
+        r.argv[0] = shutil.which(r.argv[0])
+    return references
 
 
 def report(measured, floor):
-    print("%-16s %12s %12s %16s" % ("median of one", "first frame", "ratio", "peak memory"))
+    print("%-16s %12s %8s %14s %12s" % ("median of one", "first frame", "ratio", "peak memory",
+                                         "frame bytes"))
     for m in measured:
         time = statistics.median(m.times)
-        print("%-16s %9.2f ms %11.2fx %12.2f MiB" % (
-            m.name, time, time / statistics.median(floor.times), statistics.median(m.memory)))
+        print("%-16s %9.2f ms %7.2fx %10.2f MiB %12d" % (
+            m.name, time, time / statistics.median(floor.times), statistics.median(m.memory),
+            statistics.median(m.bytes)))
 
 
 def main():
@@ -112,25 +147,28 @@ def main():
     parser.add_argument("--bin", default=os.path.join(root, "build", "release"))
     parser.add_argument("--scenario", default="start",
                         choices=["start", "menu-intact", "menu-drawn", "session"])
+    parser.add_argument("--menu-entries", type=int, choices=range(1, 41), metavar="1..40")
     args = parser.parse_args()
     print("scenario: %s  runs: %d" % (args.scenario, args.runs))
-    report(*measure(args.bin, args.scenario, args.runs))
+    report(*measure(args.bin, args.scenario, args.runs, args.menu_entries))
 
 
-def measure(bin_dir, scenario, runs):
+def measure(bin_dir, scenario, runs, menu_entries=None):
     """Runs each program `runs` times, interleaved; returns them all and the floor."""
     with tempfile.TemporaryDirectory() as scratch:
         home = os.path.join(scratch, "home")
         make_home(bin_dir, home)
+        if menu_entries:
+            main_menu(bin_dir, home, menu_entries, scratch)
         floor = Measured("ncursesw floor", [floor_program(scratch)], terminal_environment(),
                          FLOOR_SHOWN, lambda p: p.send(b"q"))
         measured = [daro_measured(bin_dir, home, scenario), floor]
-        if shutil.which("dialog"):
-            measured.append(dialog_measured())
+        measured += reference_menus(menu_entries or DEFAULT_MENU_ENTRIES)
         for m in measured:
             m.run_once()  # the first start settles the files and the page cache
             m.times.clear()
             m.memory.clear()
+            m.bytes.clear()
         for _ in range(runs):
             for m in measured:
                 m.run_once()

@@ -21,8 +21,11 @@ CURSOR_ANSWER = b"\x1b[1;2R"  # as a terminal answers: one cell after the probe
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
+TERM = "xterm-256color"  # the same terminal for every run, whatever the caller's is
+
+
 def terminal_environment(**names):
-    return dict(os.environ, TERM=os.environ.get("TERM", "xterm-256color"), **names)
+    return dict(os.environ, TERM=TERM, **names)
 
 
 class Program:
