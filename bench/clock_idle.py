@@ -142,19 +142,25 @@ def wait_for_clocks(programs, timeout=10):
     return False
 
 
-def main():
-    args = parse_arguments(__doc__)
+def idle_costs(bin_dir, seconds, shell=False):
+    """Prints and returns, per program, CPU ms, wake-ups and bytes per second over `seconds`."""
     with tempfile.TemporaryDirectory() as scratch:
         home = os.path.join(scratch, "home")
-        make_home(args.bin, home)
-        start = daro if args.shell else daro_session
-        programs = [start("DARO" if args.shell else "DARO session", args.bin, home), tty_clock()]
-        if not wait_for_clocks(programs[:1]):
+        make_home(bin_dir, home)
+        start = daro if shell else daro_session
+        programs = [start("DARO" if shell else "DARO session", bin_dir, home), tty_clock()]
+        try:
+            if not wait_for_clocks(programs[:1]):
+                raise RuntimeError("DARO's clock screen did not come")
+            pump(programs, 1)  # the first second is start-up; the idle screen is measured after it
+            return measure(programs, seconds)
+        finally:
             stop_all(programs)
-            sys.exit("bench/clock_idle.py: DARO's clock screen did not come")
-        pump(programs, 1)  # the first second is start-up; the idle screen is measured after it
-        measure(programs, args.seconds)
-        stop_all(programs)
+
+
+def main():
+    args = parse_arguments(__doc__)
+    idle_costs(args.bin, args.seconds, args.shell)
 
 
 if __name__ == "__main__":

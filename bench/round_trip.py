@@ -122,6 +122,45 @@ def summary(times):
     return "median %.2f ms (min %.2f, max %.2f)" % (statistics.median(times), min(times), max(times))
 
 
+def measure(bin_dir, runs, split=0):
+    """The milliseconds of `runs` round trips, of as many `tsp -f true` (None without tsp) and
+    the results of `split` watched trips."""
+    with tempfile.TemporaryDirectory() as scratch:
+        tsp_env = dict(os.environ, TS_SOCKET=os.path.join(scratch, "tsp.socket"),
+                       TMPDIR=scratch) if shutil.which("tsp") else None
+        session = start_session(bin_dir, machine_home(bin_dir, scratch))
+        try:
+            round_trip(session)  # the first trip settles the files
+            if tsp_env:
+                tsp_round_trip(tsp_env)  # starts the server
+            times, tsp_times = [], []
+            for _ in range(runs):
+                times.append(round_trip(session))
+                if tsp_env:
+                    tsp_times.append(tsp_round_trip(tsp_env))
+            watched = []
+            if split:
+                watch = Watch(session)
+                watch.trip()  # the first look finds the processes that were there before
+                watched = [watch.trip() for _ in range(split)]
+        finally:
+            if tsp_env:
+                subprocess.run(["tsp", "-K"], env=tsp_env, stderr=subprocess.DEVNULL)
+            session.finish(lambda s: s.send(b"exit\r"))  # Caps Lock: EXIT
+    return times, tsp_times if tsp_env else None, watched
+
+
+def print_split(results):
+    print("watched, %d trips: %s; median per program:"
+          % (len(results), summary([r[0] for r in results])))
+    names = sorted({n for _, parts in results for n in parts})
+    print("  %-16s %9s %10s %10s" % ("program", "processes", "seen ms", "CPU ms"))
+    for name in names:
+        rows = [parts.get(name, [0, 0.0, 0.0]) for _, parts in results]
+        print("  %-16s %9g %10.2f %10.2f" % ((name,) + tuple(
+            statistics.median(r[i] for r in rows) for i in range(3))))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__,
@@ -130,44 +169,15 @@ def main():
     parser.add_argument("--split", type=int, default=0)
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
     args = parser.parse_args()
-
-    with tempfile.TemporaryDirectory() as scratch:
-        tsp_env = dict(os.environ, TS_SOCKET=os.path.join(scratch, "tsp.socket"),
-                       TMPDIR=scratch) if shutil.which("tsp") else None
-        session = start_session(args.bin, machine_home(args.bin, scratch))
-        try:
-            round_trip(session)  # the first trip settles the files
-            if tsp_env:
-                tsp_round_trip(tsp_env)  # starts the server
-            times, tsp_times = [], []
-            for _ in range(args.runs):
-                times.append(round_trip(session))
-                if tsp_env:
-                    tsp_times.append(tsp_round_trip(tsp_env))
-            print("DARO round trip, %d runs: %s" % (len(times), summary(times)))
-            if tsp_env:
-                print("tsp -f true,     %d runs: %s" % (len(tsp_times), summary(tsp_times)))
-                print("ratio: %.2fx" % (statistics.median(times) / statistics.median(tsp_times)))
-            else:
-                print("tsp -f true: not installed (apt-get install task-spooler)")
-            if args.split:
-                print_split(Watch(session), args.split)
-        finally:
-            if tsp_env:
-                subprocess.run(["tsp", "-K"], env=tsp_env, stderr=subprocess.DEVNULL)
-            session.finish(lambda s: s.send(b"exit\r"))  # Caps Lock: EXIT
-
-
-def print_split(watch, trips):
-    watch.trip()  # the first look finds the processes that were there before
-    results = [watch.trip() for _ in range(trips)]
-    print("watched, %d trips: %s; median per program:" % (trips, summary([r[0] for r in results])))
-    names = sorted({n for _, parts in results for n in parts})
-    print("  %-16s %9s %10s %10s" % ("program", "processes", "seen ms", "CPU ms"))
-    for name in names:
-        rows = [parts.get(name, [0, 0.0, 0.0]) for _, parts in results]
-        print("  %-16s %9g %10.2f %10.2f" % ((name,) + tuple(
-            statistics.median(r[i] for r in rows) for i in range(3))))
+    times, tsp_times, watched = measure(args.bin, args.runs, args.split)
+    print("DARO round trip, %d runs: %s" % (len(times), summary(times)))
+    if tsp_times:
+        print("tsp -f true,     %d runs: %s" % (len(tsp_times), summary(tsp_times)))
+        print("ratio: %.2fx" % (statistics.median(times) / statistics.median(tsp_times)))
+    else:
+        print("tsp -f true: not installed (apt-get install task-spooler)")
+    if watched:
+        print_split(watched)
 
 
 if __name__ == "__main__":
