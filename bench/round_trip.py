@@ -76,32 +76,35 @@ class Watch:
 
     def __init__(self, session):
         self.session = session
-        self.seen = {}  # pid -> [name, first seen, last seen, CPU ns at first sight, last CPU ns]
+        self.seen = {}  # pid -> [name, first seen, last seen, CPU ns]
 
     def look(self, now):
         for pid in process_tree(self.session.pid):
             cpu, name = cpu_ns(pid), command_name(pid)
-            entry = self.seen.setdefault(pid, [name, now, now, None, cpu])
+            entry = self.seen.setdefault(pid, [name, now, now, cpu])
             if name:
                 entry[0] = name
-            entry[2], entry[4] = now, max(cpu, entry[4])
+            entry[2], entry[3] = now, max(cpu, entry[3])
 
     def trip(self):
         """Returns the trip's milliseconds and, per name, [processes, wall ms, CPU ms]."""
         self.session.seen = b""
         start = time.monotonic()
         self.look(start)
-        before = {pid: e[4] for pid, e in self.seen.items()}
+        before = {pid: e[3] for pid, e in self.seen.items()}
         self.session.send(JOB)
+        deadline = start + 20
         while not (menu_back(self.session.seen) and
                    time.monotonic() - self.session.last_output > 0.05):
+            if self.session.ended or time.monotonic() > deadline:
+                raise RuntimeError("no main menu: %r" % self.session.seen[-300:])
             ready, _, _ = select.select([self.session.master], [], [], 0)
             if ready:
                 self.session.drain()
             self.look(time.monotonic())
         end = self.session.last_output
         parts = defaultdict(lambda: [0, 0.0, 0.0])
-        for pid, (name, first, last, _, cpu) in self.seen.items():
+        for pid, (name, first, last, cpu) in self.seen.items():
             if last < start:
                 continue
             part = parts[name]
