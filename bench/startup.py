@@ -1,24 +1,26 @@
 #!/usr/bin/env python3
-"""How fast DARO's first screen comes, and how much memory its processes hold then, beside a bare
-ncursesw program (bench/ncurses_floor.c, built here with cc: one 80 x 25 screen, then a key) and
-`dialog --menu` where installed, interleaved in one run, each on an 80 x 25 pseudo-terminal.
+"""How fast DARO's first screen comes, how many bytes it takes and how much memory DARO's
+processes hold then, beside a bare ncursesw program (bench/ncurses_floor.c, built here with cc:
+one 80 x 25 screen, then a key) and `dialog --menu` and `whiptail --menu` where installed,
+interleaved in one run, each on an 80 x 25 pseudo-terminal.
 
 Time to the first frame: from just before the fork of the program to the last byte of its first
-full screen (its output is read as it comes; the frame's end is the last byte before the output is
-quiet for a while, a wait that is not counted) and its bytes. Peak memory: the largest VmHWM among the measured
+full screen. The output is read as it comes; the frame ends with the last byte before the output
+is quiet for a while, a wait that is not counted. Peak memory: the largest VmHWM among the
 program's processes, read once the frame is on the screen (VmHWM starts afresh at execve, so the
-harness's own memory is not in it). Prints the medians and DARO's ratio to the floor.
+harness's own memory is not in it). Prints the medians and each one's ratio to the floor.
 
 usage: bench/startup.py [--runs N] [--bin DIR] [--scenario NAME] [--menu-entries N]
-  --menu-entries N  DARO's main menu made of N entries of 30 characters, and the references'
-                    menus of the same N entries (dialog, whiptail); without it DARO's default
-                    main menu, and references of 7 entries of 30 characters
+  --scenario:
   start         the shell, nobody signed on, the message queue up to date: to the clock screen
                 (the default)
   menu-intact   the shell, user 1 signed on: to the main menu, page 1 intact from the run before
   menu-drawn    the same with page 1 cleared before each start, so the menu is drawn in full
   session       `daro`, the whole session (command processor, loader, shell) on a home whose
                 message queue was last brought up to date yesterday: to the clock screen
+  --menu-entries N  DARO's main menu made of N entries of 30 characters, and the references'
+                menus of the same N entries; without it DARO's default main menu, and
+                references of 7 entries of 30 characters
 """
 import argparse
 import datetime
@@ -64,7 +66,9 @@ class Measured:
 
 def shell_environment(home, session):
     if session:  # the launcher sets up the machine's environment itself
-        return terminal_environment(DARO_HOME=home, DARO_SOUND="none")
+        env = terminal_environment(DARO_HOME=home, DARO_SOUND="none")
+        env.pop("DARO_SESSION", None)  # set, it would make `daro` the shell
+        return env
     # The environment the command processor gives DARO (the machine's [environment]).
     return terminal_environment(DARO_HOME=home, DARO_SESSION="1", DARO_SOUND="none",
                                 COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\", DSPEC="C:\\DARO\\",
@@ -139,20 +143,6 @@ def report(measured, floor):
             statistics.median(m.bytes)))
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--runs", type=int, default=30)
-    parser.add_argument("--bin", default=os.path.join(root, "build", "release"))
-    parser.add_argument("--scenario", default="start",
-                        choices=["start", "menu-intact", "menu-drawn", "session"])
-    parser.add_argument("--menu-entries", type=int, choices=range(1, 41), metavar="1..40")
-    args = parser.parse_args()
-    print("scenario: %s  runs: %d" % (args.scenario, args.runs))
-    report(*measure(args.bin, args.scenario, args.runs, args.menu_entries))
-
-
 def measure(bin_dir, scenario, runs, menu_entries=None):
     """Runs each program `runs` times, interleaved; returns them all and the floor."""
     with tempfile.TemporaryDirectory() as scratch:
@@ -176,6 +166,20 @@ def measure(bin_dir, scenario, runs, menu_entries=None):
             if len(m.codes) > 1:
                 print("%s: exit statuses %s" % (m.name, sorted(m.codes)), file=sys.stderr)
     return measured, floor
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--runs", type=int, default=30)
+    parser.add_argument("--bin", default=os.path.join(root, "build", "release"))
+    parser.add_argument("--scenario", default="start",
+                        choices=["start", "menu-intact", "menu-drawn", "session"])
+    parser.add_argument("--menu-entries", type=int, choices=range(1, 41), metavar="1..40")
+    args = parser.parse_args()
+    print("scenario: %s  runs: %d" % (args.scenario, args.runs))
+    report(*measure(args.bin, args.scenario, args.runs, args.menu_entries))
 
 
 if __name__ == "__main__":
