@@ -18,10 +18,8 @@ import time
 ROWS, COLUMNS = 25, 80
 CURSOR_QUERY = b"\x1b[6n"
 CURSOR_ANSWER = b"\x1b[1;2R"  # as a terminal answers: one cell after the probe
-BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
-
-
 TERM = "xterm-256color"  # the same terminal for every run, whatever the caller's is
+BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
 def terminal_environment(**names):
