@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What an idle clock costs: DARO's clock screen and Debian's `tty-clock -s`, side by side in the
-same run, each on its own 80 x 25 pseudo-terminal for --seconds (default 60). Prints, per second
-and for every process of each (DARO's whole session: the launcher, the command processor, the
+same run, each on its own 80 x 25 pseudo-terminal for --runs windows (default 1) of --seconds
+(default 60), one after the other. Prints the medians of the windows, per second and for every
+process of each (DARO's whole session: the launcher, the command processor, the
 shell): the CPU time from /proc/PID/task/TID/schedstat, the voluntary wake-ups (voluntary context
 switches: the times a process slept and was woken) and the bytes written to the terminal; and
 DARO's figures as a ratio to tty-clock's.
@@ -10,7 +11,8 @@ DARO runs as a whole session (`daro`) on a fresh machine home with nobody signed
 message queue marked up to date today, so it stays on the clock screen; with --shell, as the
 shell alone.
 
-usage: bench/clock_idle.py [--seconds N] [--bin DIR] [--shell]   (needs: apt-get install tty-clock)
+usage: bench/clock_idle.py [--seconds N] [--runs N] [--bin DIR] [--shell]
+(needs: apt-get install tty-clock)
 """
 import argparse
 import datetime
@@ -18,6 +20,7 @@ import os
 import select
 import shutil
 import signal
+import statistics
 import sys
 import tempfile
 import time
@@ -30,17 +33,22 @@ CLOCK_SHOWN = "F1 \u25c4".encode()  # the clock screen's key line
 SAMPLE_EVERY = 0.5  # seconds between looks at which processes there are
 
 
-def parse_arguments(description):
+def parse_arguments(description, add_options=lambda parser: None):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=description,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
-    parser.add_argument("--shell", action="store_true", help="DARO's shell alone, no session")
+    add_options(parser)
     args = parser.parse_args()
     if not shutil.which("tty-clock"):
         sys.exit("%s: tty-clock is needed (apt-get install tty-clock)" % sys.argv[0])
     return args
+
+
+def clock_options(parser):
+    parser.add_argument("--runs", type=int, default=1, help="windows of --seconds, medians")
+    parser.add_argument("--shell", action="store_true", help="DARO's shell alone, no session")
 
 
 def make_home(bin_dir, home):
@@ -105,23 +113,38 @@ class Costs:
         return cpu, wakeups, len(keys)
 
 
-def measure(programs, seconds):
-    """Prints the cost per second of each program over `seconds` of idling."""
+def window_costs(programs, seconds):
+    """Per program: CPU ms, wake-ups and bytes out per second over `seconds` of idling, and how
+    many processes it had."""
     bytes_before = {p.name: p.bytes for p in programs}
     costs = Costs(programs)
     pump(programs, seconds, costs.sample)
     costs.sample()
-    print("%-22s %10s %10s %12s %10s" % ("per second", "CPU ms", "wake-ups", "bytes out",
-                                          "processes"))
     rows = []
     for p in programs:
         cpu, wakeups, processes = costs.of(p)
-        rows.append((cpu / 1e6 / seconds, wakeups / seconds, (p.bytes - bytes_before[p.name]) / seconds))
-        print("%-22s %10.3f %10.2f %12.1f %10d" % ((p.name,) + rows[-1] + (processes,)))
+        rows.append((cpu / 1e6 / seconds, wakeups / seconds,
+                     (p.bytes - bytes_before[p.name]) / seconds, processes))
+    return rows
+
+
+def print_costs(programs, rows):
+    """Prints each program's costs and, for all but the last, their ratio to the last one's."""
+    print("%-22s %10s %10s %12s %10s" % ("per second", "CPU ms", "wake-ups", "bytes out",
+                                          "processes"))
+    for p, row in zip(programs, rows):
+        print("%-22s %10.3f %10.2f %12.1f %10d" % ((p.name,) + tuple(row)))
     reference = rows[-1]
     for p, row in zip(programs[:-1], rows):
         print("%-22s %10s %10s %12s" % ((p.name + " / " + programs[-1].name.split()[0],) + tuple(
-            "%.2fx" % (mine / theirs) if theirs else "-" for mine, theirs in zip(row, reference))))
+            "%.2fx" % (mine / theirs) if theirs else "-"
+            for mine, theirs in zip(row[:3], reference[:3]))))
+
+
+def measure(programs, seconds):
+    """Prints the cost per second of each program over `seconds` of idling."""
+    rows = window_costs(programs, seconds)
+    print_costs(programs, rows)
     return rows
 
 
@@ -142,8 +165,9 @@ def wait_for_clocks(programs, timeout=10):
     return False
 
 
-def idle_costs(bin_dir, seconds, shell=False):
-    """Prints and returns, per program, CPU ms, wake-ups and bytes per second over `seconds`."""
+def idle_costs(bin_dir, seconds, runs=1, shell=False):
+    """Prints and returns, per program, the medians of `runs` windows of `seconds`: CPU ms,
+    wake-ups and bytes per second, and the number of processes."""
     with tempfile.TemporaryDirectory() as scratch:
         home = os.path.join(scratch, "home")
         make_home(bin_dir, home)
@@ -153,14 +177,18 @@ def idle_costs(bin_dir, seconds, shell=False):
             if not wait_for_clocks(programs[:1]):
                 raise RuntimeError("DARO's clock screen did not come")
             pump(programs, 1)  # the first second is start-up; the idle screen is measured after it
-            return measure(programs, seconds)
+            windows = [window_costs(programs, seconds) for _ in range(runs)]
+            rows = [tuple(statistics.median(w[i][k] for w in windows) for k in range(4))
+                    for i in range(len(programs))]
+            print_costs(programs, rows)
+            return rows
         finally:
             stop_all(programs)
 
 
 def main():
-    args = parse_arguments(__doc__)
-    idle_costs(args.bin, args.seconds, args.shell)
+    args = parse_arguments(__doc__, clock_options)
+    idle_costs(args.bin, args.seconds, args.runs, args.shell)
 
 
 if __name__ == "__main__":
