@@ -40,12 +40,12 @@ def main():
         queue = daro("DARO message queue", args.bin, queue_home)
         programs = [queue, daro("DARO clock screen", args.bin, clock_home), tty_clock()]
         pump(programs, 1)
-        queue.output = b""
+        queue.seen = b""
         os.write(queue.master, F7)
         deadline = time.monotonic() + 5
-        while b"RECIPIENT" not in queue.output and time.monotonic() < deadline:
+        while b"RECIPIENT" not in queue.seen and time.monotonic() < deadline:
             pump(programs, 0.1)
-        if b"RECIPIENT" not in queue.output:
+        if b"RECIPIENT" not in queue.seen:
             stop_all(programs)
             sys.exit("bench/message_queue_idle.py: the message queue screen did not come")
         pump(programs, 1)  # the idle screen is measured from here

@@ -1,178 +1,186 @@
 #!/usr/bin/env python3
-"""The round trip of one job: from Enter on a command whose job is a program that exits at
-once, to the main menu back on the screen. Runs the whole loop (the command processor on
-JOBQ.BAT, DARO, the loader's check, the job, DARO again) in a pseudo-terminal on a fresh
-machine home and prints the median wall time of --runs round trips.
+"""The round trip of one job: from Enter on a command whose job is a program that exits at once
+(C:\\UTIL\\QUICK.EXE, a copy of /bin/true) to the main menu back on the screen. Runs the whole
+loop (the command processor on JOBQ.BAT, DARO, the loader's check, the job, DARO again) on an
+80 x 25 pseudo-terminal on a fresh machine home, and prints the median wall time of --runs
+round trips, interleaved with as many runs of `tsp -f true` (task-spooler, where installed: a
+job queued to a server, run and waited for), and their ratio. A trip ends with the last byte of
+the menu's frame (the quiet wait after it is not counted).
 
-With --phases it then repeats the round trip under strace (which slows every program, so only
-the shares mean something) and prints the median share of each program: DARO ending, the
-command processor between programs, the loader's checks, the job, DARO starting.
+With --split M it then makes M more trips while looking at /proc all the time: every process
+below the command processor, its name (comm, so a program started through a /bin/sh stub shows
+the program's name once it has execed), when it was first and last seen and its CPU time from
+/proc/PID/task/TID/schedstat. It prints, per name, the median number of processes, the wall time
+they were seen within the trip and their CPU time. A process that lives less than one look (about
+0.1-0.3 ms) can be missed, and the looking costs one CPU, so these trips are kept apart from the
+timed ones; their median length is printed too.
 
-usage: bench/round_trip.py [--runs N] [--phases M] [--bin DIR]
+usage: bench/round_trip.py [--runs N] [--split M] [--bin DIR]
 """
 import argparse
 import os
-import pty
-import re
 import select
 import shutil
 import statistics
 import subprocess
 import tempfile
 import time
+from collections import defaultdict
+
+from terminal_run import (Program, command_name, cpu_ns, make_home, poke, process_tree,
+                          terminal_environment)
 
 SIGNED_ON_USER = 1
 ENTER_ALT = b"\x1b[?1049h"
 LEAVE_ALT = b"\x1b[?1049l"
-CURSOR_QUERY = b"\x1b[6n"
-QUIET = 0.25  # seconds without output that end a screen update
+MENU_SHOWN = b"F18"
 JOB = b"c:\\util\\quick.exe\r"  # Caps Lock is on: this comes as capitals
 
 
-class Session:
-    def __init__(self, command, env):
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            os.execve(command, [command, "/C", "C:\\QUEUE\\JOBQ.BAT"], env)
-        self.seen = b""
-
-    def read_until_quiet(self, condition, timeout=20):
-        """Reads until `condition(seen)` holds and the output has been quiet for QUIET seconds;
-        returns the time of the last byte."""
-        deadline = time.monotonic() + timeout
-        last = time.time()
-        met = False
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([self.master], [], [], QUIET)
-            if not ready:
-                if met:
-                    return last
-                continue
-            data = os.read(self.master, 65536)
-            last = time.time()
-            if CURSOR_QUERY in data:  # answered as a terminal answers: one cell after the probe
-                os.write(self.master, b"\x1b[1;2R")
-            self.seen += data
-            met = met or condition(self.seen)
-        raise RuntimeError("no main menu: " + repr(self.seen[-400:]))
-
-    def round_trip(self):
-        self.seen = b""
-        start = time.time()
-        os.write(self.master, JOB)
-        # Away to the DOS screen and back to the menu on the alternate screen.
-        end = self.read_until_quiet(
-            lambda s: LEAVE_ALT in s and ENTER_ALT in s[s.index(LEAVE_ALT):] and b"F18" in s)
-        return start, end
-
-    def close(self):
-        os.write(self.master, b"exit\r")  # Caps Lock: EXIT
-        try:
-            self.read_until_quiet(lambda s: b"DARO Terminated" in s, timeout=5)
-        except (RuntimeError, OSError):
-            os.kill(self.pid, 9)
-        os.waitpid(self.pid, 0)
-        os.close(self.master)
+def menu_back(seen):
+    """Away to the DOS screen, back on the alternate screen and the menu's key line drawn."""
+    away = seen.find(LEAVE_ALT)
+    back = seen.find(ENTER_ALT, away) if away >= 0 else -1
+    return back >= 0 and MENU_SHOWN in seen[back:]
 
 
-def make_home(bin_dir, scratch):
+def machine_home(bin_dir, scratch):
     home = os.path.join(scratch, "home")
-    subprocess.run([os.path.join(bin_dir, "kipa"), "init", "--default", home, "--code", "BENCH"],
-                   check=True, stdout=subprocess.DEVNULL)
+    make_home(bin_dir, home)
     quick = os.path.join(home, "drives/C/UTIL/QUICK.EXE")
     shutil.copy("/bin/true", quick)  # a host program that exits at once
     os.chmod(quick, 0o755)
-    with open(os.path.join(home, "resident.bin"), "r+b") as f:
-        f.seek(SIGNED_ON_USER)
-        f.write(bytes([1]))
+    poke(os.path.join(home, "resident.bin"), SIGNED_ON_USER, bytes([1]))
     return home
 
 
 def start_session(bin_dir, home):
-    env = {k: v for k, v in os.environ.items() if k != "DARO_SESSION"}
-    env.update(DARO_HOME=home, TERM=os.environ.get("TERM", "xterm-256color"))
-    session = Session(os.path.join(bin_dir, "daro-command"), env)
-    session.read_until_quiet(lambda s: ENTER_ALT in s and b"F18" in s)
+    env = terminal_environment(DARO_HOME=home)
+    env.pop("DARO_SESSION", None)
+    command = os.path.join(bin_dir, "daro-command")
+    session = Program("session", [command, "/C", "C:\\QUEUE\\JOBQ.BAT"], env)
+    session.read_frame(lambda s: ENTER_ALT in s and MENU_SHOWN in s)
     return session
 
 
-TRACE_LINE = re.compile(r"^(\d+)\s+([\d.]+) (execve\(\"([^\"]*)\"|\+\+\+ (exited|killed))")
+def round_trip(session):
+    """The milliseconds from Enter to the menu's last byte."""
+    session.seen = b""
+    start = time.monotonic()
+    session.send(JOB)
+    return (session.read_frame(menu_back) - start) * 1000
 
 
-def lifetimes(trace_file):
-    """pid -> [program of its last execve, first execve time, end time]."""
-    life = {}
-    with open(trace_file) as f:
-        for line in f:
-            m = TRACE_LINE.match(line)
-            if not m:
+class Watch:
+    """What /proc shows of the session's processes during one trip, looked at without pause."""
+
+    def __init__(self, session):
+        self.session = session
+        self.seen = {}  # pid -> [name, first seen, last seen, CPU ns]
+
+    def look(self, now):
+        for pid in process_tree(self.session.pid):
+            cpu, name = cpu_ns(pid), command_name(pid)
+            entry = self.seen.setdefault(pid, [name, now, now, cpu])
+            if name:
+                entry[0] = name
+            entry[2], entry[3] = now, max(cpu, entry[3])
+
+    def trip(self):
+        """Returns the trip's milliseconds and, per name, [processes, wall ms, CPU ms]."""
+        self.session.seen = b""
+        start = time.monotonic()
+        self.look(start)
+        before = {pid: e[3] for pid, e in self.seen.items()}
+        self.session.send(JOB)
+        deadline = start + 20
+        while not (menu_back(self.session.seen) and
+                   time.monotonic() - self.session.last_output > 0.05):
+            if self.session.ended or time.monotonic() > deadline:
+                raise RuntimeError("no main menu: %r" % self.session.seen[-300:])
+            ready, _, _ = select.select([self.session.master], [], [], 0)
+            if ready:
+                self.session.drain()
+            self.look(time.monotonic())
+        end = self.session.last_output
+        parts = defaultdict(lambda: [0, 0.0, 0.0])
+        for pid, (name, first, last, cpu) in self.seen.items():
+            if last < start:
                 continue
-            pid, at = int(m.group(1)), float(m.group(2))
-            if m.group(4) is not None:
-                if line.rstrip().endswith("= 0"):
-                    entry = life.setdefault(pid, [None, at, None])
-                    entry[0] = os.path.basename(m.group(4))
-            elif pid in life:
-                life[pid][2] = at
-    return life
+            part = parts[name]
+            part[0] += 1
+            part[1] += (min(last, end) - max(first, start)) * 1000
+            part[2] += (cpu - before.get(pid, 0)) / 1e6
+        self.seen = {pid: e for pid, e in self.seen.items() if e[2] >= end}
+        return (end - start) * 1000, parts
 
 
-def phases(start, end, life):
-    daro = sorted((v for v in life.values() if v[0] == "daro"), key=lambda v: v[1])
-    kipa = [v for v in life.values() if v[0] == "kipa"]
-    job = [v for v in life.values() if v[0] == "QUICK.EXE"]
-    ending = [v for v in daro if v[2] is not None and start <= v[2] <= end]
-    starting = [v for v in daro if start <= v[1] <= end]
-    if len(ending) != 1 or len(starting) != 1 or not job:
-        return None  # the first trip: its DARO started before strace was attached
-    shares = {
-        "DARO end": ending[0][2] - start,
-        "loader": sum(v[2] - v[1] for v in kipa if start <= v[1] <= end),
-        "job": sum(v[2] - v[1] for v in job if start <= v[1] <= end),
-        "DARO start": end - starting[0][1],
-    }
-    shares["command processor"] = (end - start) - sum(shares.values())
-    return shares
+def tsp_round_trip(env):
+    start = time.monotonic()
+    subprocess.run(["tsp", "-f", "true"], env=env, check=True, stdout=subprocess.DEVNULL)
+    return (time.monotonic() - start) * 1000
+
+
+def summary(times):
+    return "median %.2f ms (min %.2f, max %.2f)" % (statistics.median(times), min(times), max(times))
+
+
+def measure(bin_dir, runs, split=0):
+    """The milliseconds of `runs` round trips, of as many `tsp -f true` (None without tsp) and
+    the results of `split` watched trips."""
+    with tempfile.TemporaryDirectory() as scratch:
+        tsp_env = dict(os.environ, TS_SOCKET=os.path.join(scratch, "tsp.socket"),
+                       TMPDIR=scratch) if shutil.which("tsp") else None
+        session = start_session(bin_dir, machine_home(bin_dir, scratch))
+        try:
+            round_trip(session)  # the first trip settles the files
+            if tsp_env:
+                tsp_round_trip(tsp_env)  # starts the server
+            times, tsp_times = [], []
+            for _ in range(runs):
+                times.append(round_trip(session))
+                if tsp_env:
+                    tsp_times.append(tsp_round_trip(tsp_env))
+            watched = []
+            if split:
+                watch = Watch(session)
+                watch.trip()  # the first look finds the processes that were there before
+                watched = [watch.trip() for _ in range(split)]
+        finally:
+            if tsp_env:
+                subprocess.run(["tsp", "-K"], env=tsp_env, stderr=subprocess.DEVNULL)
+            session.finish(lambda s: s.send(b"exit\r"))  # Caps Lock: EXIT
+    return times, tsp_times if tsp_env else None, watched
+
+
+def print_split(results):
+    print("watched, %d trips: %s; median per program:"
+          % (len(results), summary([r[0] for r in results])))
+    names = sorted({n for _, parts in results for n in parts})
+    print("  %-16s %9s %10s %10s" % ("program", "processes", "seen ms", "CPU ms"))
+    for name in names:
+        rows = [parts.get(name, [0, 0.0, 0.0]) for _, parts in results]
+        print("  %-16s %9g %10.2f %10.2f" % ((name,) + tuple(
+            statistics.median(r[i] for r in rows) for i in range(3))))
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=20)
-    parser.add_argument("--phases", type=int, default=0)
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--runs", type=int, default=30)
+    parser.add_argument("--split", type=int, default=0)
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
     args = parser.parse_args()
-
-    with tempfile.TemporaryDirectory() as scratch:
-        home = make_home(args.bin, scratch)
-        session = start_session(args.bin, home)
-        session.round_trip()  # the first trip settles the files
-        times = []
-        for _ in range(args.runs):
-            start, end = session.round_trip()
-            times.append((end - start) * 1000)
-        print("round trip, %d runs: median %.1f ms (min %.1f, max %.1f)"
-              % (len(times), statistics.median(times), min(times), max(times)))
-
-        if args.phases:
-            trace = os.path.join(scratch, "trace.txt")
-            tracer = subprocess.Popen(["strace", "-f", "-ttt", "-q", "-e", "trace=execve",
-                                       "-e", "signal=none", "-o", trace, "-p", str(session.pid)],
-                                      stderr=subprocess.DEVNULL)
-            time.sleep(1)  # strace attaches
-            trips = [session.round_trip() for _ in range(args.phases)]
-            tracer.terminate()
-            tracer.wait()
-            life = lifetimes(trace)
-            per_trip = [p for p in (phases(s, e, life) for s, e in trips) if p]
-            total = statistics.median((e - s) * 1000 for s, e in trips)
-            print("under strace, %d runs: median round trip %.1f ms; median share of each part:"
-                  % (len(per_trip), total))
-            for name in per_trip[0]:
-                share = statistics.median(p[name] / sum(p.values()) * 100 for p in per_trip)
-                ms = statistics.median(p[name] * 1000 for p in per_trip)
-                print("  %-18s %5.1f %%  (%.1f ms)" % (name, share, ms))
-        session.close()
+    times, tsp_times, watched = measure(args.bin, args.runs, args.split)
+    print("DARO round trip, %d runs: %s" % (len(times), summary(times)))
+    if tsp_times:
+        print("tsp -f true,     %d runs: %s" % (len(tsp_times), summary(tsp_times)))
+        print("ratio: %.2fx" % (statistics.median(times) / statistics.median(tsp_times)))
+    else:
+        print("tsp -f true: not installed (apt-get install task-spooler)")
+    if watched:
+        print_split(watched)
 
 
 if __name__ == "__main__":

@@ -1,94 +1,185 @@
 #!/usr/bin/env python3
-"""Starts `daro` many times on one machine home, each in a fresh pseudo-terminal, and prints the
-median CPU time (user + system) and peak memory (maximum resident set) of one start.
+"""How fast DARO's first screen comes, how many bytes it takes and how much memory DARO's
+processes hold then, beside a bare ncursesw program (bench/ncurses_floor.c, built here with cc:
+one 80 x 25 screen, then a key) and `dialog --menu` and `whiptail --menu` where installed,
+interleaved in one run, each on an 80 x 25 pseudo-terminal.
 
-usage: bench/startup.py [--runs N] [--bin DIR] [--scenario NAME]
-  start         nobody signed on: start-up to the first screen (the default)
-  menu-intact   user 1 signed on: start-up to the main menu, page 1 intact from the run before
+Time to the first frame: from just before the fork of the program to the last byte of its first
+full screen. The output is read as it comes; the frame ends with the last byte before the output
+is quiet for a while, a wait that is not counted. Peak memory: the largest VmHWM among the
+program's processes, read once the frame is on the screen (VmHWM starts afresh at execve, so the
+harness's own memory is not in it). Prints the medians and each one's ratio to the floor.
+
+usage: bench/startup.py [--runs N] [--bin DIR] [--scenario NAME] [--menu-entries N]
+  --scenario:
+  start         the shell, nobody signed on, the message queue up to date: to the clock screen
+                (the default)
+  menu-intact   the shell, user 1 signed on: to the main menu, page 1 intact from the run before
   menu-drawn    the same with page 1 cleared before each start, so the menu is drawn in full
-In the menu scenarios a start ends with F10 once the command prompt is on the screen.
+  session       `daro`, the whole session (command processor, loader, shell) on a home whose
+                message queue was last brought up to date yesterday: to the clock screen
+  --menu-entries N  DARO's main menu made of N entries of 30 characters, and the references'
+                menus of the same N entries; without it DARO's default main menu, and
+                references of 7 entries of 30 characters
 """
 import argparse
+import datetime
 import os
-import pty
-import select
+import shutil
+import signal
 import statistics
 import subprocess
+import sys
 import tempfile
+
+from terminal_run import (Program, floor_program, make_home, peak_memory_kib, poke, process_tree,
+                          terminal_environment)
 
 PAGE_BYTES = 4000
 SIGNED_ON_USER = 1
+MESSAGE_QUEUE_DAY = 854
 F10 = b"\x1b[21~"
+CLOCK_SHOWN = "F1 \u25c4".encode()  # the clock screen's key line
+MENU_SHOWN = b"Command"
+FLOOR_SHOWN = b"Press a key"
+DEFAULT_MENU_ENTRIES = 7  # as many as the default main menu has
 
 
-def run_once(daro, env, until=None):
-    pid, master = pty.fork()
-    if pid == 0:
-        os.execve(daro, [daro], env)
-    seen = b""
-    while True:  # drain what it writes so it never blocks on a full terminal
-        ready, _, _ = select.select([master], [], [], 5)
-        if not ready:  # waiting for a key that never comes: this start did not end
-            os.kill(pid, 9)
-            break
-        try:
-            data = os.read(master, 65536)
-        except OSError:
-            break
-        if not data:
-            break
-        seen = (seen + data)[-4096:]
-        if until and until in seen:
-            os.write(master, F10)
-            until = None
-    _, status, usage = os.wait4(pid, 0)
-    os.close(master)
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+class Measured:
+    """One program measured: its argv and environment, what marks its frame, how it is ended and
+    what is done to its home before each start."""
+
+    def __init__(self, name, argv, env, shown, end, prepare=lambda: None):
+        self.name, self.argv, self.env, self.shown, self.end = name, argv, env, shown, end
+        self.prepare = prepare
+        self.times, self.memory, self.bytes, self.codes = [], [], [], set()
+
+    def run_once(self):
+        self.prepare()
+        program = Program(self.name, self.argv, self.env)
+        frame = program.read_frame(lambda seen: self.shown in seen)
+        self.times.append((frame - program.started) * 1000)
+        self.bytes.append(program.bytes)
+        self.memory.append(max(peak_memory_kib(pid) for pid in process_tree(program.pid)) / 1024)
+        self.codes.add(program.finish(self.end))
 
 
-def poke(path, offset, data):
-    with open(path, "r+b") as f:
-        f.seek(offset)
-        f.write(data)
+def shell_environment(home, session):
+    if session:  # the launcher sets up the machine's environment itself
+        env = terminal_environment(DARO_HOME=home, DARO_SOUND="none")
+        env.pop("DARO_SESSION", None)  # set, it would make `daro` the shell
+        return env
+    # The environment the command processor gives DARO (the machine's [environment]).
+    return terminal_environment(DARO_HOME=home, DARO_SESSION="1", DARO_SOUND="none",
+                                COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\", DSPEC="C:\\DARO\\",
+                                MSPEC="C:\\UTIL\\")
+
+
+def daro_measured(bin_dir, home, scenario):
+    resident = os.path.join(home, "resident.bin")
+    today = datetime.date.today()
+    yesterday = today - datetime.timedelta(days=1)
+
+    def prepare():
+        if scenario == "session":
+            poke(resident, MESSAGE_QUEUE_DAY, bytes([yesterday.day]))
+        else:
+            poke(resident, MESSAGE_QUEUE_DAY, bytes([today.day]))
+        if scenario.startswith("menu"):
+            poke(resident, SIGNED_ON_USER, bytes([1]))
+        if scenario == "menu-drawn":
+            poke(os.path.join(home, "video.bin"), PAGE_BYTES, b"\0" * PAGE_BYTES)
+
+    menu = scenario.startswith("menu")
+    end = (lambda p: p.send(F10)) if menu else (lambda p: os.kill(p.pid, signal.SIGTERM))
+    return Measured("DARO", [os.path.join(bin_dir, "daro")],
+                    shell_environment(home, scenario == "session"),
+                    MENU_SHOWN if menu else CLOCK_SHOWN, end, prepare)
+
+
+def entry_title(number):
+    return ("Menu entry %02d " % number).ljust(30, ".")
+
+
+def main_menu(bin_dir, home, entries, scratch):
+    """Makes the home's main menu one of `entries` entries of 30 characters."""
+    text = os.path.join(scratch, "main.txt")
+    with open(text, "w") as f:
+        for number in range(1, entries + 1):
+            f.write('%d 9 "" "%s" "C:\\UTIL\\LOOK.BAT VER"\n' % (number, entry_title(number)))
+    subprocess.run([os.path.join(bin_dir, "daro"), "menu", "build", text,
+                    os.path.join(home, "drives/C/MENUS/MAIN.MNU")], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def reference_menus(entries):
+    """dialog and whiptail, where installed, with a menu of `entries` entries on 80 x 25."""
+    items = []
+    for number in range(1, entries + 1):
+        items += [str(number), entry_title(number)]
+    size = ["25", "80", str(min(entries, 16))]
+    references = []
+    if shutil.which("dialog"):
+        references.append(Measured("dialog --menu", ["dialog", "--menu", "Main menu"] + size + items,
+                                   terminal_environment(), b"Cancel",
+                                   lambda p: p.send(b"\x1b\x1b")))
+    if shutil.which("whiptail"):
+        references.append(Measured("whiptail --menu",
+                                   ["whiptail", "--menu", "Main menu"] + size + items,
+                                   terminal_environment(), b"<Cancel>",
+                                   lambda p: p.send(b"\x1b")))
+    for r in references:
+        r.argv[0] = shutil.which(r.argv[0])
+    return references
+
+
+def report(measured, floor):
+    print("%-16s %12s %8s %14s %12s" % ("median of one", "first frame", "ratio", "peak memory",
+                                         "frame bytes"))
+    for m in measured:
+        time = statistics.median(m.times)
+        print("%-16s %9.2f ms %7.2fx %10.2f MiB %12d" % (
+            m.name, time, time / statistics.median(floor.times), statistics.median(m.memory),
+            statistics.median(m.bytes)))
+
+
+def measure(bin_dir, scenario, runs, menu_entries=None):
+    """Runs each program `runs` times, interleaved; returns them all and the floor."""
+    with tempfile.TemporaryDirectory() as scratch:
+        home = os.path.join(scratch, "home")
+        make_home(bin_dir, home)
+        if menu_entries:
+            main_menu(bin_dir, home, menu_entries, scratch)
+        floor = Measured("ncursesw floor", [floor_program(scratch)], terminal_environment(),
+                         FLOOR_SHOWN, lambda p: p.send(b"q"))
+        measured = [daro_measured(bin_dir, home, scenario), floor]
+        measured += reference_menus(menu_entries or DEFAULT_MENU_ENTRIES)
+        for m in measured:
+            m.run_once()  # the first start settles the files and the page cache
+            m.times.clear()
+            m.memory.clear()
+            m.bytes.clear()
+        for _ in range(runs):
+            for m in measured:
+                m.run_once()
+        for m in measured:
+            if len(m.codes) > 1:
+                print("%s: exit statuses %s" % (m.name, sorted(m.codes)), file=sys.stderr)
+    return measured, floor
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=100)
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("--bin", default=os.path.join(root, "build", "release"))
-    parser.add_argument("--scenario", default="start", choices=["start", "menu-intact", "menu-drawn"])
+    parser.add_argument("--scenario", default="start",
+                        choices=["start", "menu-intact", "menu-drawn", "session"])
+    parser.add_argument("--menu-entries", type=int, choices=range(1, 41), metavar="1..40")
     args = parser.parse_args()
-
-    with tempfile.TemporaryDirectory() as scratch:
-        home = os.path.join(scratch, "home")
-        kipa = os.path.join(args.bin, "kipa")
-        # The environment the command processor gives DARO (the machine's [environment]).
-        env = dict(os.environ, DARO_HOME=home, TERM=os.environ.get("TERM", "xterm-256color"),
-                   COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\", DSPEC="C:\\DARO\\",
-                   MSPEC="C:\\UTIL\\", DARO_SESSION="1")
-        subprocess.run([kipa, "init", "--default", home, "--code", "BENCH"], env=env, check=True,
-                       stdout=subprocess.DEVNULL)
-        menu = args.scenario != "start"
-        until = "Command".encode() if menu else None
-        daro = os.path.join(args.bin, "daro")
-        if menu:
-            poke(os.path.join(home, "resident.bin"), 1, bytes([SIGNED_ON_USER]))
-            run_once(daro, env, until)  # the first start draws page 1
-        results = []
-        for _ in range(args.runs):
-            if menu:
-                poke(os.path.join(home, "resident.bin"), 1, bytes([SIGNED_ON_USER]))
-            if args.scenario == "menu-drawn":
-                poke(os.path.join(home, "video.bin"), PAGE_BYTES, b"\0" * PAGE_BYTES)
-            results.append(run_once(daro, env, until))
-
-    cpu = statistics.median(r[0] for r in results) * 1000
-    rss = statistics.median(r[1] for r in results) / 1024
-    codes = sorted({r[2] for r in results})
-    print(f"scenario: {args.scenario}  runs: {args.runs}  exit status: {codes}")
-    print(f"median CPU time of one start: {cpu:.2f} ms")
-    print(f"median peak memory of one start: {rss:.1f} MiB")
+    print("scenario: %s  runs: %d" % (args.scenario, args.runs))
+    report(*measure(args.bin, args.scenario, args.runs, args.menu_entries))
 
 
 if __name__ == "__main__":

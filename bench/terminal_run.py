@@ -1,0 +1,179 @@
+"""What the benchmarks share: a program run on an 80 x 25 pseudo-terminal of its own, read as a
+terminal reads it, and what /proc tells of it and of every process it started.
+
+The figures are those of the measured processes themselves, never of this harness: CPU from
+/proc/PID/task/TID/schedstat (nanoseconds, every thread), voluntary context switches (the times a
+process went to sleep and was woken again) and the peak resident memory VmHWM (which starts afresh
+at execve, unlike the rusage of a forked child, which counts the harness's memory too).
+"""
+import fcntl
+import os
+import pty
+import select
+import struct
+import subprocess
+import termios
+import time
+
+ROWS, COLUMNS = 25, 80
+CURSOR_QUERY = b"\x1b[6n"
+CURSOR_ANSWER = b"\x1b[1;2R"  # as a terminal answers: one cell after the probe
+TERM = "xterm-256color"  # the same terminal for every run, whatever the caller's is
+BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
+
+
+def terminal_environment(**names):
+    return dict(os.environ, TERM=TERM, **names)
+
+
+class Program:
+    """A program on a pseudo-terminal of ROWS x COLUMNS; `started` is the monotonic time just
+    before the fork."""
+
+    def __init__(self, name, argv, env):
+        self.name = name
+        self.started = time.monotonic()
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+            os.execve(argv[0], argv, env)
+        self.bytes = 0
+        self.seen = b""  # the output so far (the whole of it: the runs are short)
+        self.last_output = self.started
+        self.ended = False
+
+    def drain(self):
+        """Reads what is there; answers the cursor-position question. False at the end."""
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.ended = True
+            return False
+        self.last_output = time.monotonic()
+        if CURSOR_QUERY in data:
+            os.write(self.master, CURSOR_ANSWER)
+        self.bytes += len(data)
+        self.seen += data
+        return True
+
+    def read_frame(self, condition=lambda seen: True, quiet=0.05, timeout=20):
+        """Reads until `condition(seen)` holds and then no byte comes for `quiet` seconds, and
+        returns the time of the frame's last byte. The quiet wait is not part of the figure."""
+        deadline = time.monotonic() + timeout
+        met = False
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.master], [], [], quiet)
+            if not ready:
+                if met:
+                    return self.last_output
+                continue
+            if not self.drain():
+                break
+            met = met or condition(self.seen)
+        raise RuntimeError("%s: no frame; its last output: %r" % (self.name, self.seen[-300:]))
+
+    def send(self, keys):
+        os.write(self.master, keys)
+
+    def finish(self, how):
+        """Ends it by `how(self)` (keys or a signal), reading on until it has gone."""
+        how(self)
+        deadline = time.monotonic() + 5
+        while not self.ended and time.monotonic() < deadline:
+            ready, _, _ = select.select([self.master], [], [], 0.5)
+            if ready:
+                self.drain()
+        if not self.ended:
+            os.kill(self.pid, 9)
+        _, status, _ = os.wait4(self.pid, 0)
+        os.close(self.master)
+        return os.waitstatus_to_exitcode(status)
+
+
+def read_text(path):
+    try:
+        with open(path) as f:
+            return f.read()
+    except OSError:  # it has gone meanwhile
+        return ""
+
+
+def process_tree(pid):
+    """The pid and every living descendant of it."""
+    tree, todo = [], [pid]
+    while todo:
+        current = todo.pop()
+        tree.append(current)
+        try:
+            tasks = os.listdir("/proc/%d/task" % current)
+        except OSError:
+            continue
+        for task in tasks:
+            todo += [int(c) for c in read_text("/proc/%d/task/%s/children" % (current, task)).split()]
+    return tree
+
+
+def command_name(pid):
+    return read_text("/proc/%d/comm" % pid).strip()
+
+
+def cpu_ns(pid):
+    """CPU time (on the CPU, user + system) of every thread of the process, in nanoseconds."""
+    total = 0
+    try:
+        tasks = os.listdir("/proc/%d/task" % pid)
+    except OSError:
+        return 0
+    for task in tasks:
+        fields = read_text("/proc/%d/task/%s/schedstat" % (pid, task)).split()
+        total += int(fields[0]) if fields else 0
+    return total
+
+
+def status_field(pid, name, task=None):
+    path = "/proc/%d/status" % pid if task is None else "/proc/%d/task/%s/status" % (pid, task)
+    for line in read_text(path).splitlines():
+        if line.startswith(name + ":"):
+            return int(line.split()[1])
+    return 0
+
+
+def voluntary_switches(pid):
+    try:
+        tasks = os.listdir("/proc/%d/task" % pid)
+    except OSError:
+        return 0
+    return sum(status_field(pid, "voluntary_ctxt_switches", task) for task in tasks)
+
+
+def peak_memory_kib(pid):
+    """The peak resident memory since the process's last execve."""
+    return status_field(pid, "VmHWM")
+
+
+def build_c_program(scratch, name, flags=()):
+    """Builds bench/NAME.c into `scratch` with cc and returns the program's path."""
+    output = os.path.join(scratch, name)
+    subprocess.run(["cc", "-O2", "-o", output, os.path.join(BENCH_DIR, name + ".c")] + list(flags),
+                   check=True)
+    return output
+
+
+def floor_program(scratch):
+    """The bare ncursesw program of bench/: one 80 x 25 screen, then a key ends it."""
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "ncursesw"], check=True,
+                           capture_output=True, text=True).stdout.split()
+    return build_c_program(scratch, "ncurses_floor", flags)
+
+
+def make_home(bin_dir, home):
+    subprocess.run([os.path.join(bin_dir, "kipa"), "init", "--default", home, "--code", "BENCH"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def poke(path, offset, data):
+    with open(path, "r+b") as f:
+        f.seek(offset)
+        f.write(data)
