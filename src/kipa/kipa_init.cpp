@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "kipa/installation_batch.hpp"
 #include "kipa/resident_fill.hpp"
+#include "loader/installation_batch.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
 #include "pc/machine_home.hpp"
@@ -72,7 +72,7 @@ void InitMachine(const pc::MachineConfig& config, const std::filesystem::path& h
   // A session starts from the shell alone, whatever the last one left queued.
   pc::Drives drives(config, dosState);
   // Without JSPEC or DSPEC there is no batch to write: a session's start names what is missing.
-  (void)WriteInstallationBatch(config, drives);
+  (void)loader::WriteInstallationBatch(config, drives);
 }
 
 void InitHome(const std::filesystem::path& home) {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "kipa/job_arguments.hpp"
-#include "kipa/operator_console.hpp"
+#include "loader/job_arguments.hpp"
+#include "loader/operator_console.hpp"
 #include "pc/drives.hpp"
 #include "pc/host_program.hpp"
 #include "pc/machine_config.hpp"
 
-namespace kipa {
+namespace loader {
 
 // The exit codes JOBQ.BAT acts on with its IF ERRORLEVEL lines.
 constexpr int kExitRunJob = 0;  // a program: the batch runs it next; a batch file or BASIC program
@@ -43,4 +43,4 @@ int CheckJob(const JobArguments& job, JobCheckContext& context);
 // How a job run here ended is left in the home for the command processor (loader_job_end).
 int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& console);
 
-}  // namespace kipa
+}  // namespace loader

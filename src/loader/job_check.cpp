@@ -1,4 +1,4 @@
-#include "kipa/job_check.hpp"
+#include "loader/job_check.hpp"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "kipa/basic_program_copy.hpp"
-#include "kipa/executable_search.hpp"
-#include "kipa/job_prompts.hpp"
-#include "kipa/shell_start_gate.hpp"
+#include "loader/basic_program_copy.hpp"
+#include "loader/executable_search.hpp"
+#include "loader/job_prompts.hpp"
+#include "loader/shell_start_gate.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drive_flags.hpp"
 #include "pc/host_program.hpp"
@@ -22,7 +22,7 @@
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
 
-namespace kipa {
+namespace loader {
 
 using state::CommandClass;
 
@@ -222,4 +222,4 @@ int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& conso
   }
 }
 
-}  // namespace kipa
+}  // namespace loader

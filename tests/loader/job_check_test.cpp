@@ -1,4 +1,4 @@
-#include "kipa/job_check.hpp"
+#include "loader/job_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <map>
 #include <sstream>
 
-#include "kipa/mount.hpp"
+#include "loader/mount.hpp"
 #include "support/file_contents.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/test_machine.hpp"
 
-namespace kipa {
+namespace loader {
 namespace {
 
 namespace fs = std::filesystem;
@@ -230,4 +230,4 @@ TEST_F(JobCheckTest, ABasicProgramRunsUnderTheInterpreterAndEndsWithIt) {
 }
 
 }  // namespace
-}  // namespace kipa
+}  // namespace loader
