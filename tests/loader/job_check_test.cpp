@@ -33,13 +33,16 @@ class JobCheckTest : public ::testing::Test {
     std::istringstream in(answers);
     screen_.str("");
     OperatorConsole console{in, screen_, -1};
-    JobCheckContext context{machine_.config(), machine_.machine().drives, console,
+    JobCheckContext context{machine_.config(),
+                            machine_.machine().drives,
+                            console,
                             [this](const std::string& name) -> std::optional<std::string> {
                               auto found = environment_.find(name);
                               if (found == environment_.end()) return std::nullopt;
                               return found->second;
                             },
-                            [this](const pc::ProgramEnd& end) { noted_.push_back(end); }};
+                            [this](const pc::ProgramEnd& end) { noted_.push_back(end); },
+                            {}};
     return CheckJob(ParseJobArguments(args), context);
   }
   bool Shows(const std::string& text) const {
