@@ -465,17 +465,21 @@ bool Processor::ChecksJobHere(const CommandFile& file,
          loader::IsJobCheck({arguments.begin() + 1, arguments.end()});
 }
 
+std::optional<std::string> Processor::LoaderVariable(const std::string& name) const {
+  // The loader's environment is a child's, whose PATH is the host's.
+  if (SameWord(name, "PATH")) return state_.environment.hostPath;
+  return state_.environment.Get(name);
+}
+
 void Processor::CheckJob(const std::vector<std::string>& arguments) {
   ConsoleStreams streams(*state_.console);
   // Answers are typed in the terminal's line mode, as the loader program reads them.
   int terminalFd = state_.screen != nullptr ? state_.screen->keyboardFd() : -1;
   loader::OperatorConsole console{streams.in, streams.out, terminalFd};
-  loader::JobCheckContext context{*state_.config, state_.drives, console,
-                                  // The loader's environment is a child's: PATH is the host's.
-                                  [this](const std::string& name) -> std::optional<std::string> {
-                                    if (SameWord(name, "PATH")) return state_.environment.hostPath;
-                                    return state_.environment.Get(name);
-                                  },
+  loader::JobCheckContext context{*state_.config,
+                                  state_.drives,
+                                  console,
+                                  [this](const std::string& name) { return LoaderVariable(name); },
                                   [this](const pc::ProgramEnd& end) {
                                     if (job_) job_->ProgramEnded(end);
                                   },

@@ -56,6 +56,8 @@ class Processor {
   // The loader's check of a job, its exit code becoming ERRORLEVEL; a batch file or BASIC
   // program that it runs is this job's program.
   void CheckJob(const std::vector<std::string>& arguments);
+  // A variable of the environment as the loader program would find it in its own.
+  std::optional<std::string> LoaderVariable(const std::string& name) const;
 
   // The batch reached the label `line` (read at `labelOffset`, or a GOTO's target): the job
   // under way ends and, for a label of the session batch's jobs, the next one begins.
