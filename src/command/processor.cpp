@@ -1,5 +1,7 @@
 #include "command/processor.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include "command/batch_file.hpp"
 #include "command/break_signal.hpp"
 #include "command/command_words.hpp"
+#include "command/console_stream.hpp"
 #include "command/file_search.hpp"
 #include "command/if_condition.hpp"
 #include "command/internal_commands.hpp"
@@ -16,6 +19,8 @@
 #include "command/prompt.hpp"
 #include "command/queued_jobs.hpp"
 #include "command/session_batch.hpp"
+#include "loader/job_arguments.hpp"
+#include "loader/job_check.hpp"
 #include "pc/host_program.hpp"
 #include "pc/loader_job_end.hpp"
 #include "pc/program_stub.hpp"
@@ -83,6 +88,14 @@ bool IsCheckAlone(const std::vector<std::string>& arguments) {
   const std::string& first = arguments[1];
   return (first.starts_with('1') || first.starts_with('2')) &&
          (first.size() == 1 || first[1] == ',');
+}
+
+// The loader's check ends the session: its holder ends it and this processor with it; where
+// this processor holds the session, it ends itself as the holder would.
+[[noreturn]] void EndSessionFromCheck() {
+  pc::EndSession();
+  ::raise(SIGHUP);
+  ::_exit(loader::kExitRestartDaro);
 }
 
 }  // namespace
@@ -400,6 +413,10 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
                           *workingDirectory, redirection.inputFd(), redirection.outputFd()};
   program.file = pc::ExecutableFor(file.hostPath);  // a program stub: the binary beside this one
   for (std::string& word : SplitWords(tail, IsBlank)) program.arguments.push_back(std::move(word));
+  if (ChecksJobHere(file, program.arguments)) {
+    CheckJob({program.arguments.begin() + 1, program.arguments.end()});
+    return;
+  }
   try {
     pc::ProgramEnd end = RunOnScreen(std::move(program), file);
     state_.errorLevel = end.exitStatus;
@@ -428,12 +445,57 @@ pc::ProgramEnd Processor::RunOnScreen(pc::HostProgram program, const CommandFile
     screen->TakeUpPageZero();
     return end;
   }
-  program.environment.push_back(std::string(kDosScreenVariable) + "=1");
   bool check = batch_ && IsLoaderProgram(file.hostPath, batch_->file.hostPath) &&
                IsCheckAlone(program.arguments);
+  return RunOnPseudoTerminal(
+      std::move(program), check ? pc::ProgramStops::kWithoutStops : pc::ProgramStops::kWithCtrlZ);
+}
+
+pc::ProgramEnd Processor::RunOnPseudoTerminal(pc::HostProgram program, pc::ProgramStops stops) {
+  DosScreen* screen = state_.screen;
+  if (screen == nullptr) return pc::RunHostProgram(program);
+  program.environment.push_back(std::string(kDosScreenVariable) + "=1");
   return pc::RunOnPseudoTerminal(
       program, screen->keyboardFd(), [screen](std::string_view bytes) { screen->Show(bytes); },
-      check ? pc::ProgramStops::kWithoutStops : pc::ProgramStops::kWithCtrlZ);
+      stops);
+}
+
+bool Processor::ChecksJobHere(const CommandFile& file,
+                              const std::vector<std::string>& arguments) const {
+  return batch_ && batch_->isSession && state_.config != nullptr && state_.jobLogging != nullptr &&
+         IsLoaderProgram(file.hostPath, batch_->file.hostPath) &&
+         loader::IsJobCheck({arguments.begin() + 1, arguments.end()});
+}
+
+std::optional<std::string> Processor::LoaderVariable(const std::string& name) const {
+  // The loader's environment is a child's, whose PATH is the host's.
+  if (SameWord(name, "PATH")) return state_.environment.hostPath;
+  return state_.environment.Get(name);
+}
+
+void Processor::CheckJob(const std::vector<std::string>& arguments) {
+  ConsoleStreams streams(*state_.console);
+  // Answers are typed in the terminal's line mode, as the loader program reads them.
+  int terminalFd = state_.screen != nullptr ? state_.screen->keyboardFd() : -1;
+  loader::OperatorConsole console{streams.in, streams.out, terminalFd};
+  loader::JobCheckContext context{*state_.config,
+                                  state_.drives,
+                                  console,
+                                  [this](const std::string& name) { return LoaderVariable(name); },
+                                  [this](const pc::ProgramEnd& end) {
+                                    if (job_) job_->ProgramEnded(end);
+                                  },
+                                  [this](pc::HostProgram program) {
+                                    program.environment = state_.environment.ForChild();
+                                    return RunOnPseudoTerminal(std::move(program),
+                                                               pc::ProgramStops::kWithCtrlZ);
+                                  }};
+  const pc::MachineHome& home = state_.jobLogging->home;
+  int exitCode = loader::CheckBatchJobArguments(
+      arguments, context, [&home] { return home.OpenResident(); }, EndSessionFromCheck);
+  streams.out.flush();
+  state_.errorLevel = exitCode;
+  if (job_) job_->LoaderEnded(exitCode, std::nullopt);
 }
 
 }  // namespace command

@@ -16,6 +16,7 @@
 #include "command/processor_state.hpp"
 #include "command/program_search.hpp"
 #include "command/redirection.hpp"
+#include "pc/pseudo_terminal_run.hpp"
 
 namespace command {
 
@@ -48,6 +49,15 @@ class Processor {
   // Runs a host program: the shell on the terminal itself, everything else on a pseudo-terminal
   // of the DOS screen where this processor keeps one.
   pc::ProgramEnd RunOnScreen(pc::HostProgram program, const CommandFile& file);
+  pc::ProgramEnd RunOnPseudoTerminal(pc::HostProgram program, pc::ProgramStops stops);
+  // Whether `file` with `arguments` is the loader's check of a job of the session batch, which
+  // this processor makes itself rather than starting the loader for it.
+  bool ChecksJobHere(const CommandFile& file, const std::vector<std::string>& arguments) const;
+  // The loader's check of a job, its exit code becoming ERRORLEVEL; a batch file or BASIC
+  // program that it runs is this job's program.
+  void CheckJob(const std::vector<std::string>& arguments);
+  // A variable of the environment as the loader program would find it in its own.
+  std::optional<std::string> LoaderVariable(const std::string& name) const;
 
   // The batch reached the label `line` (read at `labelOffset`, or a GOTO's target): the job
   // under way ends and, for a label of the session batch's jobs, the next one begins.

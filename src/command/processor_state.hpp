@@ -38,6 +38,9 @@ struct ProcessorState {
   // nothing where the terminal is not its own (no terminal, or an outer processor keeps it).
   DosScreen* screen = nullptr;
   JobLogging* jobLogging = nullptr;  // nothing outside a session
+  // The machine, for the loader's check that the session batch asks for before each job; with
+  // nothing here the loader program makes that check.
+  const pc::MachineConfig* config = nullptr;
   bool echo = true;
   bool breakChecking = false;
   bool verify = false;

@@ -13,14 +13,14 @@
 #include <string_view>
 
 #include "kipa/default_home.hpp"
-#include "kipa/job_arguments.hpp"
-#include "kipa/job_check.hpp"
 #include "kipa/job_log_command.hpp"
 #include "kipa/kipa_init.hpp"
-#include "kipa/mount.hpp"
-#include "kipa/operator_console.hpp"
 #include "kipa/resident_watch.hpp"
 #include "kipa/show_page.hpp"
+#include "loader/job_arguments.hpp"
+#include "loader/job_check.hpp"
+#include "loader/mount.hpp"
+#include "loader/operator_console.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/session.hpp"
 
@@ -130,9 +130,9 @@ std::string LowerCase(const std::string& word) {
 }  // namespace
 
 int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (IsJobCheck(args)) {
-    OperatorConsole console{std::cin, err, ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
-    return JobCheckCommand(args, console);
+  if (loader::IsJobCheck(args)) {
+    loader::OperatorConsole console{std::cin, err, ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
+    return loader::JobCheckCommand(args, console);
   }
   try {
     std::string command = args.empty() ? "" : LowerCase(args[0]);
@@ -140,7 +140,8 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (command == "show") return Show(args);
     if (command == "log") return Log(args, out, err);
     if (command == "mount") {
-      return MountCommand(pc::MachineHome::FromEnvironment(), args, MediaChoiceHere(), out, err);
+      return loader::MountCommand(pc::MachineHome::FromEnvironment(), args,
+                                  loader::MediaChoiceHere(), out, err);
     }
     if (command == "resident" && args.size() == 1)
       return WatchResident(pc::MachineHome::FromEnvironment());
@@ -152,7 +153,7 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "kipa: " << refusal.what() << "\n";
     // In a session the command is a job of JOBQ.BAT, whose IF lines take 1 for "run the
     // previous job again": a refused job is skipped instead.
-    return pc::InSession() ? kExitSkipJob : kExitRefused;
+    return pc::InSession() ? loader::kExitSkipJob : kExitRefused;
   }
 }
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "loader/mount.hpp"
+
 namespace kipa {
 
 constexpr int kExitRefused = 1;  // one line on stderr says why; in a session, kExitSkipJob
-constexpr int kExitUsage = 2;
+using loader::kExitUsage;
 
 // Runs kipa with the arguments after the program name; returns the exit status.
 int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

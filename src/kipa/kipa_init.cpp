@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "kipa/installation_batch.hpp"
 #include "kipa/program_stubs.hpp"
 #include "kipa/resident_fill.hpp"
+#include "loader/installation_batch.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
 #include "pc/machine_home.hpp"
@@ -75,7 +75,7 @@ std::vector<std::string> InitMachine(const pc::MachineConfig& config,
   pc::Drives drives(config, dosState);
   std::vector<std::string> upgraded = UpgradeProgramStubs(drives);
   // Without JSPEC or DSPEC there is no batch to write: a session's start names what is missing.
-  (void)WriteInstallationBatch(config, drives);
+  (void)loader::WriteInstallationBatch(config, drives);
   return upgraded;
 }
 

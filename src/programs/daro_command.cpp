@@ -82,6 +82,7 @@ int Run(const Invocation& invocation) {
   command::JobLogging logging{pc::JobLog(pc::JobLogFolder(home)), home,
                               opened.config.pauseAfterFailedJob};
   if (pc::InSession()) state.jobLogging = &logging;
+  state.config = &opened.config;
   command::Processor processor(state);
   command::InstallBreakHandler();
   if (invocation.commandLine) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kipa/job_check.hpp"
 #include "kipa/kipa_command.hpp"
+#include "loader/job_check.hpp"
 #include "pc/guarded_main.hpp"
 #include "pc/session.hpp"
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // In a session kipa is a job of JOBQ.BAT, where 1 runs the previous job again: a failure
   // skips the job instead, as a refusal does.
-  int failureStatus = pc::InSession() ? kipa::kExitSkipJob : kipa::kExitRefused;
+  int failureStatus = pc::InSession() ? loader::kExitSkipJob : kipa::kExitRefused;
   return pc::GuardedMain("kipa", failureStatus,
                          [&] { return kipa::RunKipa(args, std::cout, std::cerr); });
 }

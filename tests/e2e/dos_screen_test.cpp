@@ -151,8 +151,8 @@ TEST_F(DosScreenTest, AFailedJobSaysHowItEndedAndWaitsForAKey) {
   StartSession();
   terminal.Send("c:\\util\\fail.exe\r");
   ASSERT_TRUE(NormalScreenHas("Job ended with ERRORLEVEL 3")) << terminal.Screen();
-  EXPECT_NE(terminal.Screen().find("Strike a key when ready"), std::string::npos)
-      << terminal.Screen();
+  // The question is written after the notice, and may come a moment later.
+  EXPECT_TRUE(NormalScreenHas("Strike a key when ready")) << terminal.Screen();
   terminal.Pump(300ms);
   EXPECT_FALSE(terminal.AltScreen()) << "the batch waits for a key";
   terminal.Send("x");

@@ -39,7 +39,10 @@ std::string Utf8(std::uint32_t c) {
 }
 
 int SettingProperty(VTermProp property, VTermValue* value, void* user) {
-  if (property == VTERM_PROP_ALTSCREEN) *static_cast<bool*>(user) = value->boolean != 0;
+  if (property != VTERM_PROP_ALTSCREEN) return 1;
+  auto& alt = *static_cast<AltScreenState*>(user);
+  alt.on = value->boolean != 0;
+  if (alt.on) ++alt.entries;
   return 1;
 }
 

@@ -27,6 +27,12 @@ struct ScreenCell {
   bool bold = false, blink = false, reverse = false;
 };
 
+// Whether the terminal shows its alternate screen, and how often a program has entered it.
+struct AltScreenState {
+  bool on = false;
+  int entries = 0;
+};
+
 class PtyTerminal {
  public:
   PtyTerminal(int rows = 25, int columns = 80);
@@ -53,7 +59,10 @@ class PtyTerminal {
   ScreenCell Cell(int row, int column) const;  // 1-based
   int CursorRow() const;
   int CursorColumn() const;
-  bool AltScreen() const { return altScreen_; }
+  bool AltScreen() const { return altScreen_.on; }
+  // How often a program has entered the alternate screen: a program that starts again there
+  // while the last one's screen still stands shows itself so.
+  int AltScreenEntries() const { return altScreen_.entries; }
   pid_t pid() const { return pid_; }
 
  private:
@@ -66,7 +75,7 @@ class PtyTerminal {
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<int> status_;
-  bool altScreen_ = false;
+  AltScreenState altScreen_;
 };
 
 // The path of a program under test.

@@ -162,11 +162,14 @@ TEST(SessionFaultTest, AJobRunsOnceWhateverEndsTheShellAfterIt) {
     ASSERT_TRUE(session.RunLogJob("first"));
     std::optional<SessionProcess> shell = session.Shell();
     ASSERT_TRUE(shell);
+    int screensEntered = session.terminal.AltScreenEntries();
     ::kill(shell->pid, signal);
-    // DARO comes back, and only the job released afterwards runs.
+    // DARO comes back, and only the job released afterwards runs. The menu that counts is the
+    // new one: keys typed while DARO starts are not taken.
     ASSERT_TRUE(session.terminal.WaitFor([&] {
       std::optional<SessionProcess> again = session.Shell();
-      return again && again->pid != shell->pid;
+      return again && again->pid != shell->pid &&
+             session.terminal.AltScreenEntries() > screensEntered;
     }));
     ASSERT_TRUE(session.MainMenuShown()) << session.terminal.Screen();
     ASSERT_TRUE(session.RunLogJob("second"));

@@ -27,9 +27,12 @@
 #include "pc/drives.hpp"
 #include "pc/machine_home.hpp"
 
-namespace kipa {
+namespace loader {
 
 inline constexpr std::string_view kLabelFileName = ".daro-label";
+
+// The exit status of a command given a wrong argument list.
+constexpr int kExitUsage = 2;
 
 // What may be put into a drive.
 enum class MediaChoice {
@@ -57,4 +60,4 @@ void InsertMedium(const pc::MachineConfig& config, pc::Drives& drives, int drive
 int MountCommand(const pc::MachineHome& home, const std::vector<std::string>& args,
                  MediaChoice choice, std::ostream& out, std::ostream& err);
 
-}  // namespace kipa
+}  // namespace loader

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "kipa/mount.hpp"
-#include "kipa/operator_console.hpp"
+#include "loader/mount.hpp"
+#include "loader/operator_console.hpp"
 #include "pc/drives.hpp"
 #include "pc/machine_config.hpp"
 
-namespace kipa {
+namespace loader {
 
 enum class PromptOutcome { kReady, kOperatorSkipsJob, kBackToDaro };
 
@@ -25,4 +25,4 @@ PromptOutcome WaitForMedium(const pc::MachineConfig& config, pc::Drives& drives,
 // Shows `problem` and asks: Enter (or S) skips the job, D goes back to DARO.
 PromptOutcome AskSkipOrBack(const std::string& problem, OperatorConsole& console);
 
-}  // namespace kipa
+}  // namespace loader

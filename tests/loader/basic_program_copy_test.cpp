@@ -1,4 +1,4 @@
-#include "kipa/basic_program_copy.hpp"
+#include "loader/basic_program_copy.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
-namespace kipa {
+namespace loader {
 namespace {
 
 TEST(BasicProgramCopyTest, EveryEndStatementLeavesTheInterpreter) {
@@ -50,4 +50,4 @@ TEST(BasicProgramCopyTest, TheCopyGoesWithTheObjectAndTheProgramStaysAsItWas) {
 }
 
 }  // namespace
-}  // namespace kipa
+}  // namespace loader

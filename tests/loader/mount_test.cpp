@@ -1,4 +1,4 @@
-#include "kipa/mount.hpp"
+#include "loader/mount.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "kipa/job_check.hpp"
 #include "kipa/kipa_command.hpp"
 #include "kipa/kipa_init.hpp"
+#include "loader/job_check.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/temporary_directory.hpp"
 
-namespace kipa {
+namespace loader {
+using kipa::InitHome;
+using kipa::kExitRefused;
+using kipa::RunKipa;
 namespace {
 
 namespace fs = std::filesystem;
@@ -261,4 +264,4 @@ TEST_F(MountTest, AWrongArgumentListShowsTheUsage) {
 }
 
 }  // namespace
-}  // namespace kipa
+}  // namespace loader

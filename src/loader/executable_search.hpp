@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-namespace kipa {
+namespace loader {
 
 // The executable that a command name means along a search path such as $PATH; a name with
 // a '/' stands for itself. Nothing when there is no such executable.
 std::optional<std::filesystem::path> FindExecutable(const std::string& name,
                                                     const std::string& searchPath);
 
-}  // namespace kipa
+}  // namespace loader

@@ -1,4 +1,4 @@
-#include "kipa/job_check.hpp"
+#include "loader/job_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <map>
 #include <sstream>
 
-#include "kipa/mount.hpp"
+#include "loader/mount.hpp"
 #include "support/file_contents.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/test_machine.hpp"
 
-namespace kipa {
+namespace loader {
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,13 +33,16 @@ class JobCheckTest : public ::testing::Test {
     std::istringstream in(answers);
     screen_.str("");
     OperatorConsole console{in, screen_, -1};
-    JobCheckContext context{machine_.config(), machine_.machine().drives, console,
+    JobCheckContext context{machine_.config(),
+                            machine_.machine().drives,
+                            console,
                             [this](const std::string& name) -> std::optional<std::string> {
                               auto found = environment_.find(name);
                               if (found == environment_.end()) return std::nullopt;
                               return found->second;
                             },
-                            [this](const pc::ProgramEnd& end) { noted_.push_back(end); }};
+                            [this](const pc::ProgramEnd& end) { noted_.push_back(end); },
+                            {}};
     return CheckJob(ParseJobArguments(args), context);
   }
   bool Shows(const std::string& text) const {
@@ -230,4 +233,4 @@ TEST_F(JobCheckTest, ABasicProgramRunsUnderTheInterpreterAndEndsWithIt) {
 }
 
 }  // namespace
-}  // namespace kipa
+}  // namespace loader

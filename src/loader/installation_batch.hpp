@@ -10,7 +10,7 @@
 #include "pc/drives.hpp"
 #include "pc/machine_config.hpp"
 
-namespace kipa {
+namespace loader {
 
 struct InstallationBatch {
   std::string file;   // where it goes, "C:\QUEUE\JOBQ.BAT": JSPEC (or EJSPEC) + JOBQ.BAT
@@ -28,4 +28,4 @@ std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfi
 // std::runtime_error that names the file.
 [[nodiscard]] bool WriteInstallationBatch(const pc::MachineConfig& config, pc::Drives& drives);
 
-}  // namespace kipa
+}  // namespace loader

@@ -1,4 +1,4 @@
-#include "kipa/executable_search.hpp"
+#include "loader/executable_search.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 
 #include "support/temporary_directory.hpp"
 
-namespace kipa {
+namespace loader {
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,4 +26,4 @@ TEST(ExecutableSearchTest, FindsAnExecutableAlongTheSearchPath) {
 }
 
 }  // namespace
-}  // namespace kipa
+}  // namespace loader

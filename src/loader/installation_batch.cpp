@@ -1,4 +1,4 @@
-#include "kipa/installation_batch.hpp"
+#include "loader/installation_batch.hpp"
 
 #include <stdexcept>
 
@@ -10,7 +10,7 @@
 #include "menus/menu_command.hpp"
 #include "pc/drive_flags.hpp"
 
-namespace kipa {
+namespace loader {
 namespace {
 
 // The value of an environment variable, as the shell's lookup sees it: a value too long for
@@ -76,4 +76,4 @@ bool WriteInstallationBatch(const pc::MachineConfig& config, pc::Drives& drives)
   return true;
 }
 
-}  // namespace kipa
+}  // namespace loader

@@ -1,4 +1,4 @@
-#include "kipa/mount.hpp"
+#include "loader/mount.hpp"
 
 #include <unistd.h>
 
@@ -11,14 +11,13 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "kipa/kipa_command.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drive_capacity.hpp"
 #include "pc/drives.hpp"
 #include "pc/session.hpp"
 #include "pc/volume_label.hpp"
 
-namespace kipa {
+namespace loader {
 namespace {
 
 namespace fs = std::filesystem;
@@ -285,4 +284,4 @@ int MountCommand(const pc::MachineHome& home, const std::vector<std::string>& ar
   return 0;
 }
 
-}  // namespace kipa
+}  // namespace loader

@@ -1,4 +1,4 @@
-#include "kipa/operator_console.hpp"
+#include "loader/operator_console.hpp"
 
 #include <termios.h>
 
@@ -7,7 +7,7 @@
 
 #include "pc/scoped_terminal_mode.hpp"
 
-namespace kipa {
+namespace loader {
 namespace {
 
 // Cooked mode for the time of one line.
@@ -35,4 +35,4 @@ std::optional<std::string> ReadAnswer(OperatorConsole& console) {
   return Trimmed(line);
 }
 
-}  // namespace kipa
+}  // namespace loader

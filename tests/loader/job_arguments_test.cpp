@@ -1,10 +1,10 @@
-#include "kipa/job_arguments.hpp"
+#include "loader/job_arguments.hpp"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-namespace kipa {
+namespace loader {
 
 using state::CommandClass;
 
@@ -97,4 +97,4 @@ TEST(JobArgumentsTest, OnlyAClassDigitMakesAJobCheck) {
 }
 
 }  // namespace
-}  // namespace kipa
+}  // namespace loader

@@ -1,10 +1,10 @@
-#include "kipa/job_prompts.hpp"
+#include "loader/job_prompts.hpp"
 
 #include <exception>
 #include <optional>
 #include <ostream>
 
-namespace kipa {
+namespace loader {
 namespace {
 
 std::string DriveText(int drive) {
@@ -65,4 +65,4 @@ PromptOutcome AskSkipOrBack(const std::string& problem, OperatorConsole& console
   }
 }
 
-}  // namespace kipa
+}  // namespace loader

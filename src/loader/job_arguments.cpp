@@ -1,4 +1,4 @@
-#include "kipa/job_arguments.hpp"
+#include "loader/job_arguments.hpp"
 
 #include <cctype>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "checks/validate_spec.hpp"
 #include "pc/volume_label.hpp"
 
-namespace kipa {
+namespace loader {
 
 using state::CommandClass;
 
@@ -118,4 +118,4 @@ JobArguments ParseJobArguments(const std::vector<std::string>& args) {
   return job;
 }
 
-}  // namespace kipa
+}  // namespace loader

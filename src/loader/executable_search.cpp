@@ -1,11 +1,11 @@
-#include "kipa/executable_search.hpp"
+#include "loader/executable_search.hpp"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <optional>
 
-namespace kipa {
+namespace loader {
 
 std::optional<std::filesystem::path> FindExecutable(const std::string& name,
                                                     const std::string& searchPath) {
@@ -31,4 +31,4 @@ std::optional<std::filesystem::path> FindExecutable(const std::string& name,
   return std::nullopt;
 }
 
-}  // namespace kipa
+}  // namespace loader

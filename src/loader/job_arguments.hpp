@@ -9,7 +9,7 @@
 
 #include "state/spec_parts.hpp"
 
-namespace kipa {
+namespace loader {
 
 struct JobArguments {
   state::CommandClass jobClass = state::CommandClass::kInternalCommand;
@@ -28,4 +28,4 @@ bool IsJobCheck(const std::vector<std::string>& args);
 // arguments joined again by single blanks. Throws std::invalid_argument saying what is wrong.
 JobArguments ParseJobArguments(const std::vector<std::string>& args);
 
-}  // namespace kipa
+}  // namespace loader

@@ -1,4 +1,4 @@
-#include "kipa/shell_start_gate.hpp"
+#include "loader/shell_start_gate.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,15 @@
 #include <sstream>
 
 #include "kipa/default_home.hpp"
-#include "kipa/installation_batch.hpp"
+#include "loader/installation_batch.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
-namespace kipa {
+namespace loader {
+using kipa::CreateDefaultHome;
 namespace {
 
 using namespace std::chrono_literals;
@@ -121,4 +122,4 @@ TEST_F(ShellStartGateTest, JobZeroIsTheShellWhereDspecSaysItIs) {
 }
 
 }  // namespace
-}  // namespace kipa
+}  // namespace loader

@@ -1,4 +1,4 @@
-#include "kipa/job_check.hpp"
+#include "loader/job_check.hpp"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "kipa/basic_program_copy.hpp"
-#include "kipa/executable_search.hpp"
-#include "kipa/job_prompts.hpp"
-#include "kipa/shell_start_gate.hpp"
+#include "loader/basic_program_copy.hpp"
+#include "loader/executable_search.hpp"
+#include "loader/job_prompts.hpp"
+#include "loader/shell_start_gate.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drive_flags.hpp"
 #include "pc/host_program.hpp"
@@ -23,7 +23,7 @@
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
 
-namespace kipa {
+namespace loader {
 
 using state::CommandClass;
 
@@ -93,11 +93,16 @@ void NoteJobEnd(const pc::ProgramEnd& end, JobCheckContext& context) {
 
 int Run(const fs::path& file, const std::vector<std::string>& argv, const fs::path& directory,
         JobCheckContext& context) {
-  pc::HostProgram program{pc::ExecutableFor(file), argv, pc::ProcessEnvironment(), directory};
-  program.terminalFd = context.console.terminalFd;
+  pc::HostProgram program{pc::ExecutableFor(file), argv, {}, directory};
   pc::ProgramEnd end;
   try {
-    end = pc::RunHostProgram(program);
+    if (context.runJob) {
+      end = context.runJob(program);
+    } else {
+      program.environment = pc::ProcessEnvironment();
+      program.terminalFd = context.console.terminalFd;
+      end = pc::RunHostProgram(program);
+    }
   } catch (const std::exception& failure) {
     context.console.screen << "kipa: cannot start " << file.string() << ": " << failure.what()
                            << "\n";
@@ -151,6 +156,11 @@ int RunBasicProgram(const fs::path& program, const fs::path& directory, JobCheck
   ::_exit(kExitRestartDaro);
 }
 
+int SkipFor(const std::exception& failure, std::ostream& screen) {
+  screen << "kipa: " << failure.what() << "\nThe job is skipped.\n";
+  return kExitSkipJob;
+}
+
 std::optional<std::string> LookupEnvironment(const std::string& name) {
   const char* value = ::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
@@ -192,35 +202,55 @@ int CheckJob(const JobArguments& job, JobCheckContext& context) {
   }
 }
 
+int CheckBatchJob(const JobArguments& job, JobCheckContext& context,
+                  const std::function<pc::StateFile()>& openResident,
+                  const std::function<void()>& endSession) {
+  if (job.jobClass == CommandClass::kInternalCommand) return kExitRunJob;
+  ShellAloneBatch alone = ComposeShellAloneBatch(context.config);
+  if (IsShellJob(job, alone)) {
+    pc::StateFile resident = openResident();
+    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    if (OpenShellGate(alone, context.drives, resident.bytes(), now, context.console.screen) ==
+        ShellGate::kEndSession) {
+      context.console.screen.flush();
+      endSession();
+    }
+  }
+  return CheckJob(job, context);
+}
+
+int CheckBatchJobArguments(const std::vector<std::string>& args, JobCheckContext& context,
+                           const std::function<pc::StateFile()>& openResident,
+                           const std::function<void()>& endSession) {
+  try {
+    return CheckBatchJob(ParseJobArguments(args), context, openResident, endSession);
+  } catch (const std::exception& failure) {
+    return SkipFor(failure, context.console.screen);
+  }
+}
+
 int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& console) {
   try {
-    JobArguments job = ParseJobArguments(args);
-    if (job.jobClass == CommandClass::kInternalCommand) return kExitRunJob;
+    if (ParseJobArguments(args).jobClass == CommandClass::kInternalCommand) return kExitRunJob;
     pc::MachineHome home = pc::MachineHome::FromEnvironment();
     pc::MachineConfig config = home.LoadConfig();
     pc::StateFile dosFile = home.OpenDos();
     pc::DosState dos(dosFile.bytes());
     pc::Drives drives(config, dos);
-    ShellAloneBatch alone = ComposeShellAloneBatch(config);
-    if (IsShellJob(job, alone)) {
-      pc::StateFile resident = home.OpenResident();
-      auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now().time_since_epoch());
-      if (OpenShellGate(alone, drives, resident.bytes(), now, console.screen) ==
-          ShellGate::kEndSession) {
-        EndBatch();
-      }
-    }
     // A note left by a loader that died must not stand for this job.
     pc::TakeLoaderJobEnd(home);
-    JobCheckContext context{
-        config, drives, console, LookupEnvironment,
-        [&home](const pc::ProgramEnd& end) { pc::NoteLoaderJobEnd(home, end); }};
-    return CheckJob(job, context);
+    JobCheckContext context{config,
+                            drives,
+                            console,
+                            LookupEnvironment,
+                            [&home](const pc::ProgramEnd& end) { pc::NoteLoaderJobEnd(home, end); },
+                            {}};
+    return CheckBatchJobArguments(
+        args, context, [&home] { return home.OpenResident(); }, EndBatch);
   } catch (const std::exception& failure) {
-    console.screen << "kipa: " << failure.what() << "\nThe job is skipped.\n";
-    return kExitSkipJob;
+    return SkipFor(failure, console.screen);
   }
 }
 
-}  // namespace kipa
+}  // namespace loader

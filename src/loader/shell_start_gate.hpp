@@ -20,12 +20,12 @@
 #include <span>
 #include <string>
 
-#include "kipa/installation_batch.hpp"
-#include "kipa/job_arguments.hpp"
+#include "loader/installation_batch.hpp"
+#include "loader/job_arguments.hpp"
 #include "pc/drives.hpp"
 #include "pc/machine_config.hpp"
 
-namespace kipa {
+namespace loader {
 
 // A start of the shell that ends sooner than this without a new batch ended "at once".
 constexpr std::chrono::milliseconds kQuickEnd{3000};
@@ -53,4 +53,4 @@ ShellGate OpenShellGate(const ShellAloneBatch& alone, pc::Drives& drives,
                         std::span<std::uint8_t> resident, std::chrono::milliseconds now,
                         std::ostream& screen);
 
-}  // namespace kipa
+}  // namespace loader

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace kipa {
+namespace loader {
 
 struct OperatorConsole {
   std::istream& in;
@@ -18,4 +18,4 @@ struct OperatorConsole {
 // One line without its line end and surrounding blanks; nothing at the end of the input.
 std::optional<std::string> ReadAnswer(OperatorConsole& console);
 
-}  // namespace kipa
+}  // namespace loader

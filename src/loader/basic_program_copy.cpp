@@ -1,4 +1,4 @@
-#include "kipa/basic_program_copy.hpp"
+#include "loader/basic_program_copy.hpp"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace kipa {
+namespace loader {
 namespace {
 
 constexpr char kDosEndOfFile = 0x1A;
@@ -125,4 +125,4 @@ BasicProgramCopy::~BasicProgramCopy() {
   std::filesystem::remove_all(directory_, ignored);
 }
 
-}  // namespace kipa
+}  // namespace loader

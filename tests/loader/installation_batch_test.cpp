@@ -1,4 +1,4 @@
-#include "kipa/installation_batch.hpp"
+#include "loader/installation_batch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,10 @@
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
-namespace kipa {
+namespace loader {
+using kipa::CreateDefaultHome;
+using kipa::DefaultMachineToml;
+using kipa::InitHome;
 namespace {
 
 using testing_machine::DosLines;
@@ -115,4 +118,4 @@ TEST_F(InstallationBatchInitTest, ABatchThatCannotBeWrittenIsAnError) {
 }
 
 }  // namespace
-}  // namespace kipa
+}  // namespace loader

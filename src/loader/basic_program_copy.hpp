@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace kipa {
+namespace loader {
 
 // The program text with its END statements as SYSTEM (END IF, END SUB and the like, strings,
 // REM and ' comments are left alone) and a line SYSTEM at its end, in the program's own line
@@ -33,4 +33,4 @@ class BasicProgramCopy {
   std::filesystem::path path_;
 };
 
-}  // namespace kipa
+}  // namespace loader

@@ -1,4 +1,4 @@
-#include "kipa/shell_start_gate.hpp"
+#include "loader/shell_start_gate.hpp"
 
 #include <strings.h>
 
@@ -14,7 +14,7 @@
 #include "dos/run_error.hpp"
 #include "pc/resident_layout.hpp"
 
-namespace kipa {
+namespace loader {
 namespace {
 
 namespace layout = pc::resident;
@@ -108,4 +108,4 @@ ShellGate OpenShellGate(const ShellAloneBatch& alone, pc::Drives& drives,
   return ShellGate::kStart;
 }
 
-}  // namespace kipa
+}  // namespace loader
