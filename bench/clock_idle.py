@@ -41,6 +41,7 @@ def parse_arguments(description, add_options=lambda parser: None):
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
     add_options(parser)
     args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)  # the programs run from other directories
     if not shutil.which("tty-clock"):
         sys.exit("%s: tty-clock is needed (apt-get install tty-clock)" % sys.argv[0])
     return args

@@ -57,6 +57,7 @@ def main():
     parser.add_argument("--megabytes", type=int, default=10)
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
     args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)  # the programs run from other directories
     with tempfile.TemporaryDirectory() as scratch:
         home = make_home(args.bin, scratch, args.megabytes)
         kept, direct = [], []

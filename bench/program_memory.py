@@ -64,6 +64,7 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
     args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)  # the programs run from other directories
     medians, statuses = measure(args.bin, args.runs)
     print("%-24s %12s %12s" % ("median of %d" % args.runs, "peak memory", "exit status"))
     for name, mib in medians.items():

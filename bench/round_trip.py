@@ -172,6 +172,7 @@ def main():
     parser.add_argument("--split", type=int, default=0)
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
     args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)  # the programs run from other directories
     times, tsp_times, watched = measure(args.bin, args.runs, args.split)
     print("DARO round trip, %d runs: %s" % (len(times), summary(times)))
     if tsp_times:

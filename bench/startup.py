@@ -178,6 +178,7 @@ def main():
                         choices=["start", "menu-intact", "menu-drawn", "session"])
     parser.add_argument("--menu-entries", type=int, choices=range(1, 41), metavar="1..40")
     args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)  # the programs run from other directories
     print("scenario: %s  runs: %d" % (args.scenario, args.runs))
     report(*measure(args.bin, args.scenario, args.runs, args.menu_entries))
 

@@ -44,6 +44,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
     args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)  # the programs run from other directories
 
     menu = by_name(startup.measure(args.bin, "menu-drawn", args.runs)[0])
     session = by_name(startup.measure(args.bin, "session", args.runs)[0])

@@ -178,6 +178,7 @@ def main():
     parser.add_argument("--bin", default=os.path.join(root, "build/release"))
     parser.add_argument("--dump")
     args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)  # the programs run from other directories
     for tool in ("whiptail", "tty-clock"):
         if not shutil.which(tool):
             sys.exit("%s: %s is needed (apt-get install %s)" % (sys.argv[0], tool, tool))
