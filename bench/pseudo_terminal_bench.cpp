@@ -47,14 +47,8 @@ int main() {
   double direct = MedianMilliseconds(500, [&] { pc::RunHostProgram(exitsAtOnce); });
   double onPty = MedianMilliseconds(
       500, [&] { pc::RunOnPseudoTerminal(exitsAtOnce, real.slave.get(), discard); });
-  double withoutStops = MedianMilliseconds(500, [&] {
-    pc::RunOnPseudoTerminal(exitsAtOnce, real.slave.get(), discard,
-                            pc::ProgramStops::kWithoutStops);
-  });
   std::printf("/bin/true: direct %.3f ms, on a pseudo-terminal %.3f ms, added %.3f ms\n", direct,
               onPty, onPty - direct);
-  std::printf("  without Ctrl+Z (no session leader of its own): %.3f ms, added %.3f ms\n",
-              withoutStops, withoutStops - direct);
 
   pc::HostProgram writes10Mb{
       "/bin/sh", {"sh", "-c", "head -c 10000000 /dev/zero | tr '\\0' x | fold"}, {}, "/"};

@@ -12,11 +12,6 @@ void JobTrace::Capture(std::string_view bytes) {
   if (output_.size() > 2 * pc::kKeptOutput) output_.erase(0, output_.size() - pc::kKeptOutput);
 }
 
-void JobTrace::LoaderEnded(int exitCode, const std::optional<pc::ProgramEnd>& jobEnd) {
-  loaderRefused_ = exitCode != 0;
-  if (jobEnd) loaderJobEnd_ = jobEnd;
-}
-
 pc::JobRecord JobTrace::Finish(std::chrono::steady_clock::time_point now) && {
   pc::JobRecord record;
   record.started = started_;
@@ -24,8 +19,6 @@ pc::JobRecord JobTrace::Finish(std::chrono::steady_clock::time_point now) && {
   record.ran = std::chrono::duration_cast<std::chrono::milliseconds>(now - startedSteady_);
   if (programEnd_) {
     record.end = programEnd_;
-  } else if (loaderJobEnd_) {
-    record.end = loaderJobEnd_;
   } else if (!loaderRefused_) {
     record.end = pc::ProgramEnd{};
   }

@@ -2,8 +2,8 @@
 // One job of the session batch while it is under way, from its label to the next: what it
 // showed on the DOS screen and how it ended, for the job log.
 //
-// A job's end is that of its own program. For a batch file or BASIC program the loader runs
-// the job itself and says how it ended; a job the loader did not let run (its check said skip
+// A job's end is that of its own program, also where the loader's check ran it (a batch file
+// or BASIC program); a job the loader did not let run (its check said skip
 // it, run the previous one again, or start the shell) was not run; a job without a program
 // (a DOS command) ended with 0.
 
@@ -26,8 +26,9 @@ class JobTrace {
   void Capture(std::string_view bytes);
   // A program of the job ended (not the loader's check).
   void ProgramEnded(const pc::ProgramEnd& end) { programEnd_ = end; }
-  // The loader's check ended with `exitCode`; `jobEnd` when it ran the job itself.
-  void LoaderEnded(int exitCode, const std::optional<pc::ProgramEnd>& jobEnd);
+  // The loader's check ended with `exitCode` (a batch file or BASIC program that it ran ended
+  // through ProgramEnded).
+  void LoaderEnded(int exitCode) { loaderRefused_ = exitCode != 0; }
 
   // The record for the log, the job having ended at `now`.
   pc::JobRecord Finish(std::chrono::steady_clock::time_point now) &&;
@@ -38,7 +39,6 @@ class JobTrace {
   std::chrono::steady_clock::time_point startedSteady_;
   std::string output_;
   std::optional<pc::ProgramEnd> programEnd_;
-  std::optional<pc::ProgramEnd> loaderJobEnd_;
   bool loaderRefused_ = false;
 };
 

@@ -22,7 +22,6 @@
 #include "loader/job_arguments.hpp"
 #include "loader/job_check.hpp"
 #include "pc/host_program.hpp"
-#include "pc/loader_job_end.hpp"
 #include "pc/program_stub.hpp"
 #include "pc/pseudo_terminal_run.hpp"
 #include "pc/session.hpp"
@@ -78,16 +77,6 @@ std::optional<std::filesystem::path> CurrentHostDirectory(const pc::Drives& driv
   auto host = drives.ResolveDirectory(drive, "\\" + *directory);
   if (!host) return std::nullopt;
   return *host;
-}
-
-// Whether the loader's arguments ask for its check alone ("2,C:,,\\DARO\\,DARO.EXE", "1"),
-// which is short and asks at most for a diskette, so it needs no Ctrl+Z; for a batch file or a
-// BASIC program (class 3..5) it runs the job itself.
-bool IsCheckAlone(const std::vector<std::string>& arguments) {
-  if (arguments.size() < 2) return false;
-  const std::string& first = arguments[1];
-  return (first.starts_with('1') || first.starts_with('2')) &&
-         (first.size() == 1 || first[1] == ',');
 }
 
 // The loader's check ends the session: its holder ends it and this processor with it; where
@@ -336,7 +325,6 @@ void Processor::StartJob(std::uint64_t labelOffset) {
     return;  // the job cannot be named: it is not logged
   }
   if (jobs.empty()) return;  // the way back to the shell, behind the last job
-  (void)pc::TakeLoaderJobEnd(state_.jobLogging->home);  // a note left by an earlier run
   job_.emplace(std::move(jobs.front()), std::chrono::system_clock::now(),
                std::chrono::steady_clock::now());
   if (state_.screen != nullptr) {
@@ -420,11 +408,8 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
   try {
     pc::ProgramEnd end = RunOnScreen(std::move(program), file);
     state_.errorLevel = end.exitStatus;
-    if (job_ && IsLoaderProgram(file.hostPath, batch_->file.hostPath)) {
-      job_->LoaderEnded(end.exitStatus, pc::TakeLoaderJobEnd(state_.jobLogging->home));
-    } else if (job_) {
-      job_->ProgramEnded(end);
-    }
+    // The session batch's checks are made here (CheckJob); a program is the job's own.
+    if (job_) job_->ProgramEnded(end);
     if (end.signal == SIGINT && batch_) {
       state_.console->Write("\r\n");  // after the ^C the terminal shows
       AskTerminateBatch();
@@ -445,19 +430,15 @@ pc::ProgramEnd Processor::RunOnScreen(pc::HostProgram program, const CommandFile
     screen->TakeUpPageZero();
     return end;
   }
-  bool check = batch_ && IsLoaderProgram(file.hostPath, batch_->file.hostPath) &&
-               IsCheckAlone(program.arguments);
-  return RunOnPseudoTerminal(
-      std::move(program), check ? pc::ProgramStops::kWithoutStops : pc::ProgramStops::kWithCtrlZ);
+  return RunOnPseudoTerminal(std::move(program));
 }
 
-pc::ProgramEnd Processor::RunOnPseudoTerminal(pc::HostProgram program, pc::ProgramStops stops) {
+pc::ProgramEnd Processor::RunOnPseudoTerminal(pc::HostProgram program) {
   DosScreen* screen = state_.screen;
   if (screen == nullptr) return pc::RunHostProgram(program);
   program.environment.push_back(std::string(kDosScreenVariable) + "=1");
-  return pc::RunOnPseudoTerminal(
-      program, screen->keyboardFd(), [screen](std::string_view bytes) { screen->Show(bytes); },
-      stops);
+  return pc::RunOnPseudoTerminal(program, screen->keyboardFd(),
+                                 [screen](std::string_view bytes) { screen->Show(bytes); });
 }
 
 bool Processor::ChecksJobHere(const CommandFile& file,
@@ -487,15 +468,14 @@ void Processor::CheckJob(const std::vector<std::string>& arguments) {
                                   },
                                   [this](pc::HostProgram program) {
                                     program.environment = state_.environment.ForChild();
-                                    return RunOnPseudoTerminal(std::move(program),
-                                                               pc::ProgramStops::kWithCtrlZ);
+                                    return RunOnPseudoTerminal(std::move(program));
                                   }};
   const pc::MachineHome& home = state_.jobLogging->home;
   int exitCode = loader::CheckBatchJobArguments(
       arguments, context, [&home] { return home.OpenResident(); }, EndSessionFromCheck);
   streams.out.flush();
   state_.errorLevel = exitCode;
-  if (job_) job_->LoaderEnded(exitCode, std::nullopt);
+  if (job_) job_->LoaderEnded(exitCode);
 }
 
 }  // namespace command

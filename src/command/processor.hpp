@@ -49,7 +49,7 @@ class Processor {
   // Runs a host program: the shell on the terminal itself, everything else on a pseudo-terminal
   // of the DOS screen where this processor keeps one.
   pc::ProgramEnd RunOnScreen(pc::HostProgram program, const CommandFile& file);
-  pc::ProgramEnd RunOnPseudoTerminal(pc::HostProgram program, pc::ProgramStops stops);
+  pc::ProgramEnd RunOnPseudoTerminal(pc::HostProgram program);
   // Whether `file` with `arguments` is the loader's check of a job of the session batch, which
   // this processor makes itself rather than starting the loader for it.
   bool ChecksJobHere(const CommandFile& file, const std::vector<std::string>& arguments) const;

@@ -192,8 +192,7 @@ void StopWithProgram(std::optional<ScopedTerminalMode>& raw, int terminalFd, pid
 }  // namespace
 
 ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
-                               const std::function<void(std::string_view)>& screenOutput,
-                               ProgramStops stops) {
+                               const std::function<void(std::string_view)>& screenOutput) {
   termios settings{};
   bool isTerminal = terminalFd >= 0 && ::tcgetattr(terminalFd, &settings) == 0;
   PseudoTerminal pty = OpenPseudoTerminal(isTerminal ? &settings : nullptr, kRows, kColumns);
@@ -202,14 +201,8 @@ ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
   std::optional<ScopedTerminalMode> raw(std::in_place, terminalFd, RawMode);
   int slave = pty.slave.get();
   const sigset_t& programMask = childSignal.maskBefore();
-  bool withStops = stops == ProgramStops::kWithCtrlZ;
-  StartedLeader leader(StartHostProgram(program, [slave, &programMask, withStops] {
-    if (withStops) {
-      LeadSessionOnTerminal(slave, programMask);
-    } else {
-      TakeTerminalAsSession(slave, programMask);
-    }
-  }));
+  StartedLeader leader(StartHostProgram(
+      program, [slave, &programMask] { LeadSessionOnTerminal(slave, programMask); }));
   // From here the program holds its terminal alone, so the master reports when it has gone.
   pty.slave.Reset();
   Relay relay(pty.master.get(), isTerminal ? terminalFd : -1, screenOutput);

@@ -22,13 +22,8 @@ namespace pc {
 // SavedTerminal::Restore writes it). A program stopped by Ctrl+Z stops the caller's process
 // group; once continued, the program goes on. Throws CannotExecute, and std::system_error for
 // an error of the system.
-//
-// kWithoutStops saves the process that waits for the program (about half a millisecond) for a
-// short program that is never to be stopped; Ctrl+Z then does nothing to it.
-enum class ProgramStops { kWithCtrlZ, kWithoutStops };
 ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
-                               const std::function<void(std::string_view)>& screenOutput,
-                               ProgramStops stops = ProgramStops::kWithCtrlZ);
+                               const std::function<void(std::string_view)>& screenOutput);
 
 // The process group that has the pseudo-terminal of the program RunOnPseudoTerminal runs (the
 // program, or what it runs in the foreground), or 0. It lies outside the caller's session, so

@@ -99,10 +99,6 @@ int NewSessionOn(int terminal) {
 
 }  // namespace
 
-void TakeTerminalAsSession(int terminal, const sigset_t& programMask) {
-  UseTerminal(NewSessionOn(terminal), programMask);
-}
-
 void LeadSessionOnTerminal(int terminal, const sigset_t& programMask) {
   terminal = NewSessionOn(terminal);
   pid_t program = ::fork();

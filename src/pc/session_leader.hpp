@@ -17,9 +17,4 @@ namespace pc {
 // SIGCONT on to it, and ends with the program's exit status or signal.
 void LeadSessionOnTerminal(int terminal, const sigset_t& programMask);
 
-// The same without a leader, for a program that is never to be stopped (Ctrl+Z does nothing
-// to it) and costs one process less: the child leads the session itself and returns from here
-// as the program.
-void TakeTerminalAsSession(int terminal, const sigset_t& programMask);
-
 }  // namespace pc

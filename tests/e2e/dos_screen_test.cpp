@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/job_queueing.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
@@ -21,9 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace layout = pc::resident;
-
-const char kF18[] = "\x1b[19;2~";  // Shift+F8: Execute or Queue
-const char kF38[] = "\x1b[19;3~";  // Alt+F8: release the queue
 
 class DosScreenTest : public ::testing::Test {
  protected:
@@ -57,25 +55,6 @@ class DosScreenTest : public ::testing::Test {
   bool NormalScreenHas(const std::string& text) {
     return terminal.WaitFor(
         [&] { return !terminal.AltScreen() && terminal.Screen().find(text) != std::string::npos; });
-  }
-  ::testing::AssertionResult QueueAndRelease(const std::vector<std::string>& jobs) {
-    auto queueMode = [&] {
-      return terminal.WaitFor(
-          [&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; });
-    };
-    terminal.Send(kF18);
-    if (!queueMode())
-      return ::testing::AssertionFailure() << "no Queue mode\n" << terminal.Screen();
-    for (const std::string& job : jobs) {
-      terminal.Send(job + "\r");
-      if (!terminal.WaitForText("Placed in JOBQ")) {
-        return ::testing::AssertionFailure() << job << " not queued\n" << terminal.Screen();
-      }
-      terminal.Send("\r");
-      if (!queueMode()) return ::testing::AssertionFailure() << terminal.Screen();
-    }
-    terminal.Send(kF38);
-    return ::testing::AssertionSuccess();
   }
   // Page 0 of video memory, row by row (1-based rows, code page 437 bytes).
   std::vector<std::string> PageZero() {
@@ -180,7 +159,8 @@ TEST_F(DosScreenTest, TheJobLogKeepsEachJobsStatusAndOutput) {
   WriteProgram("FAIL.EXE", "echo failing now\nexit 3\n");
   WriteProgram("SEGV.EXE", "echo about to crash\nkill -SEGV $$\n");
   StartSession();
-  ASSERT_TRUE(QueueAndRelease({"c:\\util\\ok.exe", "c:\\util\\fail.exe", "c:\\util\\segv.exe"}));
+  ASSERT_TRUE(
+      QueueAndRelease(terminal, {"c:\\util\\ok.exe", "c:\\util\\fail.exe", "c:\\util\\segv.exe"}));
   ASSERT_TRUE(NormalScreenHas("Job ended with ERRORLEVEL 3")) << terminal.Screen();
   terminal.Send("x");
   ASSERT_TRUE(NormalScreenHas("Job ended by signal 11")) << terminal.Screen();
@@ -207,7 +187,7 @@ TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAloneAfterCls
                    "/typed\n"
                    "printf '\\033[?1049l'\n");
   StartSession();
-  ASSERT_TRUE(QueueAndRelease({"cls", "c:\\util\\edit.exe"}));  // CLS clears page 0 too
+  ASSERT_TRUE(QueueAndRelease(terminal, {"cls", "c:\\util\\edit.exe"}));  // CLS clears page 0 too
   ASSERT_TRUE(terminal.WaitFor([&] {
     return terminal.AltScreen() && terminal.Row(1).find("EDITOR SCREEN 25 80") != std::string::npos;
   })) << terminal.Screen();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "e2e/job_queueing.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
@@ -19,9 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace layout = pc::resident;
-
-const char kF18[] = "\x1b[19;2~";  // Shift+F8: Execute or Queue
-const char kF38[] = "\x1b[19;3~";  // Alt+F8: release the queue
 
 class LoopTest : public ::testing::Test {
  protected:
@@ -60,26 +58,6 @@ class LoopTest : public ::testing::Test {
   bool MainMenuShown() {
     return terminal.WaitFor(
         [&] { return terminal.AltScreen() && terminal.Row(25).find("F18 ") != std::string::npos; });
-  }
-  // Queues the jobs in Queue mode and releases the queue.
-  ::testing::AssertionResult QueueAndRelease(const std::vector<std::string>& jobs) {
-    auto queueMode = [&] {
-      return terminal.WaitFor(
-          [&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; });
-    };
-    terminal.Send(kF18);
-    if (!queueMode())
-      return ::testing::AssertionFailure() << "no Queue mode\n" << terminal.Screen();
-    for (const std::string& job : jobs) {
-      terminal.Send(job + "\r");
-      if (!terminal.WaitForText("Placed in JOBQ")) {
-        return ::testing::AssertionFailure() << job << " not queued\n" << terminal.Screen();
-      }
-      terminal.Send("\r");
-      if (!queueMode()) return ::testing::AssertionFailure() << terminal.Screen();
-    }
-    terminal.Send(kF38);
-    return ::testing::AssertionSuccess();
   }
   bool NormalScreenHas(const std::string& text) {
     return terminal.WaitFor(
@@ -141,17 +119,7 @@ TEST_F(LoopTest, BatchFileBasicProgramAndStatementDoWhatDosWould) {
   ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
 
   // Queued in order: CLS clears the banner, DIR A: lists the diskette, the program waits.
-  terminal.Send(kF18);
-  ASSERT_TRUE(
-      terminal.WaitFor([&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; }));
-  for (const char* job : {"cls", "dir a:", "c:\\util\\show.exe third"}) {
-    terminal.Send(std::string(job) + "\r");
-    ASSERT_TRUE(terminal.WaitForText("Placed in JOBQ")) << terminal.Screen();
-    terminal.Send("\r");
-    ASSERT_TRUE(
-        terminal.WaitFor([&] { return terminal.Row(25).find("F18 Queue") != std::string::npos; }));
-  }
-  terminal.Send(kF38);
+  ASSERT_TRUE(QueueAndRelease(terminal, {"cls", "dir a:", "c:\\util\\show.exe third"}));
   ASSERT_TRUE(NormalScreenHas("job output THIRD")) << terminal.Screen();
   std::vector<long> at = Positions(
       {"Volume in drive A is DAROA", "Loading C:\\UTIL\\SHOW.EXE THIRD", "job output THIRD"});
@@ -190,7 +158,8 @@ TEST_F(LoopTest, ExitEndsTheSessionAndTheTerminalIsAsItWas) {
 
 TEST_F(LoopTest, CtrlCAndYesInAJobDropsTheQueueAndTheMenuComesBack) {
   StartSession();
-  ASSERT_TRUE(QueueAndRelease({"c:\\util\\show.exe first", "dir a:", "c:\\util\\show.exe third"}));
+  ASSERT_TRUE(QueueAndRelease(terminal,
+                              {"c:\\util\\show.exe first", "dir a:", "c:\\util\\show.exe third"}));
   ASSERT_TRUE(NormalScreenHas("job output FIRST")) << terminal.Screen();
   terminal.Send("\x03");  // Ctrl+C: the job, waiting for a line, ends
   ASSERT_TRUE(NormalScreenHas("Terminate batch job (Y/N)?")) << terminal.Screen();
@@ -208,7 +177,7 @@ TEST_F(LoopTest, CtrlCAndYesInAJobDropsTheQueueAndTheMenuComesBack) {
 // processor's to answer, once; Y ends the batch file as DOS would, and the queue goes on.
 TEST_F(LoopTest, CtrlCInABatchFileJobAsksOnceAndTheQueueGoesOn) {
   StartSession();
-  ASSERT_TRUE(QueueAndRelease({"c:\\util\\hello.bat", "c:\\util\\show.exe after"}));
+  ASSERT_TRUE(QueueAndRelease(terminal, {"c:\\util\\hello.bat", "c:\\util\\show.exe after"}));
   ASSERT_TRUE(NormalScreenHas("Strike a key when ready")) << terminal.Screen();
   terminal.Send("\x03");
   ASSERT_TRUE(NormalScreenHas("Terminate batch job (Y/N)?")) << terminal.Screen();
