@@ -65,7 +65,7 @@ void ForbidNewProcesses() {
 }
 
 // A batch file that loops for ever is ended as an operator would end it: Ctrl+C (SIGINT, which
-// the processor notes) every tenth of a second once it has run for half a second.
+// the processor notes) every twentieth of a second once it has run for a tenth.
 class BreakTimer {
  public:
   BreakTimer() {
@@ -73,7 +73,7 @@ class BreakTimer {
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = SIGINT;
     Require(::timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0);
-    itimerspec when{{0, 100'000'000}, {0, 500'000'000}};
+    itimerspec when{{0, 50'000'000}, {0, 100'000'000}};
     Require(::timer_settime(timer_, 0, &when, nullptr) == 0);
   }
   ~BreakTimer() {
