@@ -90,6 +90,8 @@ bool IsJobCheck(const std::vector<std::string>& args) {
 JobArguments ParseJobArguments(const std::vector<std::string>& args) {
   std::string tail = JoinedTail(args);
   if (!IsJobCheck(args)) throw Malformed("a job check begins with its class, 1 to 5");
+  // The checks of names end at a NUL (DOS keeps names NUL-ended), so none may stand inside.
+  if (tail.find('\0') != std::string::npos) throw Malformed("the job line holds a NUL character");
   JobArguments job;
   job.jobClass = static_cast<CommandClass>(tail[0] - '0');
   bool withParameters = job.jobClass != CommandClass::kProgram;

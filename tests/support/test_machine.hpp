@@ -117,6 +117,9 @@ class TestMachine {
   VirtualClock& clock() { return clock_; }
   RecordingSpeaker& speaker() { return speaker_; }
   std::span<std::uint8_t> resident() { return resident_; }
+  // The bytes of video.bin and dos.bin as the files hold them, to damage them in tests.
+  std::span<std::uint8_t> videoBytes() { return videoBytes_; }
+  std::span<std::uint8_t> dosBytes() { return dosBytes_; }
   pc::DosState& dos() { return dos_; }
   pc::MachineConfig& config() { return config_; }
   const std::filesystem::path& root() const { return root_; }
