@@ -1,9 +1,12 @@
 #include "command/batch_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 
 #include "pc/unique_fd.hpp"
@@ -12,6 +15,25 @@ namespace command {
 namespace {
 
 constexpr char kEndOfFile = 0x1A;
+constexpr std::string_view kCrOrEnd("\r\x1A", 2);
+constexpr std::string_view kAnyLineEnd("\r\n\x1A", 3);
+
+// One version of a file's text: a rewrite changes its size, times or inode.
+struct FileVersion {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileVersion& other) const {
+    auto same = [](const timespec& a, const timespec& b) {
+      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return device == other.device && inode == other.inode && size == other.size &&
+           same(modified, other.modified) && same(changed, other.changed);
+  }
+};
 
 // An open file, closed again when the line has been read.
 class ReadOnlyFile {
@@ -19,6 +41,13 @@ class ReadOnlyFile {
   explicit ReadOnlyFile(const std::filesystem::path& file)
       : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (!fd_.valid()) throw std::system_error(errno, std::generic_category(), file.string());
+  }
+
+  FileVersion Version() const {
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0)
+      throw std::system_error(errno, std::generic_category(), "reading a batch file");
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
   }
 
   // Appends up to `count` bytes from `offset`; returns how many there were.
@@ -38,34 +67,81 @@ class ReadOnlyFile {
   pc::UniqueFd fd_;
 };
 
-// Reads on from `offset` until a CR or Ctrl+Z has been read, or the file ends.
-std::string ReadUpToLineEnd(ReadOnlyFile& file, std::uint64_t offset) {
-  constexpr std::size_t kChunk = 512;
-  std::string bytes;
-  while (bytes.find_first_of(std::string_view("\r\x1A", 2)) == std::string::npos) {
-    if (file.ReadAt(bytes, offset + bytes.size(), kChunk) == 0) break;
+// Reads on from `offset` until one of `ends` has been read, or the file ends. Only the new
+// bytes are searched and the reads grow, so the time taken is in proportion to the bytes.
+std::string ReadUpTo(ReadOnlyFile& file, std::uint64_t offset, std::string bytes,
+                     std::string_view ends) {
+  constexpr std::size_t kFirstChunk = 512;
+  constexpr std::size_t kLargestChunk = 1 << 20;
+  std::size_t searchedUpTo = 0;
+  for (std::size_t chunk = kFirstChunk;; chunk = std::min(chunk * 2, kLargestChunk)) {
+    if (bytes.find_first_of(ends, searchedUpTo) != std::string::npos) break;
+    searchedUpTo = bytes.size();
+    if (file.ReadAt(bytes, offset + bytes.size(), chunk) == 0) break;
   }
   return bytes;
+}
+
+// Where the next CR or Ctrl+Z lies after a LF: it decides whether that LF ends the line. In a
+// file edited on Linux there is none up to the end, and searching the rest afresh for every
+// line would read the file once per line. So the last search is kept, for the file's version
+// it was made on: the processor reads one batch file at a time.
+struct SearchedRest {
+  FileVersion version;
+  std::uint64_t from = 0;
+  std::uint64_t nextCrOrEnd = 0;  // or the file's size where there is none
+  bool isCr = false;
+
+  bool Covers(const FileVersion& v, std::uint64_t at) const {
+    return version == v && from <= at && at < nextCrOrEnd;
+  }
+};
+
+// Whether a CR comes after the LF at `at` before Ctrl+Z or the end of the file.
+bool CrFollows(ReadOnlyFile& file, std::uint64_t at) {
+  static SearchedRest last;
+  FileVersion version = file.Version();
+  if (!last.Covers(version, at)) {
+    std::string rest = ReadUpTo(file, at, {}, kCrOrEnd);
+    std::size_t found = rest.find_first_of(kCrOrEnd);
+    if (found == std::string::npos)
+      last = {version, at, at + rest.size(), false};
+    else
+      last = {version, at, at + found, rest[found] == '\r'};
+  }
+  return last.isCr;
+}
+
+BatchLine LineEndingAt(const std::string& bytes, std::uint64_t offset, std::size_t end,
+                       ReadOnlyFile& file) {
+  std::string text = bytes.substr(0, end);
+  if (end == bytes.size()) return {text, offset + end};
+  // The line before Ctrl+Z is the last: the next read starts at Ctrl+Z and finds the end.
+  if (bytes[end] == kEndOfFile) return {text, offset + end};
+  std::uint64_t next = offset + end + 1;
+  if (bytes[end] == '\r') {
+    // The LF after the CR may lie beyond what was read.
+    std::string after;
+    if (end + 1 < bytes.size() ? bytes[end + 1] == '\n'
+                               : file.ReadAt(after, next, 1) == 1 && after[0] == '\n')
+      ++next;
+  }
+  return {text, next};
 }
 
 }  // namespace
 
 std::optional<BatchLine> ReadBatchLine(const std::filesystem::path& path, std::uint64_t offset) {
   ReadOnlyFile file(path);
-  std::string bytes = ReadUpToLineEnd(file, offset);
+  std::string bytes = ReadUpTo(file, offset, {}, kAnyLineEnd);
   if (bytes.empty() || bytes.front() == kEndOfFile) return std::nullopt;
-  bool hasCr = bytes.find('\r') != std::string::npos;
-  std::size_t end = bytes.find_first_of(hasCr ? std::string_view("\r\x1A", 2) : "\n\x1A");
-  if (end == std::string::npos) return BatchLine{bytes, offset + bytes.size()};
-  // The line before Ctrl+Z is the last: the next read starts at Ctrl+Z and finds the end.
-  if (bytes[end] == kEndOfFile) return BatchLine{bytes.substr(0, end), offset + end};
-  std::size_t next = end + 1;
-  if (bytes[end] == '\r') {
-    // The LF after the CR may lie beyond what was read.
-    if (next == bytes.size()) file.ReadAt(bytes, offset + next, 1);
-    if (next < bytes.size() && bytes[next] == '\n') ++next;
+  std::size_t end = bytes.find_first_of(kAnyLineEnd);
+  // A LF is text where a CR follows before the file ends.
+  if (end != std::string::npos && bytes[end] == '\n' && CrFollows(file, offset + end)) {
+    bytes = ReadUpTo(file, offset, std::move(bytes), kCrOrEnd);
+    end = bytes.find_first_of(kCrOrEnd);
   }
-  return BatchLine{bytes.substr(0, end), offset + next};
+  return LineEndingAt(bytes, offset, std::min(end, bytes.size()), file);
 }
 
 }  // namespace command

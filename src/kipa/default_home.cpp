@@ -43,6 +43,13 @@ void WriteFile(const fs::path& file, std::string_view content, mode_t mode, bool
   if (!written) throw fs::filesystem_error("cannot write", file, {error, std::generic_category()});
 }
 
+// A folder others may read but only its owner write (0755).
+void MakeSharedFolder(const fs::path& folder) {
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+}
+
 // The programs the default menus start, as DOS text files (lines end in CR LF). DARO comes
 // back the moment a job ends, so LOOK.BAT runs the command it is given and then waits: the
 // menus' DIR, VER and VOL entries go through it, or their output would be gone at once.
@@ -96,14 +103,15 @@ std::optional<std::string> CreateDefaultHome(const fs::path& dir,
                                " already holds a machine.toml; choose another directory, or "
                                "remove that machine home first");
   }
-  // A new home holds the codes: only its owner may look into it.
-  if (fs::create_directories(home.dir())) fs::permissions(home.dir(), fs::perms::owner_all);
+  // A new home holds the codes: only its owner may look into it, even where the directory was
+  // there before. Its drives are the owner's to write, whatever the umask.
+  fs::create_directories(home.dir());
+  fs::permissions(home.dir(), fs::perms::owner_all);
   fs::path drives = home.dir() / "drives";
-  for (const char* drive : {"A", "B", "C"}) fs::create_directories(drives / drive);
+  MakeSharedFolder(drives);
+  for (const char* drive : {"A", "B", "C"}) MakeSharedFolder(drives / drive);
   fs::path driveC = drives / "C";
-  for (const char* folder : {"DARO", "QUEUE", "UTIL", "MENUS"}) {
-    fs::create_directories(driveC / folder);
-  }
+  for (const char* folder : {"DARO", "QUEUE", "UTIL", "MENUS"}) MakeSharedFolder(driveC / folder);
   for (const StubbedFile& stub : StubbedFiles()) {
     WriteFile(driveC / stub.hostPath, pc::ProgramStubText(stub.program), 0644, false);
   }

@@ -36,21 +36,24 @@ std::string ReadWhole(const fs::path& file) {
   return bytes;
 }
 
-// Written beside the target and renamed over it, so a failed write leaves the old file whole.
+// Written beside the target and renamed over it, so a failed write leaves the old file whole
+// and no temporary file behind.
 void WriteWhole(const fs::path& file, const std::string& bytes) {
+  std::error_code error;
+  if (fs::is_directory(file, error)) {
+    throw std::runtime_error("cannot write " + file.string() + ": it is a directory");
+  }
   fs::path temporary = file;
   temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw std::runtime_error("cannot write " + file.string());
-    }
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out) fs::rename(temporary, file, error);
+  if (!out || error) {
+    std::string why = out ? ": " + error.message() : "";
+    fs::remove(temporary, error);
+    throw std::runtime_error("cannot write " + file.string() + why);
   }
-  fs::rename(temporary, file);
 }
 
 int Dump(const std::string& file, std::ostream& out, std::ostream& err) {

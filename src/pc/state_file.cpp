@@ -35,7 +35,8 @@ StateFile StateFile::Open(const std::filesystem::path& path, std::size_t size) {
 StateFile StateFile::OpenOrCreate(const std::filesystem::path& path, std::size_t size) {
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.valid()) {
-    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
+    // 0600 whatever the umask: the state is the owner's to read and write.
+    if (::fchmod(fd.get(), 0600) != 0 || ::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) {
       int error = errno;
       fd.Close();
       ::unlink(path.c_str());

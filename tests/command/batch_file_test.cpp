@@ -43,6 +43,11 @@ TEST_F(BatchFileTest, LinesEndAtCrAndAtLfOnlyWhereThereIsNoCr) {
       {"ECHO A\x1A\r\n", {"ECHO A"}},
       {"", {}},
       {std::string(700, 'x') + "\r\nY", {std::string(700, 'x'), "Y"}},  // past one read
+      {"A\nB\nC\rD", {"A\nB\nC", "D"}},
+      {"A\r\nB\nC\n", {"A", "B", "C"}},
+      {"A\nB\x1A\r", {"A", "B"}},  // a CR after the end does not count
+      {std::string(5000, 'x') + "\n" + std::string(5000, 'y') + "\r",
+       {std::string(5000, 'x') + "\n" + std::string(5000, 'y')}},
   };
   for (const Case& c : cases) {
     Write(c.bytes);
@@ -59,6 +64,14 @@ TEST_F(BatchFileTest, AFileRewrittenBetweenLinesIsReadOnAtTheSameOffset) {
   auto third = command::ReadBatchLine(file_, second->nextOffset);
   EXPECT_EQ(third->text, ":JOB01");
   EXPECT_THROW(command::ReadBatchLine(directory_.path() / "NONE.BAT", 0), std::system_error);
+}
+
+TEST_F(BatchFileTest, ALinuxFileThatGainsACrIsReadByItsNewText) {
+  Write("A\nB\nC\n");
+  auto first = command::ReadBatchLine(file_, 0);
+  ASSERT_EQ(first->text, "A");
+  Write("A\nB\nC\r\n");
+  EXPECT_EQ(command::ReadBatchLine(file_, first->nextOffset)->text, "B\nC");
 }
 
 }  // namespace

@@ -180,6 +180,23 @@ TEST_F(DefaultHomeTest, GeneratesACodeWhenNoneIsGiven) {
   EXPECT_EQ(pc::LoadMachineConfig(home_ / "machine.toml").users.at(0).code, *code);
 }
 
+TEST_F(DefaultHomeTest, ModesAreExplicitWhateverTheUmask) {
+  for (mode_t mask : {mode_t{0}, mode_t{0277}}) {
+    fs::path dir = root_.path() / ("umask " + std::to_string(mask));
+    fs::create_directory(dir);  // an existing directory, as `kipa init --default DIR` may get
+    mode_t old = ::umask(mask);
+    CreateDefaultHome(dir, "AAAAA");
+    ::umask(old);
+    SCOPED_TRACE(mask);
+    EXPECT_EQ(FileMode(dir), 0700u);
+    for (const char* folder : {"drives", "drives/A", "drives/C", "drives/C/QUEUE", "drives/C/DARO"})
+      EXPECT_EQ(FileMode(dir / folder), 0755u) << folder;
+    for (const char* file : {"machine.toml", "resident.bin", "video.bin", "dos.bin"})
+      EXPECT_EQ(FileMode(dir / file), 0600u) << file;
+    EXPECT_EQ(FileMode(dir / "drives/C/COMMAND.COM"), 0644u);
+  }
+}
+
 TEST_F(DefaultHomeTest, RefusesAHomeThatExists) {
   ASSERT_EQ(CreateDefaultHome(home_, "AAAAA"), std::nullopt);
   std::string before = FileContents(home_ / "machine.toml");

@@ -157,5 +157,14 @@ TEST_F(MenuCommandTest, UsageAndUnreadableFiles) {
   EXPECT_NE(err.str().find("BAD.MNU: a menu file holds"), std::string::npos);
 }
 
+TEST_F(MenuCommandTest, BuildOntoADirectoryIsRefusedInOneLineAndLeavesNothing) {
+  fs::path text = Write("menu.txt", "1 0 \"\" \"Fine\" \"DIR\"\n");
+  fs::create_directory(dir.path() / "DIR.MNU");
+  EXPECT_EQ(Run({"build", text.string(), (dir.path() / "DIR.MNU").string()}), 1);
+  EXPECT_EQ(err.str(), "daro menu: cannot write " + (dir.path() / "DIR.MNU").string() +
+                           ": it is a directory\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "DIR.MNU.new"));
+}
+
 }  // namespace
 }  // namespace menus
