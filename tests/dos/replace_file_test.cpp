@@ -47,6 +47,13 @@ TEST_F(ReplaceFileTest, AReaderThatOpenedTheOldFileKeepsItWhileTheNameGetsTheNew
   EXPECT_EQ(std::distance(fs::directory_iterator(Queue()), fs::directory_iterator()), 1);
 }
 
+TEST_F(ReplaceFileTest, AKilledWritersLeftOverIsGoneAfterTheNextReplace) {
+  std::ofstream(Queue() / "JOBQ.$$$", std::ios::binary) << "half a batch";
+  ReplaceFile(drives(), "C:\\QUEUE\\JOBQ.BAT", "new");
+  EXPECT_EQ(FileContents(Queue() / "jobq.bat"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Queue()), fs::directory_iterator()), 1);
+}
+
 TEST_F(ReplaceFileTest, CreatesAMissingFile) {
   ReplaceFile(drives(), "C:\\QUEUE\\NEW.BAT", "text");
   EXPECT_EQ(FileContents(Queue() / "NEW.BAT"), "text");

@@ -39,6 +39,17 @@ TEST_F(StoreFileTest, AStoreReadsBackAsItWasWrittenAndOnlyItsOwnerCanReadIt) {
   EXPECT_FALSE(fs::exists(file_.string() + ".new"));
 }
 
+TEST_F(StoreFileTest, AKilledWritersLeftOverIsGoneAfterTheNextWrite) {
+  std::ofstream(file_.string() + ".new") << "half a store";
+  fs::permissions(file_.string() + ".new", fs::perms::all);
+  MessageStore store;
+  store.lastRecord = 4;
+  WriteStoreFile(file_, store);
+  EXPECT_FALSE(fs::exists(file_.string() + ".new"));
+  EXPECT_EQ(ReadStoreFile(file_).lastRecord, 4);
+  EXPECT_EQ(testing_machine::FileMode(file_), 0600u);
+}
+
 TEST_F(StoreFileTest, NoFileIsAnEmptyStore) {
   MessageStore store = ReadStoreFile(file_);
   EXPECT_EQ(store.lastRecord, 0);
