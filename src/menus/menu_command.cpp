@@ -1,7 +1,9 @@
 #include "menus/menu_command.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,9 +32,11 @@ constexpr std::string_view kUsage =
 
 std::string ReadWhole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
+  if (!in) throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(errno));
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+  if (in.bad()) {
+    throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(errno));
+  }
   return bytes;
 }
 
@@ -45,9 +49,10 @@ void WriteWhole(const fs::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
+      std::string why = std::strerror(errno);
       std::error_code ignored;
       fs::remove(temporary, ignored);
-      throw std::runtime_error("cannot write " + file.string());
+      throw std::runtime_error("cannot write " + file.string() + ": " + why);
     }
   }
   fs::rename(temporary, file);
