@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -75,6 +76,21 @@ TEST(KipaInit, SaysWhatASessionWouldRefuseOrMiss) {
       EXPECT_EQ(screen.find("kipa:"), std::string::npos) << screen;
     }
   }
+}
+
+TEST(KipaInit, ADriveWhoseDirectoryIsMissingIsNamedWithItsKey) {
+  TemporaryHome home;
+  ASSERT_TRUE(MakeDefaultHome(home));
+  std::string drive = home.path() + "/drives/C";
+  std::filesystem::rename(drive, drive + "-moved");
+  PtyTerminal terminal(25, 200);
+  terminal.Start({Binary("kipa"), "init"}, {"DARO_HOME=" + home.path()});
+  EXPECT_EQ(terminal.WaitForExit(), 1);
+  EXPECT_NE(
+      terminal.Screen().find("the host directory " + drive +
+                             " of drive C: (path of [drives.C] in machine.toml) does not exist"),
+      std::string::npos)
+      << terminal.Screen();
 }
 
 }  // namespace
