@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "pc/session.hpp"
 
@@ -24,10 +25,24 @@ std::size_t EntrySize(std::string_view name, std::string_view value) {
   return name.size() + 1 + value.size() + 1;
 }
 
+// The names of the DOS variables as the session recorded them, or nothing without a record.
+std::optional<std::vector<std::string>> RecordedDosNames() {
+  const char* record = std::getenv(pc::kDosNamesVariable);
+  if (record == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  std::string_view rest(record);
+  for (std::size_t end; (end = rest.find(pc::kDosNameEnd)) != std::string_view::npos;) {
+    if (end > 0) names.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+  }
+  return names;
+}
+
 }  // namespace
 
 DosEnvironment DosEnvironment::FromProcess() {
   DosEnvironment environment;
+  std::optional<std::vector<std::string>> dosNames = RecordedDosNames();
   std::optional<std::string> dosPath;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string_view text(*entry);
@@ -39,14 +54,27 @@ DosEnvironment DosEnvironment::FromProcess() {
       environment.hostPath = value;
     } else if (name == pc::kDosPathVariable) {
       dosPath = value;
+    } else if (name == pc::kDosNamesVariable) {
+      continue;  // made afresh for each child from the DOS variables of the time
     } else if (IsMachineVariable(name)) {
       environment.machineVariables.emplace_back(text);
-    } else {
+    } else if (!dosNames) {
       environment.entries_.emplace_back(std::move(name), std::move(value));
+    } else if (std::ranges::find(*dosNames, name) == dosNames->end()) {
+      environment.hostVariables.emplace_back(text);
     }
   }
-  // What the process inherited is kept whole, however large.
-  if (dosPath && !dosPath->empty()) environment.entries_.emplace_back("PATH", *dosPath);
+  // The DOS variables in the order the session recorded them; without a record PATH comes
+  // last. What the process inherited is kept whole, however large.
+  std::vector<std::string> order = dosNames.value_or(std::vector<std::string>{"PATH"});
+  if (std::ranges::find(order, "PATH") == order.end()) order.emplace_back("PATH");
+  for (const std::string& name : order) {
+    if (name == "PATH") {
+      if (dosPath && !dosPath->empty()) environment.entries_.emplace_back("PATH", *dosPath);
+    } else if (const char* value = dosNames ? std::getenv(name.c_str()) : nullptr) {
+      environment.entries_.emplace_back(name, value);
+    }
+  }
   return environment;
 }
 
@@ -87,12 +115,20 @@ DosEnvironment::SetOutcome DosEnvironment::Set(std::string_view name, std::strin
 
 std::vector<std::string> DosEnvironment::ForChild() const {
   std::vector<std::string> strings;
+  std::string names;
   for (const auto& [name, value] : entries_) {
     if (SameName(name, "PATH")) {
       strings.push_back(std::string(pc::kDosPathVariable) + "=" + value);
+      names += std::string("PATH") + pc::kDosNameEnd;
     } else {
       strings.push_back(name + "=" + value);
+      names += name + pc::kDosNameEnd;
     }
+  }
+  strings.push_back(std::string(pc::kDosNamesVariable) + "=" + names);
+  for (const std::string& host : hostVariables) {
+    std::string_view name = std::string_view(host).substr(0, host.find('='));
+    if (!Get(name)) strings.push_back(host);  // a DOS variable of the same name replaces it
   }
   strings.insert(strings.end(), machineVariables.begin(), machineVariables.end());
   if (!hostPath.empty()) strings.push_back("PATH=" + hostPath);

@@ -4,6 +4,14 @@
 // case. Started inside a session, the DOS PATH is taken from DARO_DOS_PATH (see pc/session.hpp)
 // and given back under that name to every child, whose PATH is the host's.
 //
+// A session's programs inherit the host's variables too (HOME, TERM, LANG, LC_*, TZ, ...).
+// They are not DOS ones: SET neither shows them nor counts them against kSize. A program the
+// processor starts gets them all, as its shell would have given them, with the DOS variables
+// over them: the processor cannot know what a host program needs (a terminal editor its
+// TERMINFO, a test its faketime preload), and DOS programs look up only their own names.
+// Which variables are DOS ones the session records in DARO_DOS_NAMES (see pc/session.hpp);
+// a processor started without that record takes all it inherited as DOS variables.
+//
 // The variables whose names begin with DARO_ (DARO_HOME, DARO_SESSION, ...) belong to the
 // machine, not to DOS: they tell the programs of a session which machine they run on and that
 // they run inside a session. SET neither shows nor changes them, so an operator at a DOS prompt
@@ -47,11 +55,13 @@ class DosEnvironment {
   // The bytes the DOS variables take in the environment block (see kSize).
   std::size_t Size() const;
 
-  // NAME=value strings for a host program: PATH the host's search path, the DOS PATH as
-  // DARO_DOS_PATH, and the machine's variables.
+  // NAME=value strings for a host program: the DOS variables (the DOS PATH as
+  // DARO_DOS_PATH) and their names, the host's variables that no DOS one replaces, PATH the
+  // host's search path, and the machine's variables.
   std::vector<std::string> ForChild() const;
 
   std::string hostPath;                       // the host's PATH, for the children
+  std::vector<std::string> hostVariables;     // NAME=value, for the children
   std::vector<std::string> machineVariables;  // NAME=value, for the children
 
  private:

@@ -88,7 +88,8 @@ DosFile::DosFile(pc::Drives& drives, std::string_view name, Mode mode) : drives_
   drive_ = DriveOfName(drives_, name);
   auto existing = drives_.ResolveFile(drive_, name);
   bool missing = !existing && existing.error() == pc::DriveError::Dos(pc::kFileNotFound);
-  if (!existing && !(missing && mode != Mode::kOpenExisting)) throw FailureOf(existing.error());
+  if (!existing && !(missing && mode != Mode::kOpenExisting))
+    throw FailureOf(existing.error(), drives_, drive_);
   if (existing && mode != Mode::kCreateEmpty) {
     hostPath_ = *existing;
     fd_.Reset(OpenHost(hostPath_, O_RDWR));
@@ -101,7 +102,7 @@ DosFile::DosFile(pc::Drives& drives, std::string_view name, Mode mode) : drives_
     return;
   }
   auto created = drives_.ResolveNewFile(drive_, name);
-  if (!created) throw FailureOf(created.error());
+  if (!created) throw FailureOf(created.error(), drives_, drive_);
   hostPath_ = *created;
   fd_.Reset(OpenHost(hostPath_, O_RDWR | O_CREAT | O_TRUNC));
   if (!fd_.valid()) Fail(errno);
@@ -111,7 +112,7 @@ DosFile::DosFile(pc::Drives& drives, std::string_view name, Mode mode) : drives_
 DosFile::~DosFile() = default;
 
 void DosFile::Fail(int errnoValue) const {
-  throw FailureOf(drives_.FileError(drive_, errnoValue));
+  throw FailureOf(drives_.FileError(drive_, errnoValue), drives_, drive_);
 }
 
 void DosFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
@@ -134,7 +135,8 @@ void DosFile::ReadUnlocked(std::uint64_t offset, std::span<std::uint8_t> bytes) 
 }
 
 void DosFile::EnsureWritable() {
-  if (auto protection = drives_.CheckWritable(drive_)) throw FailureOf(*protection);
+  if (auto protection = drives_.CheckWritable(drive_))
+    throw FailureOf(*protection, drives_, drive_);
   if (writable_) return;
   int fd = OpenHost(hostPath_, O_RDWR);
   if (fd < 0) Fail(errno);
@@ -192,7 +194,8 @@ void DosFile::LockWhole() {
 }
 
 void DosFile::Remove() {
-  if (auto protection = drives_.CheckWritable(drive_)) throw FailureOf(*protection);
+  if (auto protection = drives_.CheckWritable(drive_))
+    throw FailureOf(*protection, drives_, drive_);
   CheckStillThere();
   if (::unlink(hostPath_.c_str()) != 0) Fail(errno);
 }
@@ -208,11 +211,11 @@ void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to) 
   if (DriveOfName(drives, to) != drive)
     throw RunError(kIllegalFunctionCall, "rename across drives");
   auto source = drives.ResolveFile(drive, from);
-  if (!source) throw FailureOf(source.error());
+  if (!source) throw FailureOf(source.error(), drives, drive);
   auto target = drives.ResolveNewFile(drive, to);
-  if (!target) throw FailureOf(target.error());
+  if (!target) throw FailureOf(target.error(), drives, drive);
   if (::rename(source->c_str(), target->c_str()) != 0) {
-    throw FailureOf(drives.FileError(drive, errno));
+    throw FailureOf(drives.FileError(drive, errno), drives, drive);
   }
 }
 

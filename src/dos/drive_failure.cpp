@@ -29,4 +29,13 @@ int RunErrorNumber(const pc::DriveError& error) {
   }
 }
 
+RunError FailureOf(const pc::DriveError& error, const pc::Drives& drives, int drive) {
+  int number = RunErrorNumber(error);
+  std::optional<std::string> missing = error == pc::DriveError::Device(pc::kDriveNotReady)
+                                           ? drives.MissingDirectory(drive)
+                                           : std::nullopt;
+  if (!missing) return RunError(number);
+  return RunError(number, "drive not ready: " + *missing);
+}
+
 }  // namespace dos

@@ -5,12 +5,13 @@
 
 #include "dos/run_error.hpp"
 #include "pc/drive_error.hpp"
+#include "pc/drives.hpp"
 
 namespace dos {
 
 int RunErrorNumber(const pc::DriveError& error);
-inline RunError FailureOf(const pc::DriveError& error) {
-  return RunError(RunErrorNumber(error));
-}
+// The failure of an operation on `drive`; when the drive is not ready because the host
+// directory of its medium is missing, its text names that directory and its machine.toml key.
+RunError FailureOf(const pc::DriveError& error, const pc::Drives& drives, int drive);
 
 }  // namespace dos

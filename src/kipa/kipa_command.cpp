@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "kipa/default_home.hpp"
+#include "kipa/home_check.hpp"
 #include "kipa/job_log_command.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/resident_watch.hpp"
@@ -61,6 +63,20 @@ void ShowGeneratedCode(const std::string& code, const std::filesystem::path& dir
       << "/machine.toml, which no other user can read.\n";
 }
 
+// The state is filled all the same: what `daro` would refuse is for the administrator to put
+// right in machine.toml, and the next `kipa init` checks again.
+int ReportSessionChecks(const pc::MachineHome& home, const pc::MachineConfig& config,
+                        std::ostream& err) {
+  const char* searchPath = std::getenv("PATH");
+  if (auto warning = SessionWarning(config, searchPath ? searchPath : "")) {
+    err << "kipa: warning: " << *warning << "\n";
+  }
+  std::optional<std::string> refusal = SessionRefusal(home, config);
+  if (!refusal) return 0;
+  err << "kipa: " << *refusal << "; daro refuses to start a session\n";
+  return 1;
+}
+
 int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::filesystem::path> defaultDir;
   std::optional<std::string> code;
@@ -86,11 +102,12 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       throw std::runtime_error("a session is running on the machine home " + home.dir().string() +
                                "; end it first");
     }
-    for (const std::string& upgraded : InitHome(home.dir())) {
+    pc::MachineConfig config = home.LoadConfig();
+    for (const std::string& upgraded : InitMachine(config, home.dir())) {
       out << upgraded << " now starts the program installed beside kipa.\n";
     }
     WarnIfReadableByOthers(home.ConfigFile(), err);
-    return 0;
+    return ReportSessionChecks(home, config, err);
   }
   // A DOS command line reaches only the machine's drives; a new home lies anywhere on the host.
   if (pc::InSession()) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kipa/default_home.hpp"
+#include "kipa/home_check.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/session_supervisor.hpp"
 #include "pc/clock.hpp"
@@ -82,13 +83,7 @@ void BringMessagesUpToDate(const pc::MachineHome& home, std::ostream& err) {
 
 int RunSession(const pc::MachineHome& home, std::ostream& err) {
   pc::MachineConfig config = home.LoadConfig();
-  std::vector<std::string> missing = pc::MissingSessionVariables(config);
-  if (!missing.empty()) {
-    std::string names;
-    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
-    throw Refusal{home.ConfigFile().string() + " lacks " + names +
-                  " in [environment]; DARO needs it to run"};
-  }
+  if (std::optional<std::string> refusal = SessionRefusal(home, config)) throw Refusal{*refusal};
   std::optional<pc::SessionLock> lock = pc::SessionLock::TryAcquire(home);
   if (!lock)
     throw Refusal{"a session is already running on the machine home " + home.dir().string()};

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -102,11 +104,13 @@ std::string EndingWithSystem(std::string_view program) {
 
 BasicProgramCopy::BasicProgramCopy(const std::filesystem::path& program) {
   std::ifstream in(program, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + program.string());
+  if (!in)
+    throw std::runtime_error("cannot read " + program.string() + ": " + std::strerror(errno));
   std::string text(std::istreambuf_iterator<char>(in), {});
   std::string pattern = (std::filesystem::temp_directory_path() / "kipa-basic-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary directory for " + program.string());
+    throw std::runtime_error("cannot make a temporary directory for " + program.string() + ": " +
+                             std::strerror(errno));
   }
   directory_ = pattern;
   path_ = directory_ / program.filename();
@@ -114,9 +118,10 @@ BasicProgramCopy::BasicProgramCopy(const std::filesystem::path& program) {
   out << EndingWithSystem(text);
   out.close();
   if (!out) {
+    std::string why = std::strerror(errno);
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
-    throw std::runtime_error("cannot write a copy of " + program.string());
+    throw std::runtime_error("cannot write a copy of " + program.string() + ": " + why);
   }
 }
 

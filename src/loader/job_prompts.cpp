@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 
+#include "pc/word_wrap.hpp"
+
 namespace loader {
 namespace {
 
@@ -28,8 +30,9 @@ void ShowInsertRequest(const pc::Drives& drives, int drive, const std::string& l
     std::string typed = choice == MediaChoice::kNamedMedia
                             ? "the name of a diskette"
                             : "the name of a diskette or a directory";
-    screen << "Press Enter when it is in, or type " << typed << " to put into drive "
-           << DriveText(drive) << ", S to skip this job, D to return to DARO: ";
+    screen << pc::WrapAtWords("Press Enter when it is in, or type " + typed +
+                              " to put into drive " + DriveText(drive) +
+                              ", S to skip this job, D to return to DARO: ");
   } else {
     screen << "Press Enter to look again, S to skip this job, D to return to DARO: ";
   }
@@ -49,14 +52,14 @@ PromptOutcome WaitForMedium(const pc::MachineConfig& config, pc::Drives& drives,
     try {
       InsertMedium(config, drives, drive, *answer, choice, console.screen);
     } catch (const std::exception& refusal) {
-      console.screen << refusal.what() << "\n";
+      console.screen << pc::WrapAtWords(refusal.what()) << "\n";
     }
   }
   return PromptOutcome::kReady;
 }
 
 PromptOutcome AskSkipOrBack(const std::string& problem, OperatorConsole& console) {
-  console.screen << problem << "\n";
+  console.screen << pc::WrapAtWords(problem) << "\n";
   while (true) {
     console.screen << "Press Enter to skip this job, D to return to DARO: ";
     std::optional<std::string> answer = ReadAnswer(console);

@@ -207,7 +207,7 @@ std::string ReadMediumLabel(const fs::path& directory, const std::string& withou
   std::ifstream in(file);
   std::string line;
   if (!in || (!std::getline(in, line) && !in.eof())) {
-    throw Refusal("cannot read the label file " + file.string());
+    throw Refusal("cannot read the label file " + file.string() + ": " + std::strerror(errno));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty()) return "";
@@ -236,8 +236,9 @@ void WriteMediumLabel(const fs::path& directory, const std::string& label) {
     outFile << label << "\n";
     outFile.close();
     if (!outFile) {
+      std::string why = std::strerror(errno);
       fs::remove(fresh, error);
-      throw Refusal("cannot write the label file " + file.string());
+      throw Refusal("cannot write the label file " + file.string() + ": " + why);
     }
   }
   if (std::rename(fresh.c_str(), file.c_str()) != 0) {

@@ -1,7 +1,9 @@
 #include "menus/menu_command.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,9 +32,11 @@ constexpr std::string_view kUsage =
 
 std::string ReadWhole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
+  if (!in) throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(errno));
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+  if (in.bad()) {
+    throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(errno));
+  }
   return bytes;
 }
 
@@ -48,11 +52,12 @@ void WriteWhole(const fs::path& file, const std::string& bytes) {
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
+  std::string why = out ? "" : std::strerror(errno);
   if (out) fs::rename(temporary, file, error);
   if (!out || error) {
-    std::string why = out ? ": " + error.message() : "";
+    if (out) why = error.message();
     fs::remove(temporary, error);
-    throw std::runtime_error("cannot write " + file.string() + why);
+    throw std::runtime_error("cannot write " + file.string() + ": " + why);
   }
 }
 

@@ -215,6 +215,28 @@ DriveResult<fs::path> Drives::MediumRoot(int drive) const {
   return root;
 }
 
+std::optional<std::string> Drives::MissingDirectory(int drive) const {
+  if (!Exists(drive)) return std::nullopt;
+  int normal = Normal(drive);
+  std::optional<Medium> medium = dos_.MediumIn(normal);
+  std::error_code error;
+  if (!medium || fs::is_directory(medium->hostDirectory, error)) return std::nullopt;
+  std::string letter(1, static_cast<char>('A' + normal - 1));
+  fs::path missing = medium->hostDirectory.lexically_normal();
+  std::string namedBy = "put into " + letter + ": with kipa mount";
+  if (config_.DriveDirectory(normal).lexically_normal() == missing) {
+    namedBy = "path of [drives." + letter + "] in machine.toml";
+  } else {
+    for (const auto& entry : config_.media) {
+      if (config_.FindMedium(entry.first)->hostDirectory.lexically_normal() == missing) {
+        namedBy = entry.first + " of [media] in machine.toml";
+      }
+    }
+  }
+  return "the host directory " + missing.string() + " of drive " + letter + ": (" + namedBy +
+         ") does not exist";
+}
+
 DriveResult<Drives::Location> Drives::Walk(int drive, bool absolute,
                                            const std::vector<std::string>& path) const {
   auto root = MediumRoot(drive);

@@ -78,6 +78,10 @@ class Drives {
   // system, not writable for this user, or without its owner's write bit (the last also holds
   // for root, so a protected medium stays protected whoever runs the machine).
   [[nodiscard]] DriveStatus CheckWritable(int drive) const;
+  // Why a drive is not ready when the host directory of its medium is missing: that directory
+  // and where it was named (the drive's path or a medium of [media] in machine.toml, or kipa
+  // mount); nothing when the drive has no medium or its directory is there.
+  std::optional<std::string> MissingDirectory(int drive) const;
   // ErrorFromErrno for a failed operation on the drive, with "permission denied" on a
   // protected medium reported as write-protected.
   DriveError FileError(int drive, int errnoValue, int notFound = kFileNotFound) const;

@@ -12,6 +12,7 @@
 
 #include "pc/key_decoder.hpp"
 #include "pc/key_names.hpp"
+#include "pc/word_wrap.hpp"
 #include "pc/write_all.hpp"
 
 namespace pc {
@@ -99,7 +100,7 @@ KeyDecoder::Duration Now() {
 
 int RunKeyViewer(int ttyFdIn, int ttyFdOut) {
   WriteToTerminal(ttyFdOut, kKeypadApplicationMode);
-  WriteToTerminal(ttyFdOut, kHeading);
+  WriteToTerminal(ttyFdOut, WrapAtWords(kHeading, kScreenColumns, "\r\n"));
   KeyDecoder decoder;
   Report report(ttyFdOut);
   for (bool done = false; !done;) {

@@ -65,10 +65,13 @@ std::vector<std::string> MissingSessionVariables(const MachineConfig& config) {
 }
 
 void EnterSession(const MachineConfig& config) {
+  std::string names;
   for (const auto& [name, value] : config.environment) {
     const std::string& target = name == "PATH" ? std::string(kDosPathVariable) : name;
     ::setenv(target.c_str(), value.c_str(), 1);
+    names += name + kDosNameEnd;
   }
+  ::setenv(kDosNamesVariable, names.c_str(), 1);
   ::setenv("DARO_HOME", config.home.c_str(), 1);
   ::setenv(kSessionVariable, std::to_string(::getpid()).c_str(), 1);
 }

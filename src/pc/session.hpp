@@ -28,6 +28,11 @@ inline constexpr const char* kSessionVariable = "DARO_SESSION";
 inline constexpr const char* kSessionLockVariable = "DARO_SESSION_LOCK";
 // The DOS search path, under the name the host's PATH leaves free.
 inline constexpr const char* kDosPathVariable = "DARO_DOS_PATH";
+// Which of a session program's variables are DOS ones (the machine's [environment] and what
+// the command processors have set since) rather than the host's: their names, each followed
+// by kDosNameEnd, a character no variable name holds.
+inline constexpr const char* kDosNamesVariable = "DARO_DOS_NAMES";
+inline constexpr char kDosNameEnd = '=';
 
 // Whether this process runs inside a session (DARO_SESSION is set).
 bool InSession();
@@ -53,8 +58,9 @@ class SessionLock {
 // (COMSPEC, JSPEC, DSPEC, MSPEC; the E forms count too), in that order.
 std::vector<std::string> MissingSessionVariables(const MachineConfig& config);
 
-// Puts the machine's environment into this process's environment (PATH as DARO_DOS_PATH),
-// with DARO_HOME naming the home and DARO_SESSION naming this process as the holder.
+// Puts the machine's environment into this process's environment (PATH as DARO_DOS_PATH,
+// their names in DARO_DOS_NAMES), with DARO_HOME naming the home and DARO_SESSION naming this
+// process as the holder.
 void EnterSession(const MachineConfig& config);
 
 // Asks the session's holder to end the session (SIGUSR1) and waits to be ended with it, so

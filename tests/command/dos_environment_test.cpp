@@ -85,5 +85,42 @@ TEST_F(DosEnvironmentTest, TheMachinesVariablesAreNeitherShownNorChangedButReach
             0);
 }
 
+// A session's programs inherit the host's variables beside the DOS ones: SET lists the DOS ones
+// alone, in the order the session recorded them, and every child gets both.
+TEST_F(DosEnvironmentTest, SetListsTheDosVariablesAloneAndChildrenGetTheHostsToo) {
+  ScopedEnvironment host;
+  host.Set("DARO_DOS_NAMES", "JSPEC=COMSPEC=PATH=GONE=");
+  host.Set("COMSPEC", "C:\\COMMAND.COM");
+  host.Set("JSPEC", "C:\\QUEUE\\");
+  host.Set("DARO_DOS_PATH", "C:\\UTIL");
+  host.Set("HOSTONLY", "kept");
+  host.Set("EDITOR", "vi");
+  state_.environment = DosEnvironment::FromProcess();
+  EXPECT_EQ(Run("SET"), "JSPEC=C:\\QUEUE\\\r\nCOMSPEC=C:\\COMMAND.COM\r\nPATH=C:\\UTIL\r\n");
+  EXPECT_EQ(Run("SET", " EDITOR=EDLIN"), "");  // a DOS variable of a host variable's name
+  EXPECT_EQ(Run("SET", " COMSPEC="), "");
+
+  std::vector<std::string> child = state_.environment.ForChild();
+  auto count = [&](const std::string& entry) { return std::ranges::count(child, entry); };
+  EXPECT_EQ(count("HOSTONLY=kept"), 1);
+  EXPECT_EQ(count("EDITOR=EDLIN"), 1);
+  EXPECT_EQ(count("EDITOR=vi"), 0);
+  EXPECT_EQ(count("COMSPEC=C:\\COMMAND.COM"), 0);
+  EXPECT_EQ(count("DARO_DOS_NAMES=JSPEC=PATH=EDITOR="), 1);
+  if (const char* path = std::getenv("PATH")) {
+    EXPECT_EQ(count(std::string("PATH=") + path), 1);
+  }
+
+  // A processor started by that child sees the same DOS variables.
+  ScopedEnvironment inChild;
+  for (const std::string& entry : child) {
+    std::size_t equals = entry.find('=');
+    inChild.Set(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str());
+  }
+  inChild.Set("COMSPEC", nullptr);
+  DosEnvironment nested = DosEnvironment::FromProcess();
+  EXPECT_EQ(nested.entries(), state_.environment.entries());
+}
+
 }  // namespace
 }  // namespace testing_machine

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "e2e/pty_terminal.hpp"
+#include "support/file_contents.hpp"
 
 namespace e2e {
 namespace {
@@ -39,6 +42,55 @@ TEST(KipaInit, RefusesAHomeThatIsThere) {
   second.Start({Binary("kipa"), "init", "--default", home.path(), "--code", "ABCDE"}, {});
   EXPECT_EQ(second.WaitForExit(), 1);
   EXPECT_NE(second.Screen().find("kipa: "), std::string::npos) << second.Screen();
+}
+
+// kipa init says what `daro` would refuse or miss later.
+TEST(KipaInit, SaysWhatASessionWouldRefuseOrMiss) {
+  struct Case {
+    const char* change;  // a line of machine.toml taken out or put in place
+    const char* replacement;
+    int exitCode;
+    const char* said;  // nothing said when empty
+  } cases[] = {
+      {"\nCOMSPEC = [^\n]*", "", 1, "lacks COMSPEC (or ECOMSPEC) in [environment]; DARO needs it"},
+      {"\nCOMSPEC =", "\nECOMSPEC =", 0, ""},
+      {"\n(JSPEC|MSPEC) = [^\n]*", "", 1, "lacks JSPEC (or EJSPEC), MSPEC (or EMSPEC)"},
+      {"\nbasic = [^\n]*", "\nbasic = \"no-such-basic\"", 0,
+       "warning: the BASIC interpreter 'no-such-basic' (basic in machine.toml) is not on the PATH"},
+      {"\nbasic = [^\n]*", "\nbasic = \"sh\"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.change) + " -> " + c.replacement);
+    TemporaryHome home;
+    ASSERT_TRUE(MakeDefaultHome(home));
+    std::string file = home.path() + "/machine.toml";
+    std::string toml = testing_machine::FileContents(file);
+    std::ofstream(file) << std::regex_replace(toml, std::regex(c.change), c.replacement);
+    PtyTerminal terminal(25, 200);
+    terminal.Start({Binary("kipa"), "init"}, {"DARO_HOME=" + home.path()});
+    EXPECT_EQ(terminal.WaitForExit(), c.exitCode) << terminal.Screen();
+    std::string screen = terminal.Screen();
+    if (*c.said != '\0') {
+      EXPECT_NE(screen.find(c.said), std::string::npos) << screen;
+    } else {
+      EXPECT_EQ(screen.find("kipa:"), std::string::npos) << screen;
+    }
+  }
+}
+
+TEST(KipaInit, ADriveWhoseDirectoryIsMissingIsNamedWithItsKey) {
+  TemporaryHome home;
+  ASSERT_TRUE(MakeDefaultHome(home));
+  std::string drive = home.path() + "/drives/C";
+  std::filesystem::rename(drive, drive + "-moved");
+  PtyTerminal terminal(25, 200);
+  terminal.Start({Binary("kipa"), "init"}, {"DARO_HOME=" + home.path()});
+  EXPECT_EQ(terminal.WaitForExit(), 1);
+  EXPECT_NE(
+      terminal.Screen().find("the host directory " + drive +
+                             " of drive C: (path of [drives.C] in machine.toml) does not exist"),
+      std::string::npos)
+      << terminal.Screen();
 }
 
 }  // namespace

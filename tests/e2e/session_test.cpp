@@ -225,7 +225,7 @@ TEST_F(SessionTest, AMachineWithoutAVariableDaroNeedsIsRefusedByName) {
   PtyTerminal terminal(25, 200);
   StartDaro(terminal);
   EXPECT_EQ(terminal.WaitForExit(), 1);
-  EXPECT_NE(terminal.Screen().find("lacks DSPEC in [environment]"), std::string::npos)
+  EXPECT_NE(terminal.Screen().find("lacks DSPEC (or EDSPEC) in [environment]"), std::string::npos)
       << terminal.Screen();
 }
 

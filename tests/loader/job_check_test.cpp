@@ -77,7 +77,8 @@ TEST_F(JobCheckTest, AWrongDisketteIsReplacedByTheDirectoryTheOperatorTypes) {
   std::string screen = screen_.str();
   EXPECT_EQ(screen.find("Insert diskette STOCK in drive A:"), 0u) << screen;
   EXPECT_NE(screen.find("Insert diskette STOCK", 1), std::string::npos) << "Enter looks again";
-  EXPECT_TRUE(Shows("type the name of a diskette or a directory to put into drive A:")) << screen;
+  // Broken at the last blank before column 80, so no word is cut in two.
+  EXPECT_TRUE(Shows("type the name of a diskette or a directory to put\ninto drive A:")) << screen;
   EXPECT_TRUE(Shows("A: now holds " + stock.string() + ", labelled STOCK")) << screen;
   ASSERT_TRUE(machine_.dos().MediumIn(kA));
   EXPECT_EQ(machine_.dos().MediumIn(kA)->hostDirectory, stock);

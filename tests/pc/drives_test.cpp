@@ -322,4 +322,21 @@ TEST_F(DrivesTest, ASizedMediumReportsItsOwnSpaceInAllocationUnits) {
   EXPECT_EQ(Sized(0).totalBytes, drives().DiskSpaceOf(kC)->totalBytes);  // the host's again
 }
 
+// "Not ready" alone leaves an administrator guessing; the host directory and where it was
+// named tell what to put right.
+TEST_F(DrivesTest, AMissingHostDirectoryIsNamedWithWhereItWasNamed) {
+  EXPECT_EQ(drives().MissingDirectory(kC), std::nullopt);
+  fs::path drive = machine_.DriveDirectory(kC);
+  fs::remove_all(drive);
+  EXPECT_EQ(drives().MissingDirectory(kC),
+            "the host directory " + drive.lexically_normal().string() +
+                " of drive C: (path of [drives.C] in machine.toml) does not exist");
+  fs::path gone = drive.parent_path() / "gone";
+  drives().dos().SetMedium(kA, pc::Medium{gone, "", 0});
+  EXPECT_EQ(drives().MissingDirectory(kA), "the host directory " + gone.string() +
+                                               " of drive A: (put into A: with kipa mount) "
+                                               "does not exist");
+  EXPECT_EQ(drives().MissingDirectory(kD), std::nullopt);  // no such drive
+}
+
 }  // namespace

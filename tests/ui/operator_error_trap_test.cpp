@@ -66,10 +66,12 @@ TEST_P(TrapReportTest, ShowsTheReportBlinkingWithItsOptions) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, TrapReportTest,
     ::testing::Values(
-        ReportCase{"WriteProtected", dos::FailureOf(pc::DriveError::Device(pc::kWriteProtected)),
+        ReportCase{"WriteProtected",
+                   RunError(dos::RunErrorNumber(pc::DriveError::Device(pc::kWriteProtected))),
                    41200, "BAS001 - ERROR 70 IN LINE 41200",
                    "RECOVERY OPTIONS - 1=Ignore 2=Retry 3=Abort"},
-        ReportCase{"NotReady", dos::FailureOf(pc::DriveError::Device(pc::kDriveNotReady)), 65535,
+        ReportCase{"NotReady",
+                   RunError(dos::RunErrorNumber(pc::DriveError::Device(pc::kDriveNotReady))), 65535,
                    "BAS001 - ERROR 71 IN LINE 65535",
                    "RECOVERY OPTIONS - 1=Ignore 2=Retry 3=Abort"},
         ReportCase{"NoEnvironment", RunError::EnvironmentStringNotFound("COMSPEC="), 24010,
