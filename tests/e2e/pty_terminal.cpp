@@ -230,7 +230,9 @@ int PtyTerminal::CursorColumn() const {
 }
 
 std::string Binary(const std::string& name) {
-  return std::string(DARO_BIN_DIR) + "/" + name;
+  const char* installed = std::getenv("DARO_TEST_BIN_DIR");
+  return std::string(installed != nullptr && *installed != '\0' ? installed : DARO_BIN_DIR) + "/" +
+         name;
 }
 
 ::testing::AssertionResult MakeDefaultHome(const TemporaryHome& home) {

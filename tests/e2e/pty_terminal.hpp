@@ -78,7 +78,8 @@ class PtyTerminal {
   AltScreenState altScreen_;
 };
 
-// The path of a program under test.
+// The path of a program under test: in DARO_TEST_BIN_DIR when that is set (the installed
+// programs), else in the build tree.
 std::string Binary(const std::string& name);
 // A machine home that does not exist yet, in a fresh temporary directory.
 class TemporaryHome {

@@ -188,6 +188,43 @@ TEST_F(SessionTest, AHomeWorksWithItsProgramsMovedElsewhere) {
   EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
 }
 
+// A whole session as a user has it, on a home the programs under test made: sign on, a job
+// from the menu, EXIT. Run on the installed programs (DARO_TEST_BIN_DIR) by the package test.
+TEST_F(SessionTest, SignOnRunAJobFromTheMenuAndExit) {
+  MakeHome();
+  PtyTerminal terminal(25, 100);
+  terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"});
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+  })) << terminal.Screen();
+  terminal.Send("abcde");  // ABCDE through Caps Lock
+  ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
+
+  terminal.Send("4\r");  // C:\UTIL\HELLO.BAT: an echo, then PAUSE
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return !terminal.AltScreen() &&
+           terminal.Screen().find("Strike a key when ready") != std::string::npos;
+  })) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("Hello from a batch file on drive C:"), std::string::npos)
+      << terminal.Screen();
+  terminal.Send("x");
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.AltScreen() && terminal.Row(25).find("F10 Sign-Off") != std::string::npos;
+  })) << terminal.Screen();
+  // The launcher, the command processor, the shell started again and the loader's resident
+  // part: all of them the programs under test.
+  std::vector<fs::path> executables = SessionExecutables(home.path());
+  EXPECT_EQ(executables.size(), 4u);
+  for (const fs::path& executable : executables) {
+    EXPECT_EQ(executable.parent_path(), fs::path(Binary("daro")).parent_path()) << executable;
+  }
+
+  terminal.Send("exit\r");
+  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("DARO Terminated"), std::string::npos) << terminal.Screen();
+  EXPECT_FALSE(terminal.AltScreen());
+}
+
 TEST_F(SessionTest, ASecondSessionOnTheSameHomeIsRefused) {
   MakeHome();
   std::optional<pc::SessionLock> held = pc::SessionLock::TryAcquire(pc::MachineHome(home.path()));

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Debian package as an administrator meets it: installed into this system with dpkg -i, a
+# whole session run with the installed programs (the end-to-end session tests of the debug
+# build, pointed at them), and removed again, also when a step fails. Needs root.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$root"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package test: skipped, it installs the package into the system and needs root"
+  exit 0
+fi
+if dpkg-query -W -f='${Status}' daro 2>/dev/null | grep -q 'ok installed'; then
+  echo "package test: skipped, a daro package is installed already; it is left alone"
+  exit 0
+fi
+fail() { echo "package test: $*" >&2; exit 1; }
+
+deb=$(scripts/package)
+echo "package test: $deb"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"; dpkg --purge daro >/dev/null' EXIT
+dpkg -i "$deb" >/dev/null
+
+depends=$(dpkg-query -W -f='${Depends}' daro)
+recommends=$(dpkg-query -W -f='${Recommends}' daro)
+echo "package test: Depends: $depends; Recommends: $recommends"
+[[ $depends == *libc6* ]] || fail "Depends does not name libc6"
+[[ $depends != *libasound* ]] || fail "ALSA, loaded only for sound, is in Depends"
+[[ $recommends == *libasound* ]] || fail "Recommends does not name ALSA"
+
+mapfile -t files < <(dpkg -L daro)
+for wanted in /usr/bin/daro /usr/bin/daro-command /usr/bin/kipa /usr/bin/telo \
+              /usr/share/daro/menus/main.txt; do
+  printf '%s\n' "${files[@]}" | grep -qx "$wanted" || fail "the package lacks $wanted"
+done
+# A home made by the installed programs must not need the tree they were built in.
+for file in "${files[@]}"; do
+  if [ -f "$file" ] && grep -qF "$root" "$file"; then fail "$file names the tree $root"; fi
+done
+env -u DARO_HOME -u DARO_SESSION /usr/bin/daro menu build /usr/share/daro/menus/main.txt \
+  "$scratch/MAIN.MNU" || fail "the installed menu text does not build"
+
+DARO_TEST_BIN_DIR=/usr/bin build/debug/tests/e2e_tests --gtest_brief=1 \
+  --gtest_filter='SessionTest.SignOnRunAJobFromTheMenuAndExit:SessionTest.AHomeWorksWithItsProgramsMovedElsewhere'
+echo "package test: passed"
