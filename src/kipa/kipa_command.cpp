@@ -152,8 +152,7 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     throw UsageError{args.empty() ? "a command is needed" : pc::UnknownArgument(args[0])};
   } catch (const UsageError& usage) {
-    err << "kipa: " << usage.why << "\n" << kUsage;
-    return kExitUsage;
+    return pc::RefuseUsage("kipa", usage.why, kUsage, err);
   } catch (const std::exception& refusal) {
     err << "kipa: " << refusal.what() << "\n";
     // In a session the command is a job of JOBQ.BAT, whose IF lines take 1 for "run the

@@ -215,8 +215,7 @@ int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
     if (command == "remove") return Remove(args, home, today, out);
     throw UsageError{args.empty() ? "a command is needed" : pc::UnknownArgument(args[0])};
   } catch (const UsageError& usage) {
-    err << "telo: " << usage.why << "\n" << kUsage;
-    return kExitUsage;
+    return pc::RefuseUsage("telo", usage.why, kUsage, err);
   } catch (const std::exception& refusal) {
     err << "telo: " << refusal.what() << "\n";
     return kExitRefused;
