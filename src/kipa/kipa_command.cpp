@@ -19,11 +19,13 @@
 #include "kipa/kipa_init.hpp"
 #include "kipa/resident_watch.hpp"
 #include "kipa/show_page.hpp"
+#include "kipa/sign_on_code.hpp"
 #include "loader/job_arguments.hpp"
 #include "loader/job_check.hpp"
 #include "loader/mount.hpp"
 #include "loader/operator_console.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/program_options.hpp"
 #include "pc/session.hpp"
 
 namespace kipa {
@@ -41,6 +43,7 @@ constexpr std::string_view kUsage =
     "       kipa CLASS[,DRIVE,LABEL,DIR,NAME[,PARAMETERS]]\n"
     "                                            check (and for classes 3..5 run) a job of\n"
     "                                            JOBQ.BAT; the exit code steers the batch\n"
+    "       kipa --help | --version\n"
     "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
 
 struct UsageError {
@@ -58,9 +61,8 @@ void WarnIfReadableByOthers(const std::filesystem::path& file, std::ostream& err
 
 void ShowGeneratedCode(const std::string& code, const std::filesystem::path& dir,
                        std::ostream& out) {
-  out << "The sign-on code of user 1 (level 0) is: " << code << "\n"
-      << "Note it now: it is not shown again. It is kept only in " << dir.string()
-      << "/machine.toml, which no other user can read.\n";
+  out << GeneratedCodeNotice(code) << "Note it now: it is not shown again. It is kept only in "
+      << dir.string() << "/machine.toml, which no other user can read.\n";
 }
 
 // The state is filled all the same: what `daro` would refuse is for the administrator to put
@@ -153,6 +155,7 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   try {
     std::string command = args.empty() ? "" : LowerCase(args[0]);
+    if (auto answered = pc::AnswerStandardOption("kipa", command, kUsage, out)) return *answered;
     if (command == "init") return Init(args, out, err);
     if (command == "show") return Show(args);
     if (command == "log") return Log(args, out, err);
@@ -160,12 +163,13 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       return loader::MountCommand(pc::MachineHome::FromEnvironment(), args,
                                   loader::MediaChoiceHere(), out, err);
     }
-    if (command == "resident" && args.size() == 1)
+    if (command == "resident") {
+      if (args.size() != 1) throw UsageError{"resident: takes no arguments"};
       return WatchResident(pc::MachineHome::FromEnvironment());
-    throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
+    }
+    throw UsageError{args.empty() ? "a command is needed" : pc::UnknownArgument(args[0])};
   } catch (const UsageError& usage) {
-    err << "kipa: " << usage.why << "\n" << kUsage;
-    return kExitUsage;
+    return pc::RefuseUsage("kipa", usage.why, kUsage, err);
   } catch (const std::exception& refusal) {
     err << "kipa: " << refusal.what() << "\n";
     // In a session the command is a job of JOBQ.BAT, whose IF lines take 1 for "run the

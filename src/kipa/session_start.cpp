@@ -13,6 +13,7 @@
 #include "kipa/home_check.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/session_supervisor.hpp"
+#include "kipa/sign_on_code.hpp"
 #include "pc/clock.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
@@ -40,7 +41,7 @@ void CreateHome(const pc::MachineHome& home, std::istream& in, std::ostream& out
   std::optional<std::string> code = CreateDefaultHome(home.dir(), std::nullopt);
   out << "A new machine home is ready in " << home.dir().string() << ".\n";
   if (code) {
-    out << "The sign-on code of user 1 (level 0) is: " << *code << "\n"
+    out << GeneratedCodeNotice(*code)
         << "Note it now: it is not shown again. To change it, edit [[users]] in "
         << home.ConfigFile().string() << " and run 'kipa init'.\n";
   }

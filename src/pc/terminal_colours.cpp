@@ -76,6 +76,10 @@ TerminalPalette PaletteForColours(int colours) {
   return TerminalPalette::kMonochrome;
 }
 
+bool ColoursRefused(const char* noColour) {
+  return noColour != nullptr && *noColour != '\0';
+}
+
 int AnsiColour(int pcColour) {
   // Red and blue trade places: the PC's bit 0 is blue, ANSI's bit 0 is red.
   int low = pcColour & 7;

@@ -19,6 +19,10 @@ enum class TerminalPalette : std::uint8_t {
 
 TerminalPalette PaletteForColours(int colours);
 
+// Whether the user refuses colours from terminal programs: `noColour`, the value of NO_COLOR
+// (null when unset), set and not empty, as the common convention of terminal programs has it.
+bool ColoursRefused(const char* noColour);
+
 struct TerminalStyle {
   int foreground = 7;  // ANSI colour 0..15 (not used with kMonochrome)
   int background = 0;  // ANSI colour 0..15

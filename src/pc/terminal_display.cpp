@@ -269,7 +269,7 @@ void TerminalDisplay::StartCurses() {
   noecho();
   nonl();
   typeahead(-1);  // draw the whole screen even while keys are coming
-  if (has_colors()) {
+  if (has_colors() && !coloursRefused_) {
     start_color();
     cursesPalette_ = PaletteForColours(COLORS);
   }
@@ -328,12 +328,13 @@ TerminalPalette TerminalDisplay::PageZeroPalette() {
   if (!pageZeroPalette_) {
     // Read the terminfo entry only, without starting curses.
     int error = 0;
-    pageZeroPalette_ = TerminalPalette::kEight;
+    int colours = 8;
     if (setupterm(nullptr, session_.fd(), &error) == OK) {
-      pageZeroPalette_ = PaletteForColours(tigetnum("colors"));
+      colours = tigetnum("colors");
       canRepeat_ = !Capability("rep").empty();
       del_curterm(cur_term);
     }
+    pageZeroPalette_ = coloursRefused_ ? TerminalPalette::kMonochrome : PaletteForColours(colours);
   }
   return *pageZeroPalette_;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,8 @@ class TerminalDisplay final : public Display {
   std::FILE* output_ = nullptr;  // the streams curses writes and reads through
   std::FILE* input_ = nullptr;
   bool inCurses_ = false;
+  // NO_COLOR: bold, reverse and blink only, as on a terminal without colours.
+  const bool coloursRefused_ = ColoursRefused(std::getenv("NO_COLOR"));
   TerminalPalette cursesPalette_ = TerminalPalette::kMonochrome;
   std::optional<TerminalPalette> pageZeroPalette_;
   std::optional<bool> unicode_;  // the locale can be UTF-8

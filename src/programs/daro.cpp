@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/screens.hpp"
@@ -10,6 +11,7 @@
 #include "menus/menu_command.hpp"
 #include "pc/guarded_main.hpp"
 #include "pc/key_viewer.hpp"
+#include "pc/program_options.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
 #include "state/dos_resident_blocks.hpp"
@@ -17,16 +19,13 @@
 
 namespace {
 
-int Usage() {
-  std::fputs(
-      "usage: daro          start a session on the machine home DARO_HOME (made when\n"
-      "                     there is none); inside a session, the shell itself\n"
-      "       daro --keys   show the PC key code of each key the terminal sends\n"
-      "       daro menu dump FILE.MNU | daro menu build TEXT FILE.MNU\n"
-      "                     menu files as text, and back\n",
-      stderr);
-  return 2;
-}
+constexpr std::string_view kUsage =
+    "usage: daro          start a session on the machine home DARO_HOME (made when\n"
+    "                     there is none); inside a session, the shell itself\n"
+    "       daro --keys   show the PC key code of each key the terminal sends\n"
+    "       daro menu dump FILE.MNU | daro menu build TEXT FILE.MNU\n"
+    "                     menu files as text, and back\n"
+    "       daro --help | --version\n";
 
 int RunShell(pc::Machine& machine) {
   dos::BiosVideo video(machine);
@@ -46,6 +45,11 @@ int RunShell(pc::Machine& machine) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty()) {
+    if (auto answered = pc::AnswerStandardOption("daro", args[0], kUsage, std::cout)) {
+      return *answered;
+    }
+  }
   return pc::GuardedMain("daro", 1, [&] {
     if (args.size() == 1 && args[0] == "--keys") {
       pc::TerminalSession session;
@@ -59,7 +63,8 @@ int main(int argc, char** argv) {
       }
       return menus::RunMenuCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
-    if (!args.empty()) return Usage();
+    if (!args.empty())
+      return pc::RefuseUsage("daro", pc::UnknownArgument(args[0]), kUsage, std::cerr);
     if (!pc::InSession()) return kipa::StartSession(std::cin, std::cout, std::cerr);
     pc::RealMachine real(pc::MachineHome::FromEnvironment());
     return RunShell(real.machine());

@@ -12,8 +12,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/break_signal.hpp"
@@ -23,17 +25,15 @@
 #include "command/processor.hpp"
 #include "pc/guarded_main.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/program_options.hpp"
 #include "pc/session.hpp"
 
 namespace {
 
-int Usage() {
-  std::fputs(
-      "usage: daro-command                  the command prompt of the machine home DARO_HOME\n"
-      "       daro-command /C COMMAND LINE  run one command line and exit with its ERRORLEVEL\n",
-      stderr);
-  return 2;
-}
+constexpr std::string_view kUsage =
+    "usage: daro-command                  the command prompt of the machine home DARO_HOME\n"
+    "       daro-command /C COMMAND LINE  run one command line and exit with its ERRORLEVEL\n"
+    "       daro-command --help | --version\n";
 
 // The command line after /C, or nothing for the prompt; not valid for anything else.
 struct Invocation {
@@ -96,8 +96,17 @@ int Run(const Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Invocation invocation = ParseArguments({argv + 1, argv + argc});
-  if (!invocation.valid) return Usage();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty()) {
+    if (auto answered = pc::AnswerStandardOption("daro-command", args[0], kUsage, std::cout)) {
+      return *answered;
+    }
+  }
+  Invocation invocation = ParseArguments(args);
+  if (!invocation.valid) {
+    // Its only arguments are switches, as those of the DOS command processor.
+    return pc::RefuseUsage("daro-command", "unknown option '" + args[0] + "'", kUsage, std::cerr);
+  }
   if (command::NestedTooDeeply()) return 1;
   return pc::GuardedMain("daro-command", 1, [&] { return Run(invocation); });
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 
+#include "pc/program_options.hpp"
 #include "pc/resident_layout.hpp"
 #include "telo/message_block.hpp"
 #include "telo/store_file.hpp"
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "       telo list                   show every message\n"
     "       telo show NUMBER            show the text of the message with this record number\n"
     "       telo remove NUMBER          remove the message with this record number\n"
+    "       telo --help | --version\n"
     "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
 
 namespace fs = std::filesystem;
@@ -201,17 +203,19 @@ int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
     std::string command = args.empty() ? "" : args[0];
     std::ranges::transform(command, command.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (command == "9" && args.size() == 1)
+    if (auto answered = pc::AnswerStandardOption("telo", command, kUsage, out)) return *answered;
+    if (command == "9") {
+      if (args.size() != 1) throw UsageError{"9: takes no arguments"};
       return RefreshMessageBlock(home, clock, err, awaitReader);
+    }
     Today today = TodayOf(clock);
     if (command == "add") return Add(args, home, today, out);
     if (command == "list") return List(args, home, out);
     if (command == "show") return Show(args, home, out);
     if (command == "remove") return Remove(args, home, today, out);
-    throw UsageError{args.empty() ? "a command is needed" : "unknown command"};
+    throw UsageError{args.empty() ? "a command is needed" : pc::UnknownArgument(args[0])};
   } catch (const UsageError& usage) {
-    err << "telo: " << usage.why << "\n" << kUsage;
-    return kExitUsage;
+    return pc::RefuseUsage("telo", usage.why, kUsage, err);
   } catch (const std::exception& refusal) {
     err << "telo: " << refusal.what() << "\n";
     return kExitRefused;

@@ -92,6 +92,7 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   EXPECT_NE(screen.find("To change it, edit [[users]] in " + home.path() + "/machine.toml"),
             std::string::npos)
       << screen;
+  EXPECT_NE(screen.find("without Shift"), std::string::npos) << "how to type it: " << screen;
   std::string toml = testing_machine::FileContents(home.path() + "/machine.toml");
   std::string quoted;  // as a TOML basic string holds it
   for (char c : code) quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);

@@ -83,5 +83,12 @@ TEST(TerminalColours, PaletteFromTheColourCount) {
   EXPECT_EQ(PaletteForColours(256), k16);
 }
 
+TEST(TerminalColours, NoColourSetAndNotEmptyRefusesColours) {
+  EXPECT_FALSE(ColoursRefused(nullptr));
+  EXPECT_FALSE(ColoursRefused(""));
+  EXPECT_TRUE(ColoursRefused("1"));
+  EXPECT_TRUE(ColoursRefused("0"));  // any value: the variable's presence is what counts
+}
+
 }  // namespace
 }  // namespace pc

@@ -118,8 +118,8 @@ TEST_F(TeloCommandTest, BadInputIsRefusedAndNothingIsStored) {
       {{"remove"}, "one record number"},
       {{"show", "1", "2"}, "one record number"},
       {{"show", "0"}, "not 1 to 32767"},
-      {{"9", "extra"}, "unknown command"},
-      {{"send"}, "unknown command"},
+      {{"9", "extra"}, "9: takes no arguments"},
+      {{"send"}, "unknown command 'send'"},
       {{}, "usage: telo"},
   };
   for (const Case& c : cases) {
