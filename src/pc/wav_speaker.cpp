@@ -99,6 +99,8 @@ bool WavSpeaker::Open() {
   return true;
 }
 
+// The quiet before a tune, however long it was (or an earlier run's end), is written as the
+// short silence only; a tune queued behind one that still sounds joins it, as it would sound.
 void WavSpeaker::Write(bool afterQuiet, std::span<const Tone> tones) {
   file_.seekp(static_cast<std::streamoff>(kHeaderBytes + dataBytes_));
   bool written = !afterQuiet || dataBytes_ == 0 || WriteTone({0, kSilenceBetweenTunes});
