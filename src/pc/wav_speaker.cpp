@@ -56,8 +56,9 @@ WavSpeaker::WavSpeaker(const Clock& clock, std::filesystem::path file, std::func
     : ClockedSpeaker(clock), path_(std::move(file)), bell_(std::move(bell)) {}
 
 void WavSpeaker::Play(std::span<const Tone> tones) {
+  bool afterQuiet = !IsSounding();
   Schedule(tones);
-  if (Open()) Write(tones);
+  if (!tones.empty() && Open()) Write(afterQuiet, tones);
 }
 
 void WavSpeaker::Alert(const Tone& tone) {
@@ -98,26 +99,33 @@ bool WavSpeaker::Open() {
   return true;
 }
 
-void WavSpeaker::Write(std::span<const Tone> tones) {
+// The quiet before a tune, however long it was (or an earlier run's end), is written as the
+// short silence only; a tune queued behind one that still sounds joins it, as it would sound.
+void WavSpeaker::Write(bool afterQuiet, std::span<const Tone> tones) {
   file_.seekp(static_cast<std::streamoff>(kHeaderBytes + dataBytes_));
+  bool written = !afterQuiet || dataBytes_ == 0 || WriteTone({0, kSilenceBetweenTunes});
+  for (std::size_t i = 0; written && i < tones.size(); ++i) written = WriteTone(tones[i]);
+  WriteHeader();
+}
+
+// False when the file has no room left for the whole tone; what fits of it is written.
+bool WavSpeaker::WriteTone(const Tone& tone) {
   std::array<std::int16_t, kChunkSamples> samples;
   std::vector<char> bytes;
-  for (const Tone& tone : tones) {
-    wave_.Start(tone);
-    while (!wave_.Done()) {
-      std::size_t count = wave_.Fill(samples);
-      if (dataBytes_ + 2 * count > kMostDataBytes) return WriteHeader();
-      bytes.clear();
-      for (std::size_t i = 0; i < count; ++i) {
-        auto sample = static_cast<std::uint16_t>(samples[i]);
-        bytes.push_back(static_cast<char>(sample & 0xFF));
-        bytes.push_back(static_cast<char>(sample >> 8));
-      }
-      file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      dataBytes_ += static_cast<std::uint32_t>(bytes.size());
+  wave_.Start(tone);
+  while (!wave_.Done()) {
+    std::size_t count = wave_.Fill(samples);
+    if (dataBytes_ + 2 * count > kMostDataBytes) return false;
+    bytes.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      auto sample = static_cast<std::uint16_t>(samples[i]);
+      bytes.push_back(static_cast<char>(sample & 0xFF));
+      bytes.push_back(static_cast<char>(sample >> 8));
     }
+    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    dataBytes_ += static_cast<std::uint32_t>(bytes.size());
   }
-  WriteHeader();
+  return true;
 }
 
 // A failed write (a full disk) leaves the file as its last good header says; nothing more is

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,76 +11,17 @@
 #include "pc/speaker_factory.hpp"
 #include "support/temporary_directory.hpp"
 #include "support/test_machine.hpp"
+#include "support/wav_file.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_machine::Note;
+using testing_machine::Notes;
+using testing_machine::ReadWav;
 using testing_machine::TemporaryDirectory;
 
-constexpr double kRate = 44100;
-
-std::uint32_t Little(const std::string& bytes, std::size_t at, int size) {
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) {
-    value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-  }
-  return value;
-}
-
-// Reads a WAV file as the speaker must write it, checking every header field on the way.
-std::vector<std::int16_t> ReadWav(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples;
-  EXPECT_GE(bytes.size(), 44u);
-  if (bytes.size() < 44) return samples;
-  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-  EXPECT_EQ(Little(bytes, 4, 4), bytes.size() - 8);
-  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(Little(bytes, 16, 4), 16u);
-  EXPECT_EQ(Little(bytes, 20, 2), 1u);  // PCM
-  EXPECT_EQ(Little(bytes, 22, 2), 1u);  // mono
-  EXPECT_EQ(Little(bytes, 24, 4), 44100u);
-  EXPECT_EQ(Little(bytes, 28, 4), 88200u);
-  EXPECT_EQ(Little(bytes, 32, 2), 2u);
-  EXPECT_EQ(Little(bytes, 34, 2), 16u);
-  EXPECT_EQ(bytes.substr(36, 4), "data");
-  EXPECT_EQ(Little(bytes, 40, 4), bytes.size() - 44);
-  for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
-    samples.push_back(static_cast<std::int16_t>(Little(bytes, at, 2)));
-  }
-  return samples;
-}
-
-// A stretch of sound between silences, as a listener would time and pitch it.
-struct Note {
-  double startSeconds;
-  double seconds;
-  double frequencyHz;  // from the sign changes, first to last
-};
-
-std::vector<Note> Notes(const std::vector<std::int16_t>& samples, std::size_t from = 0,
-                        std::size_t to = SIZE_MAX) {
-  std::vector<Note> notes;
-  to = std::min(to, samples.size());
-  for (std::size_t i = from; i < to;) {
-    if (samples[i] == 0) {
-      ++i;
-      continue;
-    }
-    std::size_t start = i, firstChange = 0, lastChange = 0;
-    int changes = 0;
-    for (++i; i < to && samples[i] != 0; ++i) {
-      if ((samples[i] < 0) == (samples[i - 1] < 0)) continue;
-      if (changes++ == 0) firstChange = i;
-      lastChange = i;
-    }
-    double frequency =
-        changes > 1 ? (changes - 1) * kRate / 2 / double(lastChange - firstChange) : 0;
-    notes.push_back({start / kRate, (i - start) / kRate, frequency});
-  }
-  return notes;
-}
+constexpr double kRate = testing_machine::kWavRate;
 
 class WavSpeakerTest : public testing::Test {
  protected:
@@ -135,15 +75,58 @@ TEST_F(WavSpeakerTest, ALegatoFifthChangesPitchWithoutAGap) {
   ExpectNote(Notes(samples, half).at(0), half / kRate, 0.125, 196.0);
 }
 
-TEST_F(WavSpeakerTest, TunesFollowEachOtherWithoutTheGapsBetweenThem) {
+// Two equal notes, then a rest as long as both, then one more: the rhythm must be in the file.
+TEST_F(WavSpeakerTest, RestsAndTheGapsOfNormalAndStaccatoNotesAreInTheFile) {
+  struct Case {
+    const char* mode;
+    double soundingPart;
+  };
+  for (const Case& c : {Case{"MN", 7.0 / 8}, Case{"MS", 3.0 / 4}, Case{"ML", 1}}) {
+    SCOPED_TRACE(c.mode);
+    std::filesystem::remove(file_);
+    pc::WavSpeaker speaker(clock_, file_, bell_);
+    PlayAll(speaker, {std::string("MB") + c.mode + "T150O2L8CCP4C"});  // eighths of 0.2 s
+    std::vector<std::int16_t> samples = ReadWav(file_);
+    EXPECT_NEAR(samples.size() / kRate, 1.0, 1 / kRate);  // the last note's gap too
+    std::vector<Note> notes = Notes(samples);
+    if (c.soundingPart == 1) {
+      // Legato notes of one pitch join, as they sound.
+      ASSERT_EQ(notes.size(), 2u);
+      ExpectNote(notes[0], 0, 0.4, 261.6);
+    } else {
+      ASSERT_EQ(notes.size(), 3u);
+      ExpectNote(notes[0], 0, 0.2 * c.soundingPart, 261.6);
+      ExpectNote(notes[1], 0.2, 0.2 * c.soundingPart, 261.6);
+    }
+    ExpectNote(notes.back(), 0.8, 0.2 * c.soundingPart, 261.6);
+  }
+}
+
+TEST_F(WavSpeakerTest, ATuneQueuedWhileOneSoundsFollowsItWithoutABreak) {
+  pc::WavSpeaker speaker(clock_, file_, bell_);
+  PlayAll(speaker, {"MBMLT120L4O2C", "C"});
+  std::vector<Note> notes = Notes(ReadWav(file_));
+  ASSERT_EQ(notes.size(), 1u);
+  ExpectNote(notes[0], 0, 1.0, 261.6);
+}
+
+TEST_F(WavSpeakerTest, ATuneAfterAQuietSpellComesAfterAShortMarkedSilence) {
   pc::WavSpeaker speaker(clock_, file_, bell_);
   PlayAll(speaker, {"MBMLT120L4O2C"});
-  clock_.Advance(10s);
+  clock_.Advance(10s);  // not written: the file grows only while something plays
+  PlayAll(speaker, {"C"});
+  clock_.Advance(250ms);  // half of it sounded: still the same tune for a listener
   PlayAll(speaker, {"MSL2T70O0X"}, {"F"});
   std::vector<std::int16_t> samples = ReadWav(file_);
-  EXPECT_NEAR(samples.size() / kRate, 0.5 + 240.0 / 70 / 2, 2 / kRate);
-  ExpectNote(Notes(samples, 0, 22050).at(0), 0, 0.5, 261.6);
-  ExpectNote(Notes(samples, 22050).at(0), 0.5, 240.0 / 70 / 2 * 3 / 4, 87.31);
+  double gap = std::chrono::duration<double>(pc::kSilenceBetweenTunes).count();
+  EXPECT_NEAR(samples.size() / kRate, 0.5 + gap + 0.5 + 240.0 / 70 / 2, 2 / kRate);
+  auto thirdStart = static_cast<std::size_t>((1 + gap) * kRate);
+  std::vector<Note> notes = Notes(samples, 0, thirdStart);
+  ASSERT_EQ(notes.size(), 2u);
+  ExpectNote(notes[0], 0, 0.5, 261.6);
+  ExpectNote(notes[1], 0.5 + gap, 0.5, 261.6);
+  EXPECT_NE(samples.at(thirdStart - 1), 0);  // no break before the third
+  ExpectNote(Notes(samples, thirdStart).at(0), 1 + gap, 240.0 / 70 / 2 * 3 / 4, 87.31);
 }
 
 TEST_F(WavSpeakerTest, SoundingGoesByTheClockAndQueuedTonesWait) {
@@ -165,9 +148,11 @@ TEST_F(WavSpeakerTest, ALaterRunAppendsToTheSameFile) {
   pc::WavSpeaker speaker(clock_, file_, bell_);
   speaker.Alert({880, 100ms});
   std::vector<std::int16_t> samples = ReadWav(file_);
-  ASSERT_EQ(samples.size(), 8820u);
-  ExpectNote(Notes(samples, 0, 4410).at(0), 0, 0.1, 440);
-  ExpectNote(Notes(samples, 4410).at(0), 0.1, 0.1, 880);
+  ASSERT_EQ(samples.size(), 4410u + 2205u + 4410u);  // the runs apart by the marked silence
+  std::vector<Note> notes = Notes(samples);
+  ASSERT_EQ(notes.size(), 2u);
+  ExpectNote(notes[0], 0, 0.1, 440);
+  ExpectNote(notes[1], 0.15, 0.1, 880);
   EXPECT_EQ(bells_, 0);
 }
 
