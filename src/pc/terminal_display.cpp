@@ -269,7 +269,7 @@ void TerminalDisplay::StartCurses() {
   noecho();
   nonl();
   typeahead(-1);  // draw the whole screen even while keys are coming
-  if (has_colors() && !coloursRefused_) {
+  if (has_colors()) {
     start_color();
     cursesPalette_ = PaletteForColours(COLORS);
   }
@@ -334,7 +334,7 @@ TerminalPalette TerminalDisplay::PageZeroPalette() {
       canRepeat_ = !Capability("rep").empty();
       del_curterm(cur_term);
     }
-    pageZeroPalette_ = coloursRefused_ ? TerminalPalette::kMonochrome : PaletteForColours(colours);
+    pageZeroPalette_ = PaletteForColours(colours);
   }
   return *pageZeroPalette_;
 }
@@ -363,7 +363,8 @@ CellPicture TerminalDisplay::Picture(const VideoMemory& video, int page) {
 }
 
 AttributeContext TerminalDisplay::Context(const VideoMemory& video, TerminalPalette palette) const {
-  return {video.BlinkEnabled(), video.Mode() == VideoMode::kText80BlackWhite, palette};
+  bool blackWhite = coloursRefused_ || video.Mode() == VideoMode::kText80BlackWhite;
+  return {video.BlinkEnabled(), blackWhite, palette};
 }
 
 std::string TerminalDisplay::CursesRestoreSequence() const {

@@ -88,7 +88,7 @@ class TerminalDisplay final : public Display {
   std::FILE* output_ = nullptr;  // the streams curses writes and reads through
   std::FILE* input_ = nullptr;
   bool inCurses_ = false;
-  // NO_COLOR: bold, reverse and blink only, as on a terminal without colours.
+  // NO_COLOR: every page in the grey shades of a black-and-white display, as `colour = false`.
   const bool coloursRefused_ = ColoursRefused(std::getenv("NO_COLOR"));
   TerminalPalette cursesPalette_ = TerminalPalette::kMonochrome;
   std::optional<TerminalPalette> pageZeroPalette_;

@@ -1,5 +1,5 @@
-// NO_COLOR in the environment of a session: every screen is drawn without colours, in bold,
-// reverse and blink alone, as on a terminal that has none.
+// NO_COLOR in the environment of a session: every screen is drawn in the grey shades of a
+// black-and-white display, as `colour = false` draws them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,22 +9,26 @@
 namespace e2e {
 namespace {
 
-// How many cells of the screen carry a colour of their own, and where the first is; empty
-// when none does.
+bool IsGrey(int colour) {
+  return colour == -1 || colour == 0 || colour == 7 || colour == 8 || colour == 15;
+}
+
+// How many cells of the screen carry a colour other than black, white and the greys, and where
+// the first is; empty when none does.
 std::string ColouredCells(const PtyTerminal& terminal) {
   int count = 0;
   std::string first;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       ScreenCell cell = terminal.Cell(row, column);
-      if (cell.foreground == -1 && cell.background == -1) continue;
+      if (IsGrey(cell.foreground) && IsGrey(cell.background)) continue;
       if (count++ == 0) first = std::to_string(row) + "," + std::to_string(column);
     }
   }
   return count == 0 ? "" : std::to_string(count) + " cells, the first at " + first;
 }
 
-TEST(NoColourTest, ASessionWithNoColourShowsItsScreensWithoutColours) {
+TEST(NoColourTest, ASessionWithNoColourShowsItsScreensInGreys) {
   TemporaryHome home;
   ASSERT_TRUE(MakeDefaultHome(home));
   PtyTerminal terminal;
@@ -36,7 +40,8 @@ TEST(NoColourTest, ASessionWithNoColourShowsItsScreensWithoutColours) {
   EXPECT_EQ(ColouredCells(terminal), "");
   // Today, the 22nd, still stands out from the 21st beside it.
   ScreenCell today = terminal.Cell(19, 29), yesterday = terminal.Cell(19, 18);
-  EXPECT_TRUE(today.bold != yesterday.bold || today.reverse != yesterday.reverse);
+  EXPECT_TRUE(today.foreground != yesterday.foreground || today.bold != yesterday.bold ||
+              today.background != yesterday.background);
 
   terminal.Send("abcde");  // the sign-on code (Caps Lock is on)
   ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
