@@ -1,0 +1,95 @@
+#include "command/device_output.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "command/command_line.hpp"
+#include "command/command_words.hpp"
+#include "command/critical_error.hpp"
+#include "loader/executable_search.hpp"
+#include "pc/host_program.hpp"
+
+namespace command {
+namespace {
+
+pc::UniqueFd Discarding() {
+  return pc::UniqueFd(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+}
+
+// Runs the printer with the gathered text as its input; false when it cannot be started or
+// reports a failure. What it says goes nowhere, as a printer says nothing on the screen.
+bool Print(const Printer& printer, int textFd) {
+  std::vector<std::string> words = SplitWords(printer.command, IsBlank);
+  if (words.empty()) return false;
+  std::optional<std::filesystem::path> program =
+      loader::FindExecutable(words.front(), printer.searchPath);
+  if (!program || ::lseek(textFd, 0, SEEK_SET) != 0) return false;
+  pc::UniqueFd quiet = Discarding();
+  std::error_code error;
+  pc::HostProgram run{
+      *program, words,      printer.environment, std::filesystem::current_path(error),
+      textFd,   quiet.get()};
+  try {
+    pc::ProgramEnd end = pc::RunHostProgram(run);
+    return !end.signal && end.exitStatus == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool Empty(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_size == 0;
+}
+
+}  // namespace
+
+std::string DeviceFailure(const pc::DosDevice& device, bool writing) {
+  std::string what = device.kind == pc::DeviceKind::kPrinter ? "Write fault" : "Not ready";
+  return what + " error " + (writing ? "writing" : "reading") + " device " + device.name;
+}
+
+std::optional<DeviceOutput> DeviceOutput::Open(const pc::DosDevice& device, const Printer& printer,
+                                               Console& console) {
+  switch (device.kind) {
+    case pc::DeviceKind::kConsole:
+      return DeviceOutput(device, pc::UniqueFd(), nullptr);
+    case pc::DeviceKind::kNull:
+      return DeviceOutput(device, Discarding(), nullptr);
+    case pc::DeviceKind::kPrinter:
+      if (!printer.command.empty()) {
+        pc::UniqueFd text(::memfd_create(device.name.c_str(), MFD_CLOEXEC));
+        if (text.valid()) return DeviceOutput(device, std::move(text), &printer);
+      }
+      break;
+    case pc::DeviceKind::kSerial:
+      break;
+  }
+  // Nothing can be made ready while the command waits, so Retry asks again.
+  for (;;) {
+    switch (AskCriticalError(console, DeviceFailure(device, true))) {
+      case CriticalAnswer::kAbort:
+        return std::nullopt;
+      case CriticalAnswer::kIgnore:
+        return DeviceOutput(device, Discarding(), nullptr);
+      case CriticalAnswer::kRetry:
+        break;
+    }
+  }
+}
+
+bool DeviceOutput::Close(Console& console) {
+  if (printer_ == nullptr || Empty(fd_.get())) return true;
+  while (!Print(*printer_, fd_.get())) {
+    if (AskCriticalError(console, DeviceFailure(device_, true)) != CriticalAnswer::kRetry) {
+      return false;
+    }
+  }
+  printer_ = nullptr;
+  return true;
+}
+
+}  // namespace command
