@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "command/command_line.hpp"
 #include "command/command_words.hpp"
@@ -56,13 +57,13 @@ std::optional<DeviceOutput> DeviceOutput::Open(const pc::DosDevice& device, cons
                                                Console& console) {
   switch (device.kind) {
     case pc::DeviceKind::kConsole:
-      return DeviceOutput(device, pc::UniqueFd(), nullptr);
+      return DeviceOutput(device, pc::UniqueFd(), std::nullopt);
     case pc::DeviceKind::kNull:
-      return DeviceOutput(device, Discarding(), nullptr);
+      return DeviceOutput(device, Discarding(), std::nullopt);
     case pc::DeviceKind::kPrinter:
       if (!printer.command.empty()) {
         pc::UniqueFd text(::memfd_create(device.name.c_str(), MFD_CLOEXEC));
-        if (text.valid()) return DeviceOutput(device, std::move(text), &printer);
+        if (text.valid()) return DeviceOutput(device, std::move(text), printer);
       }
       break;
     case pc::DeviceKind::kSerial:
@@ -74,7 +75,7 @@ std::optional<DeviceOutput> DeviceOutput::Open(const pc::DosDevice& device, cons
       case CriticalAnswer::kAbort:
         return std::nullopt;
       case CriticalAnswer::kIgnore:
-        return DeviceOutput(device, Discarding(), nullptr);
+        return DeviceOutput(device, Discarding(), std::nullopt);
       case CriticalAnswer::kRetry:
         break;
     }
@@ -82,13 +83,13 @@ std::optional<DeviceOutput> DeviceOutput::Open(const pc::DosDevice& device, cons
 }
 
 bool DeviceOutput::Close(Console& console) {
-  if (printer_ == nullptr || Empty(fd_.get())) return true;
-  while (!Print(*printer_, fd_.get())) {
+  if (!printer_ || Empty(fd_.get())) return true;
+  Printer printer = *std::exchange(printer_, std::nullopt);
+  while (!Print(printer, fd_.get())) {
     if (AskCriticalError(console, DeviceFailure(device_, true)) != CriticalAnswer::kRetry) {
       return false;
     }
   }
-  printer_ = nullptr;
   return true;
 }
 

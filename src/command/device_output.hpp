@@ -37,12 +37,12 @@ class DeviceOutput {
   bool Close(Console& console);
 
  private:
-  DeviceOutput(pc::DosDevice device, pc::UniqueFd fd, const Printer* printer)
-      : device_(std::move(device)), fd_(std::move(fd)), printer_(printer) {}
+  DeviceOutput(pc::DosDevice device, pc::UniqueFd fd, std::optional<Printer> printer)
+      : device_(std::move(device)), fd_(std::move(fd)), printer_(std::move(printer)) {}
 
   pc::DosDevice device_;
   pc::UniqueFd fd_;
-  const Printer* printer_;  // set while there is text to print
+  std::optional<Printer> printer_;  // set while there is text to print
 };
 
 // The failure DOS reports for a device: "Write fault error writing device PRN".
