@@ -227,9 +227,9 @@ void RunCopy(ProcessorState& state, std::string_view tail) {
     WriteLine(console, "Invalid number of parameters");
     return;
   }
-  bool withDevice = arguments->destination && NamesDevice(state.drives, *arguments->destination);
+  bool withDevice = arguments->destination && state.drives.DeviceAt(*arguments->destination);
   for (const auto& source : arguments->sources) {
-    withDevice = withDevice || NamesDevice(state.drives, source);
+    withDevice = withDevice || state.drives.DeviceAt(source);
   }
   if (withDevice) {
     CopyWithDevices(state, arguments->sources, arguments->destination);

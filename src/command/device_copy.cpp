@@ -18,18 +18,13 @@
 namespace command {
 namespace {
 
-std::optional<pc::DosDevice> DeviceOf(const pc::Drives& drives, std::string_view word) {
-  DrivePath place = SplitDrive(word, drives.CurrentDrive());
-  return drives.DeviceAt(place.drive, place.path);
-}
-
 // Where the copied bytes go: a device, or a new file that is taken back when a write fails.
 class Destination {
  public:
   // Nothing after DOS's message (or the operator's Abort) when it cannot be opened.
   static std::optional<Destination> Open(ProcessorState& state, std::string_view word) {
     Console& console = *state.console;
-    if (auto device = DeviceOf(state.drives, word)) {
+    if (auto device = state.drives.DeviceAt(word)) {
       std::optional<DeviceOutput> output = DeviceOutput::Open(*device, PrinterOf(state), console);
       if (!output) return std::nullopt;
       return Destination(console, std::move(*output));
@@ -109,10 +104,6 @@ void ReportCount(Console& console, int count) {
 
 }  // namespace
 
-bool NamesDevice(const pc::Drives& drives, std::string_view word) {
-  return DeviceOf(drives, word).has_value();
-}
-
 void CopyWithDevices(ProcessorState& state, const std::vector<std::string>& sources,
                      const std::optional<std::string>& destination) {
   Console& console = *state.console;
@@ -129,7 +120,7 @@ void CopyWithDevices(ProcessorState& state, const std::vector<std::string>& sour
   int copied = 0;
   bool complete = true;
   for (const auto& source : sources) {
-    if (auto device = DeviceOf(state.drives, source)) {
+    if (auto device = state.drives.DeviceAt(source)) {
       complete = ReadDevice(*device, console, [&](std::string_view text) { to->Write(text); });
       copied += 1;
     } else {
@@ -145,7 +136,7 @@ void CopyWithDevices(ProcessorState& state, const std::vector<std::string>& sour
     copied = 0;
   }
   // Joined into one file, the sources make one copy.
-  bool intoFile = !NamesDevice(state.drives, *destination);
+  bool intoFile = !state.drives.DeviceAt(*destination);
   ReportCount(console, intoFile && copied > 0 && complete ? 1 : (intoFile ? 0 : copied));
 }
 

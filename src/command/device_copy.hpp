@@ -11,9 +11,6 @@
 
 namespace command {
 
-// Whether the word names a device where it stands (its directory exists).
-bool NamesDevice(const pc::Drives& drives, std::string_view word);
-
 void CopyWithDevices(ProcessorState& state, const std::vector<std::string>& sources,
                      const std::optional<std::string>& destination);
 

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 
@@ -21,7 +24,8 @@ pc::UniqueFd Discarding() {
 }
 
 // Runs the printer with the gathered text as its input; false when it cannot be started or
-// reports a failure. What it says goes nowhere, as a printer says nothing on the screen.
+// reports a failure. What it says goes nowhere (its error output too), as a printer writes
+// nothing on the DOS screen.
 bool Print(const Printer& printer, int textFd) {
   std::vector<std::string> words = SplitWords(printer.command, IsBlank);
   if (words.empty()) return false;
@@ -29,14 +33,20 @@ bool Print(const Printer& printer, int textFd) {
       loader::FindExecutable(words.front(), printer.searchPath);
   if (!program || ::lseek(textFd, 0, SEEK_SET) != 0) return false;
   pc::UniqueFd quiet = Discarding();
+  int quietFd = quiet.get();
   std::error_code error;
-  pc::HostProgram run{
-      *program, words,      printer.environment, std::filesystem::current_path(error),
-      textFd,   quiet.get()};
+  pc::HostProgram run{*program, words,  printer.environment, std::filesystem::current_path(error),
+                      textFd,   quietFd};
   try {
-    pc::ProgramEnd end = pc::RunHostProgram(run);
+    pid_t child = pc::StartHostProgram(run, [quietFd] { ::dup2(quietFd, STDERR_FILENO); });
+    pc::WaitedChild waited(child);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+      if (errno != EINTR) return false;
+    }
+    pc::ProgramEnd end = pc::EndFromWaitStatus(status);
     return !end.signal && end.exitStatus == 0;
-  } catch (const std::exception&) {
+  } catch (const std::exception&) {  // not started: the printer is not there
     return false;
   }
 }

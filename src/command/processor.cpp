@@ -212,8 +212,7 @@ void Processor::Echo(std::string_view tail) {
 void Processor::If(std::string_view tail) {
   // A name with wildcards exists when any file matches it, as DIR would list one.
   auto exists = [this](std::string_view name) {
-    DrivePath place = SplitDrive(name, state_.drives.CurrentDrive());
-    if (state_.drives.DeviceAt(place.drive, place.path)) return true;  // "IF EXIST C:\DIR\NUL"
+    if (state_.drives.DeviceAt(name)) return true;  // "IF EXIST C:\DIR\NUL"
     FileSearch search = ParseFileSearch(state_.drives, name);
     auto matches = FindMatches(state_.drives, search);
     return matches.ok() && !matches->empty();

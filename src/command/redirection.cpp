@@ -49,10 +49,8 @@ int OpenInputDevice(const pc::DosDevice& device, Console& console, std::string& 
 
 int OpenInput(const pc::Drives& drives, const std::string& name, Console& console,
               std::string& failure) {
+  if (auto device = drives.DeviceAt(name)) return OpenInputDevice(*device, console, failure);
   DrivePath place = SplitDrive(name, drives.CurrentDrive());
-  if (auto device = drives.DeviceAt(place.drive, place.path)) {
-    return OpenInputDevice(*device, console, failure);
-  }
   auto host = drives.ResolveFile(place.drive, place.path);
   int fd = host && !name.empty() ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC) : -1;
   if (fd < 0) failure = "File not found";
@@ -112,8 +110,7 @@ std::unique_ptr<OpenedRedirection> OpenedRedirection::Open(const Redirection& re
       new OpenedRedirection(base, drives, std::max(input, -1)));
   if (!redirection.output) return opened;
   const std::string& name = *redirection.output;
-  DrivePath place = SplitDrive(name, drives.CurrentDrive());
-  if (auto device = drives.DeviceAt(place.drive, place.path)) {
+  if (auto device = drives.DeviceAt(name)) {
     opened->device_ = DeviceOutput::Open(*device, printer, base);
     if (!opened->device_) failure.clear();
     return opened->device_ ? std::move(opened) : nullptr;

@@ -64,6 +64,16 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
+// The drive a path names ("C:\X" is 3), taken off its front; 0 (the current one) for none.
+int TakeDrive(std::string_view& dosPath) {
+  bool withDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
+                   std::isalpha(static_cast<unsigned char>(dosPath[0]));
+  if (!withDrive) return 0;
+  int drive = std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A' + 1;
+  dosPath.remove_prefix(2);
+  return drive;
+}
+
 bool IsWithin(const fs::path& root, const fs::path& path) {
   return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
@@ -276,11 +286,8 @@ DriveStatus Drives::ChangeDirectory(int drive, std::string_view path) {
 }
 
 DriveResult<fs::path> Drives::ResolveFile(std::string_view dosPath) const {
-  bool withDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
-                   std::isalpha(static_cast<unsigned char>(dosPath[0]));
-  if (!withDrive) return ResolveFile(0, dosPath);
-  int drive = std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A' + 1;
-  return ResolveFile(drive, dosPath.substr(2));
+  int drive = TakeDrive(dosPath);
+  return ResolveFile(drive, dosPath);
 }
 
 DriveResult<fs::path> Drives::ResolveFile(int drive, std::string_view path) const {
@@ -312,6 +319,11 @@ DriveResult<fs::path> Drives::ResolveNewFile(int drive, std::string_view path) c
   std::error_code error;
   if (fs::exists(fs::symlink_status(created, error))) return DriveError::Dos(kAccessDenied);
   return created;
+}
+
+std::optional<DosDevice> Drives::DeviceAt(std::string_view dosPath) const {
+  int drive = TakeDrive(dosPath);
+  return DeviceAt(drive, dosPath);
 }
 
 std::optional<DosDevice> Drives::DeviceAt(int drive, std::string_view path) const {

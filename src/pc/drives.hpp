@@ -70,6 +70,8 @@ class Drives {
   // "C:\UTIL\NUL" only where C:\UTIL is a directory). Host files of device names are never
   // visible, and ResolveNewFile refuses such a name (5), so none is ever made.
   std::optional<DosDevice> DeviceAt(int drive, std::string_view path) const;
+  // The same for a path that names its drive ("C:\UTIL\NUL"), or none (the current one).
+  std::optional<DosDevice> DeviceAt(std::string_view dosPath) const;
   DriveResult<std::filesystem::path> ResolveDirectory(int drive, std::string_view path) const;
   // The visible entries of a directory, sorted by name, without "." and "..".
   DriveResult<std::vector<DirectoryEntry>> ListDirectory(int drive, std::string_view path) const;
