@@ -4,7 +4,8 @@
 
 namespace command {
 
-CriticalAnswer AskCriticalError(Console& console, std::string_view failure) {
+CriticalAnswer AskCriticalError(Console& redirected, std::string_view failure) {
+  Console& console = redirected.Operator();
   WriteLine(console, "");
   WriteLine(console, failure);
   console.Write("Abort, Retry, Ignore? ");

@@ -10,7 +10,8 @@ namespace command {
 
 enum class CriticalAnswer { kAbort, kRetry, kIgnore };
 
-// The end of the input, and Ctrl+C, are Abort: nobody is there to answer.
+// Asked on the operator's console, whatever is redirected. The end of the input, and Ctrl+C,
+// are Abort: nobody is there to answer.
 CriticalAnswer AskCriticalError(Console& console, std::string_view failure);
 
 }  // namespace command

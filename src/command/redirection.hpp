@@ -48,6 +48,7 @@ class OpenedRedirection final : public Console {
   void ClearScreen() override;
   std::optional<std::string> ReadLine() override;
   std::optional<char> ReadKey() override;
+  Console& Operator() override { return base_.Operator(); }
 
   // Ends the output after the command: a printer gets its text, and a file that could not be
   // written whole is taken back (a new file removed, an appended one cut to its old end) and

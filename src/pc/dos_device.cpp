@@ -21,7 +21,9 @@ std::optional<DosDevice> DeviceNamed(std::string_view name) {
       {"COM3", DeviceKind::kSerial},
       {"COM4", DeviceKind::kSerial},
   }};
-  std::string stem(name.substr(0, name.find_first_of(".:")));
+  std::string_view stemText = name.substr(0, name.find_first_of(".:"));
+  if (stemText.size() < 3 || stemText.size() > 4) return std::nullopt;  // most names, at once
+  std::string stem(stemText);
   std::transform(stem.begin(), stem.end(), stem.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   for (const auto& [deviceName, kind] : kDevices) {

@@ -80,6 +80,10 @@ TEST_F(DosDevicesTest, DevicesInEveryDirectoryWithAnyExtension) {
       {"COPY F.TXT PRN.TXT", "a",
        std::string_view("\r\nWrite fault error writing device PRN\r\nAbort, Retry, "
                         "Ignore? A\r\n        0 File(s) copied\r\n")},
+      {"COPY F.TXT PRN > NUL", "a",
+       "\r\nWrite fault error writing device PRN\r\nAbort, Retry, Ignore? A\r\n"},
+      {"TYPE AUX > C:\\UTIL\\OUT.TXT", "i",
+       "\r\nNot ready error reading device AUX\r\nAbort, Retry, Ignore? I\r\n"},
       {"COPY CON", "", "File cannot be copied onto itself\r\n        0 File(s) copied\r\n"},
       {"MD CON", "", "Unable to create directory\r\n"},
       {"MD \\UTIL\\LPT2.DIR", "", "Unable to create directory\r\n"},
