@@ -315,8 +315,8 @@ void ReadTopLevel(const std::filesystem::path& file, const toml::table& root,
     config.basicInterpreter = *basic;
   }
   if (auto printer = top.HostText("printer")) {
-    if (printer->find_first_not_of(' ') == std::string::npos)
-      top.Fail("printer", "must not be empty");
+    bool blank = printer->find_first_not_of(' ') == std::string::npos;
+    if (blank) top.Fail("printer", "must not be empty");
     config.printer = *printer;
   }
   if (auto sound = top.HostText("sound")) {
