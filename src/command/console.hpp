@@ -19,6 +19,9 @@ class Console {
   virtual std::optional<std::string> ReadLine() = 0;
   // One key (its character), for PAUSE and the yes/no questions; nothing at the end of input.
   virtual std::optional<char> ReadKey() = 0;
+  // The operator's own screen and keyboard, behind any redirection: where DOS asks about a
+  // device that fails, so that "COPY F PRN > NUL" still shows its question.
+  virtual Console& Operator() { return *this; }
 };
 
 }  // namespace command

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "command/command_words.hpp"
+#include "command/device_copy.hpp"
 #include "command/drive_messages.hpp"
 #include "command/file_search.hpp"
 #include "pc/unique_fd.hpp"
@@ -138,6 +139,7 @@ class Copier {
 
   bool Fail(const pc::DriveError& error, int drive, Access access) {
     ReportDriveError(*state_.console, error, drive, access);
+    if (access == Access::kWriting) state_.errorLevel = 1;  // the copy did not arrive
     return false;
   }
 
@@ -223,6 +225,14 @@ void RunCopy(ProcessorState& state, std::string_view tail) {
   auto arguments = ParseArguments(words.words);
   if (!arguments) {
     WriteLine(console, "Invalid number of parameters");
+    return;
+  }
+  bool withDevice = arguments->destination && state.drives.DeviceAt(*arguments->destination);
+  for (const auto& source : arguments->sources) {
+    withDevice = withDevice || state.drives.DeviceAt(source);
+  }
+  if (withDevice) {
+    CopyWithDevices(state, arguments->sources, arguments->destination);
     return;
   }
   bool plus = arguments->sources.size() > 1;

@@ -136,13 +136,18 @@ void Processor::RunCommand(std::string_view line) {
   CommandParts words = SplitCommand(redirection.command, IsProcessorCommand);
   if (words.name.empty()) return;
   std::string failure;
-  auto opened = OpenedRedirection::Open(redirection, state_.drives, *state_.console, failure);
+  auto opened = OpenedRedirection::Open(redirection, state_.drives, PrinterOf(state_),
+                                        *state_.console, failure);
   if (!opened) {
-    Say(failure);
+    if (!failure.empty()) Say(failure);
     return;
   }
-  ConsoleSwap swap(state_, *opened);
-  RunWords(words, *opened);
+  {
+    ConsoleSwap swap(state_, *opened);
+    RunWords(words, *opened);
+  }
+  // Output that did not arrive fails the command, whatever the command itself reported.
+  if (!opened->Finish()) state_.errorLevel = 1;
 }
 
 void Processor::RunWords(const CommandParts& words, OpenedRedirection& redirection) {
@@ -207,6 +212,7 @@ void Processor::Echo(std::string_view tail) {
 void Processor::If(std::string_view tail) {
   // A name with wildcards exists when any file matches it, as DIR would list one.
   auto exists = [this](std::string_view name) {
+    if (state_.drives.DeviceAt(name)) return true;  // "IF EXIST C:\DIR\NUL"
     FileSearch search = ParseFileSearch(state_.drives, name);
     auto matches = FindMatches(state_.drives, search);
     return matches.ok() && !matches->empty();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "command/console.hpp"
+#include "command/device_output.hpp"
 #include "command/dos_environment.hpp"
 #include "command/dos_screen.hpp"
 #include "pc/clock.hpp"
@@ -41,6 +42,9 @@ struct ProcessorState {
   // The machine, for the loader's check that the session batch asks for before each job; with
   // nothing here the loader program makes that check.
   const pc::MachineConfig* config = nullptr;
+  // The host command that PRN and LPT1..LPT3 are printed with (machine.toml's printer); empty
+  // where none is named.
+  std::string printer;
   bool echo = true;
   bool breakChecking = false;
   bool verify = false;
@@ -49,5 +53,10 @@ struct ProcessorState {
   // Runs one command line as if it had been typed (FOR runs its command through this).
   std::function<void(std::string_view line)> runLine;
 };
+
+// How this processor prints: its printer, found along the host's search path.
+inline Printer PrinterOf(const ProcessorState& state) {
+  return {state.printer, state.environment.hostPath, state.environment.ForChild()};
+}
 
 }  // namespace command

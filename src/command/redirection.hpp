@@ -1,13 +1,17 @@
 #pragma once
 // Redirection in a command line: "> FILE" and ">> FILE" (appended) for the output, "< FILE"
-// for the input, files on the emulated drives or the devices NUL and CON. Pipes ("|") are not
-// supported and are refused.
+// for the input, files on the emulated drives or the devices (CON, NUL, PRN, ...). Pipes ("|") are
+// not supported and are refused.
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "command/descriptor_console.hpp"
+#include "command/device_output.hpp"
 #include "pc/drives.hpp"
 
 namespace command {
@@ -22,33 +26,58 @@ struct Redirection {
 
 Redirection ParseRedirection(std::string_view line);
 
-// The files of a redirection, open while the object lives. Its console writes to and reads
-// from them, and uses the processor's own console for what is not redirected.
+// The files and devices of a redirection, open while the object lives. Its console writes to
+// and reads from them, and uses the processor's own console for what is not redirected (and
+// for CON).
 class OpenedRedirection final : public Console {
  public:
-  // Nothing and a DOS message ("File not found", "File creation error") in `failure` when a
-  // file cannot be opened.
-  static std::optional<OpenedRedirection> Open(const Redirection& redirection,
-                                               const pc::Drives& drives, Console& base,
-                                               std::string& failure);
-  OpenedRedirection(OpenedRedirection&& other) noexcept;
-  OpenedRedirection& operator=(OpenedRedirection&&) = delete;
+  // Nothing when a file cannot be opened, with DOS's message ("File not found", "File
+  // creation error") in `failure`, or when the operator answered Abort to a device that is
+  // not ready (`failure` empty then: the question was the message).
+  static std::unique_ptr<OpenedRedirection> Open(const Redirection& redirection,
+                                                 const pc::Drives& drives, const Printer& printer,
+                                                 Console& base, std::string& failure);
+  OpenedRedirection(const OpenedRedirection&) = delete;
+  OpenedRedirection& operator=(const OpenedRedirection&) = delete;
   ~OpenedRedirection();
 
-  int inputFd() const { return inputFd_; }    // -1 when the input is not redirected
-  int outputFd() const { return outputFd_; }  // -1 when the output is not redirected
+  int inputFd() const { return inputFd_; }  // -1 when the input is not redirected
+  int outputFd() const;                     // -1 when the output is not redirected
 
   void Write(std::string_view text) override;
   void ClearScreen() override;
   std::optional<std::string> ReadLine() override;
   std::optional<char> ReadKey() override;
+  Console& Operator() override { return base_.Operator(); }
+
+  // Ends the output after the command: a printer gets its text, and a file that could not be
+  // written whole is taken back (a new file removed, an appended one cut to its old end) and
+  // the failure shown as DOS words it ("Insufficient disk space"). False when the output did
+  // not arrive.
+  bool Finish();
 
  private:
-  OpenedRedirection(Console& base, int inputFd, int outputFd);
+  // The file the output goes to, and what it was before, to take a failed write back.
+  struct OutputFile {
+    pc::UniqueFd fd;
+    std::filesystem::path hostPath;
+    int drive = 0;
+    std::optional<std::uint64_t> sizeBefore;  // nothing: the redirection made it
+    bool append = false;
+    int writeError = 0;  // errno of the first write that failed
+  };
+  static std::optional<OutputFile> OpenOutputFile(const pc::Drives& drives, const std::string& name,
+                                                  bool append);
+
+  OpenedRedirection(Console& base, const pc::Drives& drives, int inputFd);
+  bool TakeBack(OutputFile& file);
+
   Console& base_;
+  const pc::Drives& drives_;
   int inputFd_;
-  int outputFd_;
-  DescriptorConsole files_;
+  DescriptorConsole input_;
+  std::optional<OutputFile> file_;
+  std::optional<DeviceOutput> device_;
 };
 
 }  // namespace command

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "command/command_words.hpp"
+#include "command/device_input.hpp"
 #include "command/drive_messages.hpp"
 
 namespace command {
@@ -17,6 +18,10 @@ void RunType(ProcessorState& state, std::string_view tail) {
   auto word = SingleWord(console, tail, true);
   if (!word) return;
   DrivePath file = SplitDrive(*word, state.drives.CurrentDrive());
+  if (auto device = state.drives.DeviceAt(file.drive, file.path)) {
+    ReadDevice(*device, console, [&](std::string_view text) { console.Write(text); });
+    return;
+  }
   if (file.path.find_first_of("*?") != std::string::npos) {
     WriteLine(console, "File not found");  // TYPE shows one file, not a pattern
     return;

@@ -40,6 +40,15 @@ int OpenHost(const std::filesystem::path& path, int flags) {
 }
 
 constexpr int kFileNotFound = 53;
+constexpr int kDeviceUnavailable = 68;
+
+// The shell's files are files on a drive: a name that means a device (CON, NUL, PRN, ...)
+// reaches no file, and none of that name is made.
+void RefuseDevice(const pc::Drives& drives, int drive, std::string_view name) {
+  if (auto device = drives.DeviceAt(drive, name)) {
+    throw RunError(kDeviceUnavailable, device->name + " is a device, not a file");
+  }
+}
 
 // Waits for an advisory lock of `type` (F_RDLCK, F_WRLCK, F_UNLCK) on `length` bytes from
 // `offset` (0: to the end, however long). A lock of the open file, not of the process, where
@@ -86,6 +95,7 @@ DosFile::DosFile(DosServices& dos, std::string_view name, Mode mode)
 
 DosFile::DosFile(pc::Drives& drives, std::string_view name, Mode mode) : drives_(drives) {
   drive_ = DriveOfName(drives_, name);
+  RefuseDevice(drives_, drive_, name);
   auto existing = drives_.ResolveFile(drive_, name);
   bool missing = !existing && existing.error() == pc::DriveError::Dos(pc::kFileNotFound);
   if (!existing && !(missing && mode != Mode::kOpenExisting))
@@ -210,6 +220,8 @@ void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to) 
   int drive = DriveOfName(drives, from);
   if (DriveOfName(drives, to) != drive)
     throw RunError(kIllegalFunctionCall, "rename across drives");
+  RefuseDevice(drives, drive, from);
+  RefuseDevice(drives, drive, to);
   auto source = drives.ResolveFile(drive, from);
   if (!source) throw FailureOf(source.error(), drives, drive);
   auto target = drives.ResolveNewFile(drive, to);

@@ -3,7 +3,8 @@
 // drive's current directory (or by a path on the drive). It is read and written at byte
 // offsets, one positioned call each, and closed when the object goes. Every failure is a
 // RunError with the number the error trap reports: 53 not found, 61 disk full, 62 input past
-// end of file, 70 write-protected, 71 not ready, 72 any other device error.
+// end of file, 68 a device's name (CON, NUL, PRN, ...), 70 write-protected, 71 not ready, 72 any
+// other device error.
 //
 // Several machines may share a drive's directory (stations on one set of menus), so reads and
 // writes hold an advisory record lock (fcntl, which network file systems keep too) on the bytes

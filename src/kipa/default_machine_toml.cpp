@@ -24,6 +24,9 @@ constexpr std::string_view kHead = R"(# machine.toml: the emulated PC of this DA
 
 # The command that runs BASIC programs.
 basic = "bwbasic"
+# The command that prints what DOS sends to PRN and LPT1..LPT3, given the text on its input
+# (run as it stands, not through a shell). Without one, writing to them is a write fault.
+# printer = "lp"
 # Where tunes and beeps go: "alsa" (the sound card), "none", or "wav:FILE" (a WAV file).
 sound = "alsa"
 # A job that ends with an ERRORLEVEL other than 0, or is ended by a signal, says so on the

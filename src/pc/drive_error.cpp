@@ -37,6 +37,7 @@ DriveError ErrorFromErrno(int errnoValue, int notFound) {
       return DriveError::Device(kWriteProtected);
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // beyond the largest file this user may write
       return DriveError::DiskFull();
     case ENXIO:
     case ENODEV:

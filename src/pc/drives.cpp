@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "pc/dos_device.hpp"
 #include "pc/dos_name.hpp"
 #include "pc/drive_capacity.hpp"
 
@@ -63,6 +64,16 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
+// The drive a path names ("C:\X" is 3), taken off its front; 0 (the current one) for none.
+int TakeDrive(std::string_view& dosPath) {
+  bool withDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
+                   std::isalpha(static_cast<unsigned char>(dosPath[0]));
+  if (!withDrive) return 0;
+  int drive = std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A' + 1;
+  dosPath.remove_prefix(2);
+  return drive;
+}
+
 bool IsWithin(const fs::path& root, const fs::path& path) {
   return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
@@ -75,12 +86,13 @@ struct HostEntry {
   bool isDirectory = false;
 };
 
-// The host name is visible when it is a DOS name as it stands (up to case), it is a regular
-// file or a directory, and it lies inside the medium (a link is followed to check that).
+// The host name is visible when it is a DOS name as it stands (up to case) and not a device's,
+// it is a regular file or a directory, and it lies inside the medium (a link is followed to
+// check that).
 std::optional<HostEntry> Visible(const fs::path& root, const fs::directory_entry& entry) {
   std::string hostName = entry.path().filename().string();
   auto dosName = CanonicalDosName(hostName);
-  if (!dosName || dosName->size() != hostName.size()) return std::nullopt;
+  if (!dosName || dosName->size() != hostName.size() || DeviceNamed(*dosName)) return std::nullopt;
   std::error_code error;
   fs::path realPath = entry.path();
   if (entry.is_symlink(error)) {
@@ -296,11 +308,8 @@ DriveStatus Drives::ChangeDirectory(int drive, std::string_view path) {
 }
 
 DriveResult<fs::path> Drives::ResolveFile(std::string_view dosPath) const {
-  bool withDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
-                   std::isalpha(static_cast<unsigned char>(dosPath[0]));
-  if (!withDrive) return ResolveFile(0, dosPath);
-  int drive = std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A' + 1;
-  return ResolveFile(drive, dosPath.substr(2));
+  int drive = TakeDrive(dosPath);
+  return ResolveFile(drive, dosPath);
 }
 
 DriveResult<fs::path> Drives::ResolveFile(int drive, std::string_view path) const {
@@ -320,6 +329,7 @@ DriveResult<fs::path> Drives::ResolveNewFile(int drive, std::string_view path) c
   if (!location) return location.error();
   auto name = CanonicalDosName(last);
   if (!name) return DriveError::Dos(kPathNotFound);
+  if (DeviceNamed(*name)) return DriveError::Dos(kAccessDenied);  // a device is no file to make
   if (auto protection = CheckWritable(drive)) return *protection;
   if (auto entry = FindEntry(location->root(), location->here(), *name)) {
     if (entry->isDirectory || !Writable(entry->realPath)) return DriveError::Dos(kAccessDenied);
@@ -331,6 +341,18 @@ DriveResult<fs::path> Drives::ResolveNewFile(int drive, std::string_view path) c
   std::error_code error;
   if (fs::exists(fs::symlink_status(created, error))) return DriveError::Dos(kAccessDenied);
   return created;
+}
+
+std::optional<DosDevice> Drives::DeviceAt(std::string_view dosPath) const {
+  int drive = TakeDrive(dosPath);
+  return DeviceAt(drive, dosPath);
+}
+
+std::optional<DosDevice> Drives::DeviceAt(int drive, std::string_view path) const {
+  std::optional<DosDevice> device = DeviceInPath(path);
+  if (!device) return std::nullopt;
+  std::string last;
+  return WalkToParent(drive, path, last) ? device : std::nullopt;
 }
 
 DriveResult<fs::path> Drives::ResolveDirectory(int drive, std::string_view path) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pc/clock.hpp"
+#include "pc/dos_device.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drive_error.hpp"
 #include "pc/machine_config.hpp"
@@ -65,6 +66,12 @@ class Drives {
   // directory. Fails with write-protected for a read-only medium and 5 for a read-only file,
   // a directory, or a host entry of that name that is not visible.
   DriveResult<std::filesystem::path> ResolveNewFile(int drive, std::string_view path) const;
+  // The device that the path's last component names, when its directory exists (DOS finds
+  // "C:\UTIL\NUL" only where C:\UTIL is a directory). Host files of device names are never
+  // visible, and ResolveNewFile refuses such a name (5), so none is ever made.
+  std::optional<DosDevice> DeviceAt(int drive, std::string_view path) const;
+  // The same for a path that names its drive ("C:\UTIL\NUL"), or none (the current one).
+  std::optional<DosDevice> DeviceAt(std::string_view dosPath) const;
   DriveResult<std::filesystem::path> ResolveDirectory(int drive, std::string_view path) const;
   // The visible entries of a directory, sorted by name, without "." and "..".
   DriveResult<std::vector<DirectoryEntry>> ListDirectory(int drive, std::string_view path) const;

@@ -308,11 +308,16 @@ void ReadEnvironment(const TableReader& reader, MachineConfig& config) {
 void ReadTopLevel(const std::filesystem::path& file, const toml::table& root,
                   MachineConfig& config) {
   TableReader top(file, root, "");
-  top.AllowOnly({"basic", "sound", "pause_after_failed_job", "settings", "first_menu", "home_menu",
-                 "drives", "media", "users", "environment"});
+  top.AllowOnly({"basic", "printer", "sound", "pause_after_failed_job", "settings", "first_menu",
+                 "home_menu", "drives", "media", "users", "environment"});
   if (auto basic = top.HostText("basic")) {
     if (basic->empty()) top.Fail("basic", "must not be empty");
     config.basicInterpreter = *basic;
+  }
+  if (auto printer = top.HostText("printer")) {
+    bool blank = printer->find_first_not_of(' ') == std::string::npos;
+    if (blank) top.Fail("printer", "must not be empty");
+    config.printer = *printer;
   }
   if (auto sound = top.HostText("sound")) {
     bool wav = sound->starts_with("wav:") && sound->size() > 4;

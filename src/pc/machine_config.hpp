@@ -77,6 +77,9 @@ struct MachineConfig {
   // directory, relative paths relative to the home.
   std::map<std::string, std::filesystem::path> media;
   std::string basicInterpreter = "bwbasic";
+  // The host command that prints what DOS sends to PRN and LPT1..LPT3, the text on its
+  // standard input ("lp"); empty: the machine has no printer.
+  std::string printer;
   std::string sound = "alsa";  // "alsa", "none" or "wav:FILE"
   // A job of the session batch that fails (an exit status other than 0, or a signal) is
   // reported on the DOS screen, which waits for a key before the batch goes on.

@@ -83,6 +83,7 @@ int Run(const Invocation& invocation) {
                               opened.config.pauseAfterFailedJob};
   if (pc::InSession()) state.jobLogging = &logging;
   state.config = &opened.config;
+  state.printer = opened.config.printer;
   command::Processor processor(state);
   command::InstallBreakHandler();
   if (invocation.commandLine) {

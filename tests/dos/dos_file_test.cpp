@@ -89,10 +89,15 @@ TEST_F(DosFileTest, FailuresAreRunErrors) {
       {"C:\\NODIR\\X.MNU", DosFile::Mode::kOpenOrCreate, 53},
       {"E:X.MNU", DosFile::Mode::kOpenOrCreate, 68},  // no such drive
       {"1:X.MNU", DosFile::Mode::kOpenOrCreate, 5},
+      {"C:\\NUL", DosFile::Mode::kOpenExisting, 68},  // a device, not a file
+      {"C:CON.MNU", DosFile::Mode::kOpenOrCreate, 68},
+      {"C:lpt1", DosFile::Mode::kCreateEmpty, 68},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunErrorOf([&] { DosFile(t.dos, c.name, c.mode); }), c.error) << c.name;
   }
+  EXPECT_FALSE(fs::exists(Host(kC) / "CON.MNU"));
+  EXPECT_FALSE(fs::exists(Host(kC) / "LPT1"));
   t.test.machine().drives.Mount(kA, std::nullopt);
   EXPECT_EQ(RunErrorOf([&] { DosFile(t.dos, "A:X.MNU", DosFile::Mode::kOpenOrCreate); }), 71);
 }

@@ -29,6 +29,7 @@ class MachineConfigTest : public ::testing::Test {
 TEST_F(MachineConfigTest, ReadsEveryKey) {
   fs::path file = Write(R"(
 basic = "/usr/bin/bwbasic -q"
+printer = "lp -d office"
 sound = "wav:/tmp/out.wav"
 
 [settings]
@@ -91,6 +92,7 @@ ALPHA = ""
   EXPECT_EQ(config.home, dir_);
   EXPECT_EQ(config.basicInterpreter, "/usr/bin/bwbasic -q");
   EXPECT_EQ(config.sound, "wav:/tmp/out.wav");
+  EXPECT_EQ(config.printer, "lp -d office");
 
   const ShellSettings& s = config.settings;
   EXPECT_EQ(std::vector<int>({s.foreColour, s.backColour, s.borderColour, s.highlightColour,
@@ -154,6 +156,7 @@ level = 1
 )"));
   EXPECT_EQ(config.basicInterpreter, "bwbasic");
   EXPECT_EQ(config.sound, "alsa");
+  EXPECT_EQ(config.printer, "");  // no printer
   EXPECT_EQ(config.settings.foreColour, ShellSettings{}.foreColour);
   EXPECT_EQ(config.homeMenu.fileSpec, "C:\\MENUS\\MAIN.MNU");  // home = first menu
   EXPECT_EQ(config.drives[1]->tableByte, 0xE4);                // removable: volume checked
@@ -191,6 +194,7 @@ const BadCase kBadCases[] = {
     {"", "[first_menu2] #<\n", "first_menu2: unknown key"},
     {"colours = 3 #<\n", "", "colours: unknown key"},
     {"basic = \"\" #<\n", "", "basic: must not be empty"},
+    {"printer = \"  \" #<\n", "", "printer: must not be empty"},
     {"sound = \"beep\" #<\n", "", "sound: must be \"alsa\", \"none\" or \"wav:FILE\""},
     {"", "[home_menu]\nfile = 'C:\\MENUS\\MAIN.MNU'\nlevel = 10 #<\n",
      "home_menu.level: must be 0..9"},
