@@ -200,5 +200,27 @@ TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAloneAfterCls
   EXPECT_EQ(RowOf(page, "Processing"), -1) << Joined(page);
 }
 
+// SET at the DOS prompt of a session shows the DOS environment: machine.toml's variables,
+// not the host's (HOME, TERM) nor the machine's (DARO_HOME).
+TEST_F(DosScreenTest, SetInASessionListsTheDosEnvironmentOnly) {
+  terminal.Start({Binary("daro")},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none", "HOME=/root"});
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+  })) << terminal.Screen();
+  terminal.Send("abcde");  // ABCDE through Caps Lock
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  ASSERT_TRUE(QueueAndRelease(terminal, {"set"}));
+  std::vector<std::string> page;
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    page = PageZero();
+    return RowOf(page, "COMSPEC=C:\\COMMAND.COM") > 0;
+  })) << Joined(page);
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  EXPECT_GT(RowOf(page, "PATH=C:\\;C:\\UTIL"), 0) << Joined(page);
+  for (const char* host : {"HOME=", "TERM=", "DARO_HOME="})
+    EXPECT_EQ(RowOf(page, host), -1) << host << Joined(page);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -152,7 +152,10 @@ TEST_F(MenuCommandTest, UsageAndUnreadableFiles) {
   EXPECT_EQ(Run({"dump"}), 2);
   EXPECT_NE(err.str().find("usage: daro menu dump"), std::string::npos);
   EXPECT_EQ(Run({"dump", (dir.path() / "NONE.MNU").string()}), 1);
-  EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+  EXPECT_NE(err.str().find("cannot read " + (dir.path() / "NONE.MNU").string() +
+                           ": No such file or directory"),
+            std::string::npos)
+      << err.str();
   EXPECT_EQ(Run({"dump", Write("BAD.MNU", "short").string()}), 1);
   EXPECT_NE(err.str().find("BAD.MNU: a menu file holds"), std::string::npos);
 }
