@@ -11,14 +11,16 @@ foreach(source ${man_page_sources})
   get_filename_component(page ${source} NAME_WLE)  # daro.1, machine.toml.5
   string(REGEX MATCH "[0-9]$" section ${page})
   set(roff ${CMAKE_BINARY_DIR}/man/${page})
+  # Installed compressed, as Debian keeps its manual pages (-n: the same bytes at every build).
   add_custom_command(
-    OUTPUT ${roff}
-    COMMAND sh -c "\"$0\" < \"$1\" > \"$2\"" ${SCDOC} ${source} ${roff}
+    OUTPUT ${roff} ${roff}.gz
+    COMMAND sh -c "\"$0\" < \"$1\" > \"$2\" && gzip -9nc \"$2\" > \"$2.gz\""
+            ${SCDOC} ${source} ${roff}
     DEPENDS ${source}
     COMMENT "Writing the manual page ${page}"
     VERBATIM)
-  list(APPEND man_pages ${roff})
-  install(FILES ${roff} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  list(APPEND man_pages ${roff} ${roff}.gz)
+  install(FILES ${roff}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
   if(DARO_TESTS)
     add_test(NAME man_page_${page}
              COMMAND ${CMAKE_SOURCE_DIR}/tests/man_pages/render_without_warnings ${roff})

@@ -30,7 +30,10 @@ echo "package test: Depends: $depends; Recommends: $recommends"
 
 mapfile -t files < <(dpkg -L daro)
 for wanted in /usr/bin/daro /usr/bin/daro-command /usr/bin/kipa /usr/bin/telo \
-              /usr/share/daro/menus/main.txt; do
+              /usr/share/daro/menus/main.txt /usr/share/man/man1/daro.1.gz \
+              /usr/share/man/man1/daro-command.1.gz /usr/share/man/man1/kipa.1.gz \
+              /usr/share/man/man1/telo.1.gz /usr/share/man/man5/machine.toml.5.gz \
+              /usr/share/bash-completion/completions/daro; do
   printf '%s\n' "${files[@]}" | grep -qx "$wanted" || fail "the package lacks $wanted"
 done
 # A home made by the installed programs must not need the tree they were built in.
@@ -39,6 +42,7 @@ for file in "${files[@]}"; do
 done
 env -u DARO_HOME -u DARO_SESSION /usr/bin/daro menu build /usr/share/daro/menus/main.txt \
   "$scratch/MAIN.MNU" || fail "the installed menu text does not build"
+man -w daro >/dev/null 2>&1 || fail "man does not find daro(1)"
 
 DARO_TEST_BIN_DIR=/usr/bin build/debug/tests/e2e_tests --gtest_brief=1 \
   --gtest_filter='SessionTest.SignOnRunAJobFromTheMenuAndExit:SessionTest.AHomeWorksWithItsProgramsMovedElsewhere'
