@@ -177,12 +177,6 @@ std::optional<CopyArguments> ParseArguments(const std::vector<std::string>& word
   return arguments;
 }
 
-void ReportCount(Console& console, int count) {
-  char line[40];
-  std::snprintf(line, sizeof line, "%9d File(s) copied", count);
-  WriteLine(console, line);
-}
-
 struct Found {
   const FileSearch* search;
   pc::DirectoryEntry entry;
@@ -262,7 +256,7 @@ void RunCopy(ProcessorState& state, std::string_view tail) {
   for (const auto& [search, entry] : found.value_or(std::vector<Found>{})) {
     if (!copier.Copy(*search, entry)) break;
   }
-  ReportCount(console, copier.FilesCopied());
+  ReportCopiedCount(console, copier.FilesCopied());
 }
 
 }  // namespace command

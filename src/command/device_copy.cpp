@@ -96,25 +96,25 @@ std::optional<int> CopyFiles(ProcessorState& state, const std::string& source, D
   return static_cast<int>(matches->size());
 }
 
-void ReportCount(Console& console, int count) {
+}  // namespace
+
+void ReportCopiedCount(Console& console, int count) {
   char line[40];
   std::snprintf(line, sizeof line, "%9d File(s) copied", count);
   WriteLine(console, line);
 }
-
-}  // namespace
 
 void CopyWithDevices(ProcessorState& state, const std::vector<std::string>& sources,
                      const std::optional<std::string>& destination) {
   Console& console = *state.console;
   if (!destination) {  // a device copied to the current directory would be itself
     WriteLine(console, "File cannot be copied onto itself");
-    ReportCount(console, 0);
+    ReportCopiedCount(console, 0);
     return;
   }
   std::optional<Destination> to = Destination::Open(state, *destination);
   if (!to) {
-    ReportCount(console, 0);
+    ReportCopiedCount(console, 0);
     return;
   }
   int copied = 0;
@@ -137,7 +137,7 @@ void CopyWithDevices(ProcessorState& state, const std::vector<std::string>& sour
   }
   // Joined into one file, the sources make one copy.
   bool intoFile = !state.drives.DeviceAt(*destination);
-  ReportCount(console, intoFile && copied > 0 && complete ? 1 : (intoFile ? 0 : copied));
+  ReportCopiedCount(console, intoFile && copied > 0 && complete ? 1 : (intoFile ? 0 : copied));
 }
 
 }  // namespace command

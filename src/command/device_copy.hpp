@@ -11,6 +11,9 @@
 
 namespace command {
 
+// "        3 File(s) copied", the line that ends every COPY.
+void ReportCopiedCount(Console& console, int count);
+
 void CopyWithDevices(ProcessorState& state, const std::vector<std::string>& sources,
                      const std::optional<std::string>& destination);
 
