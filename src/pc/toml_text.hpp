@@ -1,8 +1,14 @@
 #pragma once
-// Text that the TOML parser cannot be given. The parser's test for whitespace beyond ASCII runs
-// into a place it marks unreachable for the characters U+FB26..U+FEFE (presentation forms and
-// half-width marks), which is undefined behaviour; a file holding one is refused before it is
-// parsed. None of them is a character DARO shows or stores.
+// Text that the TOML parser cannot be given. Its test for whitespace beyond ASCII runs into a
+// place it marks unreachable, which is undefined behaviour, for U+00A1..U+0499,
+// U+2C5E..U+3057 (but U+3000) and U+FB26..U+FEFE. It makes that test on every character outside
+// strings and comments, and in a multi-line basic string after a backslash, so such a file is
+// refused before it is parsed:
+// - U+FB26..U+FEFE (presentation forms and half-width marks) anywhere: none of them is a
+//   character DARO shows or stores;
+// - any character beyond ASCII outside strings and comments, where TOML allows none;
+// - after a backslash in a multi-line basic string, the characters above, which can be written
+//   there as an escape (\u00E9).
 
 #include <optional>
 #include <string>
@@ -11,9 +17,16 @@
 namespace pc {
 
 struct UnreadableCharacter {
+  enum class Problem {
+    kNeverReadable,
+    kOutsideStrings,
+    kAfterBackslash,
+    kBeginsContinuedLine,
+  };
   int line = 1;    // 1-based, as the parser counts
   int column = 1;  // in characters
   char32_t character = 0;
+  Problem problem = Problem::kNeverReadable;
   std::string Describe() const;  // "the character U+FCFF cannot be read; remove it"
 };
 

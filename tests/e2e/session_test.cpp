@@ -267,5 +267,21 @@ TEST_F(SessionTest, AMachineWithoutAVariableDaroNeedsIsRefusedByName) {
       << terminal.Screen();
 }
 
+// A letter that only looks like ASCII, typed where TOML allows only ASCII.
+TEST_F(SessionTest, AMachineWithALetterBeyondAsciiOutsideQuotesIsRefusedAtIt) {
+  MakeHome();
+  fs::path file = home.path() + "/machine.toml";
+  std::string toml = testing_machine::FileContents(file);
+  std::ofstream(file) << "# machine\n\u0422Z = 1\n" << toml;
+  PtyTerminal terminal(25, 200);
+  StartDaro(terminal);
+  EXPECT_EQ(terminal.WaitForExit(), 1);
+  EXPECT_NE(terminal.Screen().find(
+                "machine.toml:2:1: the character U+0422 may stand only in a quoted string or a "
+                "comment"),
+            std::string::npos)
+      << terminal.Screen();
+}
+
 }  // namespace
 }  // namespace e2e
