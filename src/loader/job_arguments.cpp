@@ -1,5 +1,6 @@
 #include "loader/job_arguments.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string_view>
@@ -47,6 +48,13 @@ int ParseDrive(const std::string& text) {
   return std::toupper(static_cast<unsigned char>(text[0])) - 'A' + 1;
 }
 
+// The name checks take a name as the file specification's check has cut it out: they do not
+// look for the delimiters and backslashes that would have ended it there.
+bool IsOneName(std::string_view part) {
+  return std::none_of(part.begin(), part.end(),
+                      [](char c) { return c == '\\' || checks::IsDelimiter(c); });
+}
+
 void CheckDirectory(const std::string& directory) {
   std::string why = Quoted(directory) + " is not a directory from the root with its final \\";
   if (directory.empty() || directory.front() != '\\' || directory.back() != '\\') {
@@ -58,7 +66,7 @@ void CheckDirectory(const std::string& directory) {
   while (!inner.empty()) {
     std::size_t end = inner.find('\\');
     std::string_view part = inner.substr(0, end);
-    if (!checks::CheckNamePart(part, true).ok) {
+    if (!IsOneName(part) || !checks::CheckNamePart(part, true).ok) {
       throw Malformed(why + ": " + Quoted(part) + " is no directory name");
     }
     inner.remove_prefix(end == std::string_view::npos ? inner.size() : end + 1);
@@ -67,7 +75,7 @@ void CheckDirectory(const std::string& directory) {
 
 void CheckFileName(const std::string& name) {
   bool wildcard = name.find_first_of("?*") != std::string::npos;
-  if (name.empty() || wildcard || !checks::CheckNamePart(name, false).ok) {
+  if (name.empty() || wildcard || !IsOneName(name) || !checks::CheckNamePart(name, false).ok) {
     throw Malformed(Quoted(name) + " is not a file name such as NAME.EXT");
   }
 }

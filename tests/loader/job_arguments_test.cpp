@@ -76,6 +76,10 @@ TEST(JobArgumentsTest, RefusesAMalformedLineSayingWhy) {
       {{"2,C:,,\\,"}, "'' is not a file name"},
       {{"2,C:,,\\,*.EXE"}, "'*.EXE' is not a file name"},
       {{"2,C:,,\\,X.EXE,Y"}, "'X.EXE,Y' is not a file name"},
+      // A name holds no delimiter and no backslash, however short.
+      {{"2,C:,,\\DARO\\,DA,\\,RAU"}, "'DA,\\,RAU' is not a file name"},
+      {{"2,C:,,\\,A\\B.EXE"}, "'A\\B.EXE' is not a file name"},
+      {{"3,C:,,\\A;B\\,X.BAT,"}, "'A;B' is no directory name"},
       // A name check ends at a NUL, which would let whatever follows it through.
       {{std::string("2,C:,,\\,X\0\\..\\Y.EXE", 19)}, "holds a NUL"},
       {{std::string("2,C:,,\\A\0B\\,X.EXE", 16)}, "holds a NUL"},
