@@ -97,10 +97,10 @@ class TerminalDisplay final : public Display {
   bool backColourErase_ = false;  // erasing fills with the background in force
 
   ShownState shown_;
-  // The alternate screen's cells and SGR state as the last page painted left them; nothing
-  // when curses may have drawn over them.
+  // The alternate screen's cells, SGR state and cursor as the last page painted left them;
+  // nothing when curses may have drawn over them.
   std::optional<CellPicture> cursesShown_;
-  std::optional<TerminalStyle> cursesStyle_;
+  PaintState cursesTerminal_;
   bool redrawDue_ = false;
   CursorLook cursorLook_ = CursorLook::kUnknown;
 

@@ -70,7 +70,7 @@ TEST(CellPainter, TheTerminalShowsWhatIsWantedAfterEveryPaint) {
       wanted[i] = {pick(glyphs), pick(attributes)};
       shown[i] = {wanted[i].character, static_cast<std::uint8_t>(~wanted[i].attribute)};
     }
-    std::optional<TerminalStyle> current;
+    PaintState current;
     for (int round = 0; round < 60; ++round) {
       std::string out;
       current = PaintChanges(wanted, shown, how, current, out);
@@ -102,7 +102,7 @@ TEST(CellPainter, WritesOnlyTheChangedCellsWithShortMoves) {
   wanted[3 * kColumns + 12] = {'C', 0x17};  // one row down, one left of the cursor
   std::string out;
   TerminalStyle blue = StyleForAttribute(0x17, How(false).context);
-  PaintChanges(wanted, shown, How(false), blue, out);
+  PaintChanges(wanted, shown, How(false), {blue, {}}, out);
   EXPECT_EQ(out, "\x1b[3;11HA B\x1b[B\bC");
 }
 
@@ -114,7 +114,7 @@ TEST(CellPainter, RepeatsARunOfOneGlyphWhereThatIsShorter) {
   wanted[kColumns] = wanted[kColumns + 1] = {0xCD, 0x07};  // repeating one more is not shorter
   TerminalStyle grey = StyleForAttribute(0x07, How(true).context);
   std::string out;
-  PaintChanges(wanted, shown, How(true), grey, out);
+  PaintChanges(wanted, shown, How(true), {grey, {}}, out);
   EXPECT_EQ(out, "\x1b[H═\x1b[9b\x1b[2H══");
 }
 
