@@ -27,40 +27,44 @@ class Painter {
   // Writes `cells` in the order given, switching the look wherever it changes.
   void PaintCells(const std::vector<int>& cells) {
     for (std::size_t first = 0; first < cells.size();) {
-      const TerminalStyle& style = StyleOf(cells[first]);
+      int last = cells[first];
       std::size_t end = first + 1;
-      while (end < cells.size() && cells[end] == cells[end - 1] + 1 && cells[end] % kColumns != 0 &&
-             wanted_[cells[end]].character == wanted_[cells[first]].character &&
-             StyleOf(cells[end]) == style) {
-        ++end;
-      }
+      while (end < cells.size() && JoinsRun(cells[first], last, cells[end])) last = cells[end++];
       out_ += MoveTo(cells[first]);
-      if (state_.style != style) {
-        out_ += state_.style ? SgrChange(*state_.style, style, how_.context.palette)
-                             : SgrForStyle(style, how_.context.palette);
-        state_.style = style;
-      }
-      WriteRun(cells[first], static_cast<int>(end - first));
+      out_ += LookChange(cells[first]);
+      state_.style = StyleOf(cells[first]);
+      out_ += Run(cells[first], last - cells[first] + 1);
+      // After the last column the terminal's cursor waits to wrap: where it goes next depends
+      // on the terminal.
+      state_.cursor = (last + 1) % kColumns == 0 ? std::nullopt : std::optional<int>(last + 1);
       first = end;
     }
   }
 
-  // The shortest bytes known that take the cursor to `target`.
-  std::string MoveTo(int target) const {
-    if (state_.cursor == target) return {};
-    int row = target / kColumns;
-    std::string best = CursorTo(row, target % kColumns);
-    if (!state_.cursor) return best;
-    int fromRow = *state_.cursor / kColumns, fromColumn = *state_.cursor % kColumns;
-    // To the target's row in the cursor's column, then along the row.
-    std::string vertical = row == fromRow  ? std::string()
-                           : row > fromRow ? Csi(row - fromRow, 'B')
-                                           : Csi(fromRow - row, 'A');
-    if (how_.plainLineControls && row > fromRow) {
-      KeepShorter(vertical, std::string(static_cast<std::size_t>(row - fromRow), '\n'));
+  // Whether `next` is best written by going on with the run of one glyph from `first` to
+  // `last`: it and the cells before it take the run's glyph and look, and writing them again
+  // (repeated where the terminal can) takes no more bytes than moving over them.
+  bool JoinsRun(int first, int last, int next) const {
+    if (next <= last || next / kColumns != first / kColumns) return false;
+    for (int cell = last + 1; cell <= next; ++cell) {
+      if (wanted_[cell].character != wanted_[first].character || StyleOf(cell) != StyleOf(first)) {
+        return false;
+      }
     }
-    KeepShorter(best, vertical + Along(row * kColumns + fromColumn, target));
-    return best;
+    if (next == last + 1) return true;
+    std::size_t longer = Run(first, next - first + 1).size() - Run(first, last - first + 1).size();
+    return longer <= Move(last + 1, next).size() + Run(next, 1).size();
+  }
+
+  // The shortest bytes known that take the cursor to `target`.
+  std::string MoveTo(int target) const { return Move(state_.cursor, target); }
+
+  // The SGR sequence that switches to the look of `cell`; empty where it is in force.
+  std::string LookChange(int cell) const {
+    const TerminalStyle& style = StyleOf(cell);
+    if (state_.style == style) return {};
+    return state_.style ? SgrChange(*state_.style, style, how_.context.palette)
+                        : SgrForStyle(style, how_.context.palette);
   }
 
   const TerminalStyle& StyleOf(int cell) const {
@@ -77,6 +81,25 @@ class Painter {
     std::string glyph;
     how_.appendGlyph(glyph, wanted_[cell].character);
     return glyph;
+  }
+
+  std::string Move(std::optional<int> from, int target) const {
+    if (from == target) return {};
+    int row = target / kColumns;
+    std::string best = CursorTo(row, target % kColumns);
+    if (!from) return best;
+    int fromRow = *from / kColumns, fromColumn = *from % kColumns;
+    // To the target's row in the cursor's column, then along the row.
+    std::string vertical = row == fromRow  ? std::string()
+                           : row > fromRow ? Csi(row - fromRow, 'B')
+                                           : Csi(fromRow - row, 'A');
+    if (how_.plainLineControls && row > fromRow) {
+      KeepShorter(vertical, std::string(static_cast<std::size_t>(row - fromRow), '\n'));
+    }
+    // A reverse index moves the cursor one row up; it scrolls only from the top row.
+    if (how_.canReverseIndex && row == fromRow - 1) KeepShorter(vertical, "\x1bM");
+    KeepShorter(best, vertical + Along(row * kColumns + fromColumn, target));
+    return best;
   }
 
   // The shortest way from cell `from` to cell `to` of the same row.
@@ -108,7 +131,8 @@ class Painter {
     return between;
   }
 
-  void WriteRun(int first, int length) {
+  // The bytes that write `length` cells from `first` in its glyph.
+  std::string Run(int first, int length) const {
     std::string glyph = Glyph(first);
     // Some terminals take a repeat that ends next to the last column to have reached it, and
     // wrap the glyph after it: the run's cell there is written as it is.
@@ -116,16 +140,14 @@ class Painter {
     int literal = last == kColumns - 2 ? 1 : 0;
     int repeated = length - 1 - literal;
     std::string repeat = Csi(repeated, 'b');
+    std::string run;
     if (how_.canRepeat && repeated > 0 && repeat.size() < glyph.size() * repeated) {
-      out_ += glyph + repeat;
-      for (int i = 0; i < literal; ++i) out_ += glyph;
+      run = glyph + repeat;
+      for (int i = 0; i < literal; ++i) run += glyph;
     } else {
-      for (int i = 0; i < length; ++i) out_ += glyph;
+      for (int i = 0; i < length; ++i) run += glyph;
     }
-    int after = first + length;
-    // After the last column the terminal's cursor waits to wrap: where it goes next depends on
-    // the terminal.
-    state_.cursor = after % kColumns == 0 ? std::nullopt : std::optional<int>(after);
+    return run;
   }
 
   const CellPicture& wanted_;
@@ -135,30 +157,28 @@ class Painter {
   mutable std::array<std::optional<TerminalStyle>, 256> styles_;
 };
 
-using LookGroups = std::vector<std::pair<TerminalStyle, std::vector<int>>>;
-
-// The cells of each look in turn, always the one the cursor reaches in the fewest bytes next,
-// with the run of one glyph that starts there.
+// The cells in the order that always takes the one written in the fewest bytes next, with the
+// run of one glyph that starts there; with `lookByLook`, all cells of the look in force first.
 Painter PaintNearestFirst(const CellPicture& wanted, const PaintStyle& how, PaintState before,
-                          const LookGroups& groups) {
+                          std::vector<int> left, bool lookByLook) {
   Painter painter(wanted, how, before);
-  for (const auto& [style, cells] : groups) {
-    std::vector<int> left = cells;
-    while (!left.empty()) {
-      auto nearest = left.begin();
-      std::size_t shortest = painter.MoveTo(*nearest).size();
-      for (auto cell = left.begin() + 1; cell != left.end() && shortest > 0; ++cell) {
-        std::size_t bytes = painter.MoveTo(*cell).size();
-        if (bytes < shortest) std::tie(nearest, shortest) = std::pair(cell, bytes);
-      }
-      auto end = nearest + 1;
-      while (end != left.end() && *end == *(end - 1) + 1 && *end % kColumns != 0 &&
-             wanted[*end].character == wanted[*nearest].character) {
-        ++end;
-      }
-      painter.PaintCells(std::vector<int>(nearest, end));
-      left.erase(nearest, end);
+  while (!left.empty()) {
+    bool lookLeft = lookByLook && std::any_of(left.begin(), left.end(), [&](int cell) {
+                      return painter.LookChange(cell).empty();
+                    });
+    auto nearest = left.end();
+    std::size_t fewest = 0;
+    for (auto cell = left.begin(); cell != left.end(); ++cell) {
+      std::string look = painter.LookChange(*cell);
+      if (lookLeft && !look.empty()) continue;
+      std::size_t bytes = painter.MoveTo(*cell).size() + look.size();
+      if (nearest == left.end() || bytes < fewest)
+        std::tie(nearest, fewest) = std::pair(cell, bytes);
     }
+    auto end = nearest + 1;
+    while (end != left.end() && painter.JoinsRun(*nearest, *(end - 1), *end)) ++end;
+    painter.PaintCells(std::vector<int>(nearest, end));
+    left.erase(nearest, end);
   }
   return painter;
 }
@@ -175,7 +195,7 @@ PaintState PaintChanges(const CellPicture& wanted, CellPicture& shown, const Pai
   // The changed cells as they stand, and by look (the look in force first) so that each look
   // is switched to once.
   std::vector<int> inPlace;
-  LookGroups groups;
+  std::vector<std::pair<TerminalStyle, std::vector<int>>> groups;
   Painter styles(wanted, how, before);
   for (int cell = 0; cell < kRows * kColumns; ++cell) {
     if (wanted[cell] == shown[cell]) continue;
@@ -197,7 +217,9 @@ PaintState PaintChanges(const CellPicture& wanted, CellPicture& shown, const Pai
     tried.emplace_back(wanted, how, before).PaintCells(*order);
   }
   if (inPlace.size() <= kNearestFirstCells) {
-    tried.push_back(PaintNearestFirst(wanted, how, before, groups));
+    for (bool lookByLook : {true, false}) {
+      tried.push_back(PaintNearestFirst(wanted, how, before, inPlace, lookByLook));
+    }
   }
   // The first of the shortest, so that an equal length keeps each look switched to once.
   auto best = std::min_element(tried.begin(), tried.end(), [](Painter& a, Painter& b) {

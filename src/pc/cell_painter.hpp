@@ -25,6 +25,7 @@ struct PaintStyle {
   // LF moves the cursor straight down and CR to the start of its row: the terminal's output
   // processing changes neither (no CR LF for LF, no LF for CR, no CR dropped at column 0).
   bool plainLineControls = false;
+  bool canReverseIndex = false;  // ESC M moves the cursor one row up
 };
 
 // What is known of the terminal around a paint; nothing where it is not known.

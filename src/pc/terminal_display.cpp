@@ -176,6 +176,7 @@ void TerminalDisplay::PaintCursesPage(const VideoMemory& video, int page) {
   CellPicture picture = Picture(video, page);
   PaintStyle how = HowToPaint(video, cursesPalette_);
   how.plainLineControls = PlainLineControls(session_.fd());
+  how.canReverseIndex = canReverseIndex_;
   std::string out;
   if (!cursesShown_) cursesShown_ = ClearedPicture(picture, how, out);
   cursesTerminal_ = PaintChanges(picture, *cursesShown_, how, cursesTerminal_, out);
@@ -287,6 +288,7 @@ void TerminalDisplay::StartCurses() {
     cursesPalette_ = PaletteForColours(COLORS);
   }
   canRepeat_ = !Capability("rep").empty();
+  canReverseIndex_ = Capability("ri") == "\x1bM";
   backColourErase_ = tigetflag("bce") > 0;
   setCursorStyle_ = Capability("Ss");
   resetCursorStyle_ = Capability("Se");
