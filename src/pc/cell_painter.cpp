@@ -59,6 +59,8 @@ class Painter {
   // The shortest bytes known that take the cursor to `target`.
   std::string MoveTo(int target) const { return Move(state_.cursor, target); }
 
+  bool InLook(int cell) const { return state_.style == StyleOf(cell); }
+
   // The SGR sequence that switches to the look of `cell`; empty where it is in force.
   std::string LookChange(int cell) const {
     const TerminalStyle& style = StyleOf(cell);
@@ -158,20 +160,20 @@ class Painter {
 };
 
 // The cells in the order that always takes the one written in the fewest bytes next, with the
-// run of one glyph that starts there; with `lookByLook`, all cells of the look in force first.
+// run of one glyph that starts there; all cells of the look in force first.
 Painter PaintNearestFirst(const CellPicture& wanted, const PaintStyle& how, PaintState before,
-                          std::vector<int> left, bool lookByLook) {
+                          std::vector<int> left) {
   Painter painter(wanted, how, before);
   while (!left.empty()) {
-    bool lookLeft = lookByLook && std::any_of(left.begin(), left.end(), [&](int cell) {
-                      return painter.LookChange(cell).empty();
-                    });
+    bool lookLeft =
+        std::any_of(left.begin(), left.end(), [&](int cell) { return painter.InLook(cell); });
     auto nearest = left.end();
     std::size_t fewest = 0;
     for (auto cell = left.begin(); cell != left.end(); ++cell) {
-      std::string look = painter.LookChange(*cell);
-      if (lookLeft && !look.empty()) continue;
-      std::size_t bytes = painter.MoveTo(*cell).size() + look.size();
+      bool inLook = painter.InLook(*cell);
+      if (lookLeft && !inLook) continue;
+      std::size_t bytes =
+          painter.MoveTo(*cell).size() + (inLook ? 0 : painter.LookChange(*cell).size());
       if (nearest == left.end() || bytes < fewest)
         std::tie(nearest, fewest) = std::pair(cell, bytes);
     }
@@ -217,9 +219,7 @@ PaintState PaintChanges(const CellPicture& wanted, CellPicture& shown, const Pai
     tried.emplace_back(wanted, how, before).PaintCells(*order);
   }
   if (inPlace.size() <= kNearestFirstCells) {
-    for (bool lookByLook : {true, false}) {
-      tried.push_back(PaintNearestFirst(wanted, how, before, inPlace, lookByLook));
-    }
+    tried.push_back(PaintNearestFirst(wanted, how, before, inPlace));
   }
   // The first of the shortest, so that an equal length keeps each look switched to once.
   auto best = std::min_element(tried.begin(), tried.end(), [](Painter& a, Painter& b) {

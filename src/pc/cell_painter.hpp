@@ -2,8 +2,9 @@
 // The bytes that bring a terminal's 80 x 25 cells from what they show to what they should show.
 // Only the cells that differ are written, in the order that takes the fewest bytes of a few
 // tried (row by row, grouped by their look so that each look is switched to once, or always
-// the nearest cell next), with the shortest cursor move before each; a run of one glyph is
-// written once and repeated (REP) where the terminal can and that is shorter.
+// the nearest cell next), with the shortest cursor move before each from where the cursor is
+// known to be; a run of one glyph is written once and repeated (REP) where the terminal can
+// and that is shorter, also across cells that already show it.
 
 #include <array>
 #include <cstdint>
