@@ -37,8 +37,8 @@ std::string Capability(const char* name) {
   return value;
 }
 
-// Whether LF and CR reach the terminal as they are written: curses turns output processing off
-// for its screen, or keeps it from adding CR to LF.
+// Whether LF and CR reach the terminal as they are written, without output processing adding a
+// CR to LF, turning CR into LF or dropping a CR at column 0 (curses' screen modes leave them so).
 bool PlainLineControls(int fd) {
   termios settings{};
   if (::tcgetattr(fd, &settings) != 0) return false;
