@@ -1,48 +1,82 @@
 #include "pc/cell_painter.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace pc {
 namespace {
 
+// The order that takes the nearest cell next weighs the move to every cell left at each step:
+// it is tried where few cells change, as a clock's digits.
+constexpr std::size_t kNearestFirstCells = 64;
+
 std::string Csi(int number, char final) {
   return "\x1b[" + (number == 1 ? std::string() : std::to_string(number)) + final;
 }
 
+void KeepShorter(std::string& best, std::string way) {
+  if (way.size() < best.size()) best = std::move(way);
+}
+
 class Painter {
  public:
-  Painter(const CellPicture& wanted, const PaintStyle& how, std::string& out)
-      : wanted_(wanted), how_(how), out_(out) {}
+  Painter(const CellPicture& wanted, const PaintStyle& how, PaintState state)
+      : wanted_(wanted), how_(how), state_(state) {}
 
   // Writes `cells` in the order given, switching the look wherever it changes.
   void PaintCells(const std::vector<int>& cells) {
     for (std::size_t first = 0; first < cells.size();) {
-      const TerminalStyle& style = StyleOf(cells[first]);
+      int last = cells[first];
       std::size_t end = first + 1;
-      while (end < cells.size() && cells[end] == cells[end - 1] + 1 && cells[end] % kColumns != 0 &&
-             wanted_[cells[end]].character == wanted_[cells[first]].character &&
-             StyleOf(cells[end]) == style) {
-        ++end;
-      }
-      MoveTo(cells[first]);
-      if (current_ != style) {
-        out_ += current_ ? SgrChange(*current_, style, how_.context.palette)
-                         : SgrForStyle(style, how_.context.palette);
-        current_ = style;
-      }
-      WriteRun(cells[first], static_cast<int>(end - first));
+      while (end < cells.size() && JoinsRun(cells[first], last, cells[end])) last = cells[end++];
+      out_ += MoveTo(cells[first]);
+      out_ += LookChange(cells[first]);
+      state_.style = StyleOf(cells[first]);
+      out_ += Run(cells[first], last - cells[first] + 1);
+      // After the last column the terminal's cursor waits to wrap: where it goes next depends
+      // on the terminal.
+      state_.cursor = (last + 1) % kColumns == 0 ? std::nullopt : std::optional<int>(last + 1);
       first = end;
     }
   }
 
-  const TerminalStyle& StyleOf(int cell) {
+  // Whether `next` is best written by going on with the run of one glyph from `first` to
+  // `last`: it and the cells before it take the run's glyph and look, and writing them again
+  // (repeated where the terminal can) takes no more bytes than moving over them.
+  bool JoinsRun(int first, int last, int next) const {
+    if (next <= last || next / kColumns != first / kColumns) return false;
+    for (int cell = last + 1; cell <= next; ++cell) {
+      if (wanted_[cell].character != wanted_[first].character || StyleOf(cell) != StyleOf(first)) {
+        return false;
+      }
+    }
+    if (next == last + 1) return true;
+    std::size_t longer = Run(first, next - first + 1).size() - Run(first, last - first + 1).size();
+    return longer <= Move(last + 1, next).size() + Run(next, 1).size();
+  }
+
+  // The shortest bytes known that take the cursor to `target`.
+  std::string MoveTo(int target) const { return Move(state_.cursor, target); }
+
+  bool InLook(int cell) const { return state_.style == StyleOf(cell); }
+
+  // The SGR sequence that switches to the look of `cell`; empty where it is in force.
+  std::string LookChange(int cell) const {
+    const TerminalStyle& style = StyleOf(cell);
+    if (state_.style == style) return {};
+    return state_.style ? SgrChange(*state_.style, style, how_.context.palette)
+                        : SgrForStyle(style, how_.context.palette);
+  }
+
+  const TerminalStyle& StyleOf(int cell) const {
     auto& style = styles_[wanted_[cell].attribute];
     if (!style) style = StyleForAttribute(wanted_[cell].attribute, how_.context);
     return *style;
   }
 
-  std::optional<TerminalStyle> current_;
+  std::string& Output() { return out_; }
+  const PaintState& State() const { return state_; }
 
  private:
   std::string Glyph(int cell) const {
@@ -51,43 +85,56 @@ class Painter {
     return glyph;
   }
 
-  void MoveTo(int target) {
-    if (cursor_ == target) return;
-    int row = target / kColumns, column = target % kColumns;
-    std::string best = CursorTo(row, column);
-    auto consider = [&](std::string way) {
-      if (way.size() < best.size()) best = std::move(way);
-    };
-    if (cursor_) {
-      int fromRow = *cursor_ / kColumns, fromColumn = *cursor_ % kColumns;
-      std::string vertical = row == fromRow  ? std::string()
-                             : row > fromRow ? Csi(row - fromRow, 'B')
-                                             : Csi(fromRow - row, 'A');
-      consider(vertical + Csi(column + 1, 'G'));
-      if (column == fromColumn) consider(vertical);
-      if (column < fromColumn) {
-        consider(vertical + Csi(fromColumn - column, 'D'));
-        // A backspace is one byte; it moves the cursor one cell left.
-        if (fromColumn - column < 4) consider(vertical + std::string(fromColumn - column, '\b'));
-      }
-      if (column > fromColumn) consider(vertical + Csi(column - fromColumn, 'C'));
-      if (row == fromRow && column > fromColumn) consider(SameLookBetween(*cursor_, target, best));
+  std::string Move(std::optional<int> from, int target) const {
+    if (from == target) return {};
+    int row = target / kColumns;
+    std::string best = CursorTo(row, target % kColumns);
+    if (!from) return best;
+    int fromRow = *from / kColumns, fromColumn = *from % kColumns;
+    // To the target's row in the cursor's column, then along the row.
+    std::string vertical = row == fromRow  ? std::string()
+                           : row > fromRow ? Csi(row - fromRow, 'B')
+                                           : Csi(fromRow - row, 'A');
+    if (how_.plainLineControls && row > fromRow) {
+      KeepShorter(vertical, std::string(static_cast<std::size_t>(row - fromRow), '\n'));
     }
-    out_ += best;
+    // A reverse index moves the cursor one row up; it scrolls only from the top row.
+    if (how_.canReverseIndex && row == fromRow - 1) KeepShorter(vertical, "\x1bM");
+    KeepShorter(best, vertical + Along(row * kColumns + fromColumn, target));
+    return best;
   }
 
-  // The cells from `from` up to `to` written again, which moves the cursor as well where they
-  // all share the look in force; else `otherwise`.
-  std::string SameLookBetween(int from, int to, const std::string& otherwise) {
+  // The shortest way from cell `from` to cell `to` of the same row.
+  std::string Along(int from, int to) const {
+    int fromColumn = from % kColumns, column = to % kColumns;
+    if (column == fromColumn) return {};
+    std::string best = Csi(column + 1, 'G');
+    if (column == 0 && how_.plainLineControls) KeepShorter(best, "\r");
+    if (column < fromColumn) {
+      KeepShorter(best, Csi(fromColumn - column, 'D'));
+      // A backspace is one byte; it moves the cursor one cell left.
+      if (fromColumn - column < 4) KeepShorter(best, std::string(fromColumn - column, '\b'));
+    } else {
+      KeepShorter(best, Csi(column - fromColumn, 'C'));
+      KeepShorter(best, SameLookBetween(from, to, best));
+    }
+    return best;
+  }
+
+  // The cells from `from` up to `to` written as they should be, which moves the cursor as well
+  // where they all take the look in force; else `otherwise`.
+  std::string SameLookBetween(int from, int to, const std::string& otherwise) const {
+    if (!state_.style) return otherwise;
     std::string between;
     for (int cell = from; cell < to; ++cell) {
-      if (StyleOf(cell) != *current_ || between.size() >= otherwise.size()) return otherwise;
+      if (StyleOf(cell) != *state_.style || between.size() >= otherwise.size()) return otherwise;
       between += Glyph(cell);
     }
     return between;
   }
 
-  void WriteRun(int first, int length) {
+  // The bytes that write `length` cells from `first` in its glyph.
+  std::string Run(int first, int length) const {
     std::string glyph = Glyph(first);
     // Some terminals take a repeat that ends next to the last column to have reached it, and
     // wrap the glyph after it: the run's cell there is written as it is.
@@ -95,24 +142,48 @@ class Painter {
     int literal = last == kColumns - 2 ? 1 : 0;
     int repeated = length - 1 - literal;
     std::string repeat = Csi(repeated, 'b');
+    std::string run;
     if (how_.canRepeat && repeated > 0 && repeat.size() < glyph.size() * repeated) {
-      out_ += glyph + repeat;
-      for (int i = 0; i < literal; ++i) out_ += glyph;
+      run = glyph + repeat;
+      for (int i = 0; i < literal; ++i) run += glyph;
     } else {
-      for (int i = 0; i < length; ++i) out_ += glyph;
+      for (int i = 0; i < length; ++i) run += glyph;
     }
-    int after = first + length;
-    // After the last column the terminal's cursor waits to wrap: where it goes next depends on
-    // the terminal.
-    cursor_ = after % kColumns == 0 ? std::nullopt : std::optional<int>(after);
+    return run;
   }
 
   const CellPicture& wanted_;
   const PaintStyle& how_;
-  std::string& out_;
-  std::optional<int> cursor_;
-  std::array<std::optional<TerminalStyle>, 256> styles_;
+  std::string out_;
+  PaintState state_;
+  mutable std::array<std::optional<TerminalStyle>, 256> styles_;
 };
+
+// The cells in the order that always takes the one written in the fewest bytes next, with the
+// run of one glyph that starts there; all cells of the look in force first.
+Painter PaintNearestFirst(const CellPicture& wanted, const PaintStyle& how, PaintState before,
+                          std::vector<int> left) {
+  Painter painter(wanted, how, before);
+  while (!left.empty()) {
+    bool lookLeft =
+        std::any_of(left.begin(), left.end(), [&](int cell) { return painter.InLook(cell); });
+    auto nearest = left.end();
+    std::size_t fewest = 0;
+    for (auto cell = left.begin(); cell != left.end(); ++cell) {
+      bool inLook = painter.InLook(*cell);
+      if (lookLeft && !inLook) continue;
+      std::size_t bytes =
+          painter.MoveTo(*cell).size() + (inLook ? 0 : painter.LookChange(*cell).size());
+      if (nearest == left.end() || bytes < fewest)
+        std::tie(nearest, fewest) = std::pair(cell, bytes);
+    }
+    auto end = nearest + 1;
+    while (end != left.end() && painter.JoinsRun(*nearest, *(end - 1), *end)) ++end;
+    painter.PaintCells(std::vector<int>(nearest, end));
+    left.erase(nearest, end);
+  }
+  return painter;
+}
 
 }  // namespace
 
@@ -121,14 +192,13 @@ std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
 }
 
-std::optional<TerminalStyle> PaintChanges(const CellPicture& wanted, CellPicture& shown,
-                                          const PaintStyle& how,
-                                          std::optional<TerminalStyle> current, std::string& out) {
-  // Two orders of the changed cells: as they stand, or by look (the look in force first) so
-  // that each look is switched to once. The shorter output is kept.
+PaintState PaintChanges(const CellPicture& wanted, CellPicture& shown, const PaintStyle& how,
+                        PaintState before, std::string& out) {
+  // The changed cells as they stand, and by look (the look in force first) so that each look
+  // is switched to once.
   std::vector<int> inPlace;
   std::vector<std::pair<TerminalStyle, std::vector<int>>> groups;
-  Painter styles(wanted, how, out);
+  Painter styles(wanted, how, before);
   for (int cell = 0; cell < kRows * kColumns; ++cell) {
     if (wanted[cell] == shown[cell]) continue;
     inPlace.push_back(cell);
@@ -136,7 +206,7 @@ std::optional<TerminalStyle> PaintChanges(const CellPicture& wanted, CellPicture
     auto group = std::find_if(groups.begin(), groups.end(),
                               [&](const auto& entry) { return entry.first == style; });
     if (group == groups.end()) {
-      group = groups.emplace(current == style ? groups.begin() : groups.end(), style,
+      group = groups.emplace(before.style == style ? groups.begin() : groups.end(), style,
                              std::vector<int>{});
     }
     group->second.push_back(cell);
@@ -144,21 +214,20 @@ std::optional<TerminalStyle> PaintChanges(const CellPicture& wanted, CellPicture
   std::vector<int> byLook;
   for (const auto& [style, cells] : groups) byLook.insert(byLook.end(), cells.begin(), cells.end());
 
-  std::optional<TerminalStyle> after;
-  std::string best;
+  std::vector<Painter> tried;
   for (const auto* order : {&byLook, &inPlace}) {
-    std::string bytes;
-    Painter painter(wanted, how, bytes);
-    painter.current_ = current;
-    painter.PaintCells(*order);
-    if (order == &byLook || bytes.size() < best.size()) {
-      best = std::move(bytes);
-      after = painter.current_;
-    }
+    tried.emplace_back(wanted, how, before).PaintCells(*order);
   }
-  out += best;
+  if (inPlace.size() <= kNearestFirstCells) {
+    tried.push_back(PaintNearestFirst(wanted, how, before, inPlace));
+  }
+  // The first of the shortest, so that an equal length keeps each look switched to once.
+  auto best = std::min_element(tried.begin(), tried.end(), [](Painter& a, Painter& b) {
+    return a.Output().size() < b.Output().size();
+  });
+  out += best->Output();
   shown = wanted;
-  return after;
+  return best->State();
 }
 
 }  // namespace pc

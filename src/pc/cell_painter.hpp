@@ -1,8 +1,10 @@
 #pragma once
 // The bytes that bring a terminal's 80 x 25 cells from what they show to what they should show.
-// Only the cells that differ are written, grouped by their look so that each look is switched
-// to once, with the shortest cursor move before each; a run of one glyph is written once and
-// repeated (REP) where the terminal can and that is shorter.
+// Only the cells that differ are written, in the order that takes the fewest bytes of a few
+// tried (row by row, grouped by their look so that each look is switched to once, or always
+// the nearest cell next), with the shortest cursor move before each from where the cursor is
+// known to be; a run of one glyph is written once and repeated (REP) where the terminal can
+// and that is shorter, also across cells that already show it.
 
 #include <array>
 #include <cstdint>
@@ -21,14 +23,23 @@ struct PaintStyle {
   AttributeContext context;  // its palette is the terminal's
   bool canRepeat = false;    // the terminal repeats the glyph before on CSI n b
   std::function<void(std::string&, std::uint8_t)> appendGlyph;
+  // LF moves the cursor straight down and CR to the start of its row: the terminal's output
+  // processing changes neither (no CR LF for LF, no LF for CR, no CR dropped at column 0).
+  bool plainLineControls = false;
+  bool canReverseIndex = false;  // ESC M moves the cursor one row up
 };
 
-// Appends to `out` what changes `shown` into `wanted`, and makes `shown` equal to it. `current`
-// is the terminal's SGR state before (empty when not known); it is given back as it is after.
-// The cursor's place is not known before and is left where the last glyph leaves it.
-std::optional<TerminalStyle> PaintChanges(const CellPicture& wanted, CellPicture& shown,
-                                          const PaintStyle& how,
-                                          std::optional<TerminalStyle> current, std::string& out);
+// What is known of the terminal around a paint; nothing where it is not known.
+struct PaintState {
+  std::optional<TerminalStyle> style;  // its SGR state
+  std::optional<int> cursor;           // the cell its cursor stands on, row * kColumns + column
+};
+
+// Appends to `out` what changes `shown` into `wanted`, and makes `shown` equal to it. `before`
+// is the terminal's state before; the state after is given back. After the last column the
+// terminal's cursor waits to wrap, where it goes next depends on the terminal: it is not known.
+PaintState PaintChanges(const CellPicture& wanted, CellPicture& shown, const PaintStyle& how,
+                        PaintState before, std::string& out);
 
 // The shortest CSI sequence that moves the cursor to (row, column), both from 0.
 std::string CursorTo(int row, int column);

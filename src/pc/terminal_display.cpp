@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -34,6 +35,15 @@ std::string Capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
+}
+
+// Whether LF and CR reach the terminal as they are written, without output processing adding a
+// CR to LF, turning CR into LF or dropping a CR at column 0 (curses' screen modes leave them so).
+bool PlainLineControls(int fd) {
+  termios settings{};
+  if (::tcgetattr(fd, &settings) != 0) return false;
+  return (settings.c_oflag & OPOST) == 0 ||
+         (settings.c_oflag & (ONLCR | OCRNL | ONOCR | ONLRET)) == 0;
 }
 
 // Where a cell of page 0 stands in the picture of what the normal screen shows.
@@ -102,9 +112,9 @@ void TerminalDisplay::PaintPageZeroChanges(const VideoMemory& video) {
     pageZeroShown_.emplace();
     pageZeroShown_->fill(Cell{0, 0});  // no cell is taken to be shown
   }
-  std::optional<TerminalStyle> last =
+  PaintState last =
       PaintChanges(Picture(video, 0), *pageZeroShown_, HowToPaint(video, palette), {}, out);
-  if (last) out += "\x1b[0m";
+  if (last.style) out += "\x1b[0m";
   // Where page 0's cursor stands; after the last column the terminal's cursor waits to wrap.
   out += CursorTo(video.CursorRow(0), video.CursorColumn(0));
   session_.Write(out);
@@ -142,8 +152,8 @@ void TerminalDisplay::ShowOnCurses(const VideoMemory& video, int page) {
     // Curses clears or draws over the page; it takes the terminal to be in its own plain
     // colours, and the cursor where its last output left it, which the page's cells (written
     // here, not through curses) have moved: clearing the whole screen sets both right again.
-    if (cursesStyle_) session_.Write("\x1b[0m");
-    cursesStyle_.reset();
+    if (cursesTerminal_.style) session_.Write("\x1b[0m");
+    cursesTerminal_ = {};
     cursesShown_.reset();
     clearok(curscr, TRUE);
     leaveok(stdscr, TRUE);
@@ -165,9 +175,11 @@ void TerminalDisplay::ShowOnCurses(const VideoMemory& video, int page) {
 void TerminalDisplay::PaintCursesPage(const VideoMemory& video, int page) {
   CellPicture picture = Picture(video, page);
   PaintStyle how = HowToPaint(video, cursesPalette_);
+  how.plainLineControls = PlainLineControls(session_.fd());
+  how.canReverseIndex = canReverseIndex_;
   std::string out;
   if (!cursesShown_) cursesShown_ = ClearedPicture(picture, how, out);
-  cursesStyle_ = PaintChanges(picture, *cursesShown_, how, cursesStyle_, out);
+  cursesTerminal_ = PaintChanges(picture, *cursesShown_, how, cursesTerminal_, out);
   session_.Write(out);
 }
 
@@ -188,7 +200,7 @@ CellPicture TerminalDisplay::ClearedPicture(const CellPicture& picture, const Pa
   if (*most > 0 && wholeScreen && backColourErase_ &&
       how.context.palette != TerminalPalette::kMonochrome && !style.reverse) {
     out += SgrForStyle(style, how.context.palette) + "\x1b[H\x1b[2J";
-    cursesStyle_ = style;
+    cursesTerminal_ = {style, 0};
     cleared.fill(blank);
   } else {
     // What the screen shows is not known: every cell differs from what it should show.
@@ -218,8 +230,10 @@ void TerminalDisplay::PlaceCursor(const VideoMemory& video, int page) {
                     : shape.startLine <= 4 ? CursorLook::kBlock
                                            : CursorLook::kUnderline;
   if (look != CursorLook::kHidden) {
-    session_.Write(CursorTo(std::clamp(video.CursorRow(page), 0, kRows - 1),
-                            std::clamp(video.CursorColumn(page), 0, kColumns - 1)));
+    int row = std::clamp(video.CursorRow(page), 0, kRows - 1);
+    int column = std::clamp(video.CursorColumn(page), 0, kColumns - 1);
+    if (cursesTerminal_.cursor != row * kColumns + column) session_.Write(CursorTo(row, column));
+    cursesTerminal_.cursor = row * kColumns + column;
   }
   if (look == cursorLook_) return;
   if (look == CursorLook::kHidden) {
@@ -274,6 +288,7 @@ void TerminalDisplay::StartCurses() {
     cursesPalette_ = PaletteForColours(COLORS);
   }
   canRepeat_ = !Capability("rep").empty();
+  canReverseIndex_ = Capability("ri") == "\x1bM";
   backColourErase_ = tigetflag("bce") > 0;
   setCursorStyle_ = Capability("Ss");
   resetCursorStyle_ = Capability("Se");
@@ -288,8 +303,8 @@ void TerminalDisplay::LeaveCurses() {
   if (!inCurses_) return;
   std::string out(kKeypadNumericMode);
   if (!setCursorStyle_.empty()) out += resetCursorStyle_;
-  if (cursesStyle_) out += "\x1b[0m";
-  cursesStyle_.reset();
+  if (cursesTerminal_.style) out += "\x1b[0m";
+  cursesTerminal_ = {};
   cursesShown_.reset();
   session_.Write(out);
   endwin();

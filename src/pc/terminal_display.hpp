@@ -96,14 +96,16 @@ class TerminalDisplay final : public Display {
   bool asciiGlyphs_ = false;     // one of the glyphs would not fit one cell: stand-ins instead
   std::string setCursorStyle_;   // DECSCUSR from terminfo (Ss), empty where there is none
   std::string resetCursorStyle_;
-  bool canRepeat_ = false;        // the terminal has REP
+  bool canRepeat_ = false;  // the terminal has REP
+  // ESC M moves up a row; used where curses keeps the scrolling region the whole screen.
+  bool canReverseIndex_ = false;
   bool backColourErase_ = false;  // erasing fills with the background in force
 
   ShownState shown_;
-  // The alternate screen's cells and SGR state as the last page painted left them; nothing
-  // when curses may have drawn over them.
+  // The alternate screen's cells, SGR state and cursor as the last page painted left them;
+  // nothing when curses may have drawn over them.
   std::optional<CellPicture> cursesShown_;
-  std::optional<TerminalStyle> cursesStyle_;
+  PaintState cursesTerminal_;
   bool redrawDue_ = false;
   CursorLook cursorLook_ = CursorLook::kUnknown;
 
