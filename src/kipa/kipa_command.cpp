@@ -6,7 +6,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
-#include <iostream>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -23,6 +23,7 @@
 #include "loader/operator_console.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/session.hpp"
+#include "pc/standard_streams.hpp"
 
 namespace kipa {
 namespace {
@@ -131,7 +132,7 @@ std::string LowerCase(const std::string& word) {
 
 int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (loader::IsJobCheck(args)) {
-    loader::OperatorConsole console{std::cin, err, ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
+    loader::OperatorConsole console{pc::StandardInput(), err, ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
     return loader::JobCheckCommand(args, console);
   }
   try {
