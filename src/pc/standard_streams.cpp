@@ -1,8 +1,7 @@
 #include "pc/standard_streams.hpp"
 
-#include <ext/stdio_sync_filebuf.h>
-
 #include <cstdio>
+#include <ext/stdio_sync_filebuf.h>
 
 namespace pc {
 namespace {
