@@ -32,17 +32,21 @@ std::string UnreadableCharacter::Describe() const {
 std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text) {
   UnreadableCharacter at;
   for (std::size_t i = 0; i < text.size();) {
-    std::optional<char32_t> character = DecodeUtf8(text, i);
-    if (!character) {
+    char32_t character = static_cast<unsigned char>(text[i]);
+    if (character < 0x80) {
+      ++i;  // ASCII, most of a file, needs no decoding
+    } else if (std::optional<char32_t> decoded = DecodeUtf8(text, i)) {
+      character = *decoded;
+    } else {
       ++i;  // not UTF-8: the parser's to report
       ++at.column;
       continue;
     }
-    if (*character >= kFirstUnreadable && *character <= kLastUnreadable) {
-      at.character = *character;
+    if (character >= kFirstUnreadable && character <= kLastUnreadable) {
+      at.character = character;
       return at;
     }
-    if (*character == U'\n') {
+    if (character == U'\n') {
       ++at.line;
       at.column = 1;
     } else {
