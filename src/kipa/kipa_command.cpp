@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <iostream>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -27,6 +27,7 @@
 #include "pc/machine_home.hpp"
 #include "pc/program_options.hpp"
 #include "pc/session.hpp"
+#include "pc/standard_streams.hpp"
 
 namespace kipa {
 namespace {
@@ -150,7 +151,7 @@ std::string LowerCase(const std::string& word) {
 
 int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (loader::IsJobCheck(args)) {
-    loader::OperatorConsole console{std::cin, err, ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
+    loader::OperatorConsole console{pc::StandardInput(), err, ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
     return loader::JobCheckCommand(args, console);
   }
   try {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <memory>
 
 #include "pc/dos_state.hpp"
 #include "pc/drive_capacity.hpp"
@@ -346,13 +346,18 @@ void ReadTopLevel(const std::filesystem::path& file, const toml::table& root,
   }
 }
 
+// Through C's stdio, not a file stream: a stream builds the C++ locale, which the shell's first
+// screen has no other use for.
 std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!in) throw ConfigError(file.string() + ": cannot be read: " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ConfigError(file.string() + ": cannot be read: " + std::strerror(errno));
-  return text.str();
+  std::string text;
+  char block[8192];
+  while (std::size_t got = std::fread(block, 1, sizeof block, in.get())) text.append(block, got);
+  if (std::ferror(in.get())) {
+    throw ConfigError(file.string() + ": cannot be read: " + std::strerror(errno));
+  }
+  return text;
 }
 
 }  // namespace
@@ -414,7 +419,7 @@ MachineConfig ParseMachineConfig(const std::string& text, const std::filesystem:
   }
   toml::table root;
   try {
-    root = toml::parse(text, file.string());
+    root = toml::parse(WithoutCommentLines(text), file.string());
   } catch (const toml::parse_error& error) {
     const auto& where = error.source().begin;
     throw ConfigError(file.string() + ":" + std::to_string(where.line) + ":" +

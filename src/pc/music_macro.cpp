@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <optional>
 
 namespace pc {
@@ -225,8 +224,24 @@ class MacroPlayer {
 }  // namespace
 
 double NoteFrequency(int noteNumber) {
+  // 2 to the power of semitone / 12, rather than exp2: that call was all the programs took from
+  // libm, and loading libm cost every start of every program a third of a megabyte.
+  constexpr double kSemitoneRatio[kNotesPerOctave] = {1.0,
+                                                      1.0594630943592953,
+                                                      1.122462048309373,
+                                                      1.189207115002721,
+                                                      1.2599210498948732,
+                                                      1.3348398541700344,
+                                                      1.4142135623730951,
+                                                      1.4983070768766815,
+                                                      1.5874010519681994,
+                                                      1.681792830507429,
+                                                      1.7817974362806785,
+                                                      1.8877486253633868};
   constexpr double kCOfOctave0 = kCOfOctave6 / 64;
-  return kCOfOctave0 * std::exp2((noteNumber - 1) / static_cast<double>(kNotesPerOctave));
+  int octave = (noteNumber - 1) / kNotesPerOctave;
+  int semitone = (noteNumber - 1) % kNotesPerOctave;
+  return kCOfOctave0 * static_cast<double>(1 << octave) * kSemitoneRatio[semitone];
 }
 
 std::vector<Tone> ParseMusicMacro(std::string_view macro, std::span<const std::string> inserted,

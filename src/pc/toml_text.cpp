@@ -139,6 +139,17 @@ class TomlReading {
   Backslash backslash_ = Backslash::kNone;
 };
 
+// Blanks and tabs, then # and printable ASCII up to the line's end. Anything else is left for
+// the parser to accept or report.
+bool IsPlainCommentLine(std::string_view line) {
+  std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos || line[start] != '#') return false;
+  for (char c : line.substr(start)) {
+    if (c != '\t' && (c < 0x20 || c > 0x7E)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string UnreadableCharacter::Describe() const {
@@ -188,6 +199,29 @@ std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text
     }
   }
   return std::nullopt;
+}
+
+std::string WithoutCommentLines(std::string_view text) {
+  if (text.find(R"(""")") != std::string_view::npos || text.find("'''") != std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string kept;
+  kept.reserve(text.size());
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end;
+    std::string_view line = text.substr(start, end - start);
+    bool crlf = !line.empty() && line.back() == '\r';
+    if (crlf) line.remove_suffix(1);
+    if (IsPlainCommentLine(line)) {
+      if (crlf) kept += '\r';
+    } else {
+      kept.append(text.substr(start, end - start));
+    }
+    if (end < text.size()) kept += '\n';
+    start = end + 1;
+  }
+  return kept;
 }
 
 }  // namespace pc

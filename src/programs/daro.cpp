@@ -1,7 +1,6 @@
 // daro: the shell. `daro --keys` shows what the terminal sends for each key.
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "pc/program_options.hpp"
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
+#include "pc/standard_streams.hpp"
 #include "state/dos_resident_blocks.hpp"
 #include "ui/operator_error_trap.hpp"
 
@@ -61,11 +61,15 @@ int main(int argc, char** argv) {
         std::fputs("daro: menu files are dumped and built outside a session\n", stderr);
         return 2;
       }
-      return menus::RunMenuCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+      return menus::RunMenuCommand({args.begin() + 1, args.end()}, pc::StandardOutput(),
+                                    pc::StandardError());
     }
-    if (!args.empty())
-      return pc::RefuseUsage("daro", pc::UnknownArgument(args[0]), kUsage, std::cerr);
-    if (!pc::InSession()) return kipa::StartSession(std::cin, std::cout, std::cerr);
+    if (!args.empty()) {
+      return pc::RefuseUsage("daro", pc::UnknownArgument(args[0]), kUsage, pc::StandardError());
+    }
+    if (!pc::InSession()) {
+      return kipa::StartSession(pc::StandardInput(), pc::StandardOutput(), pc::StandardError());
+    }
     pc::RealMachine real(pc::MachineHome::FromEnvironment());
     return RunShell(real.machine());
   });

@@ -1,6 +1,5 @@
 // kipa, the resident loader of the emulated PC.
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "loader/job_check.hpp"
 #include "pc/guarded_main.hpp"
 #include "pc/session.hpp"
+#include "pc/standard_streams.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
   // skips the job instead, as a refusal does.
   int failureStatus = pc::InSession() ? loader::kExitSkipJob : kipa::kExitRefused;
   return pc::GuardedMain("kipa", failureStatus,
-                         [&] { return kipa::RunKipa(args, std::cout, std::cerr); });
+                         [&] { return kipa::RunKipa(args, pc::StandardOutput(), pc::StandardError()); });
 }

@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "pc/clock.hpp"
 #include "pc/guarded_main.hpp"
 #include "pc/machine_home.hpp"
+#include "pc/standard_streams.hpp"
 #include "telo/reader_wait.hpp"
 #include "telo/telo_command.hpp"
 
@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     auto awaitReader = [](std::ostream& prompt) {
       telo::AwaitReader(STDIN_FILENO, prompt, telo::kReaderWaitLimit);
     };
-    return telo::RunTelo(args, pc::MachineHome::FromEnvironment(), clock, std::cout, std::cerr,
+    return telo::RunTelo(args, pc::MachineHome::FromEnvironment(), clock, pc::StandardOutput(),
+                         pc::StandardError(),
                          awaitReader);
   });
 }

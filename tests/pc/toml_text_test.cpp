@@ -100,5 +100,29 @@ TEST(TomlTextTest, AMachineTomlHoldingOneIsRefusedWithItsPlace) {
   }
 }
 
+TEST(TomlTextTest, CommentLinesAreEmptiedInTheirPlaces) {
+  struct Case {
+    std::string_view text, kept;
+  };
+  const Case cases[] = {
+      {"# a\n  \t# b c\na = 1 # d\n#e", "\n\na = 1 # d\n"},
+      {"# a\r\nb = 2\r\n", "\r\nb = 2\r\n"},
+      // Left to the parser: what it may refuse, and lines that may lie in a multi-line string.
+      {"# caf\u00e9\n#\x01\n# \xff\n", "# caf\u00e9\n#\x01\n# \xff\n"},
+      {"a = \"\"\"\n# b\n\"\"\"\n", "a = \"\"\"\n# b\n\"\"\"\n"},
+      {"a = '''\n# b\n'''\n", "a = '''\n# b\n'''\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutCommentLines(c.text), c.kept) << c.text;
+}
+
+TEST(TomlTextTest, ASyntaxErrorBelowCommentsIsReportedAtItsOwnLine) {
+  try {
+    ParseMachineConfig("# one\n# two\n  # three\nversion = = 1\n", "/tmp/machine.toml");
+    FAIL() << "accepted";
+  } catch (const ConfigError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("/tmp/machine.toml:4:", 0), 0u) << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace pc
