@@ -46,7 +46,7 @@ int RunShell(pc::Machine& machine) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty()) {
-    if (auto answered = pc::AnswerStandardOption("daro", args[0], kUsage, std::cout)) {
+    if (auto answered = pc::AnswerStandardOption("daro", args[0], kUsage, pc::StandardOutput())) {
       return *answered;
     }
   }
