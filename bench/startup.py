@@ -69,8 +69,10 @@ def shell_environment(home, session):
         env = terminal_environment(DARO_HOME=home, DARO_SOUND="none")
         env.pop("DARO_SESSION", None)  # set, it would make `daro` the shell
         return env
-    # The environment the command processor gives DARO (the machine's [environment]).
+    # The environment the command processor gives DARO (the machine's [environment], and the
+    # terminal's answer that the launcher asked for once for the whole session: one cell).
     return terminal_environment(DARO_HOME=home, DARO_SESSION="1", DARO_SOUND="none",
+                                DARO_AMBIGUOUS_WIDTH="1",
                                 COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\", DSPEC="C:\\DARO\\",
                                 MSPEC="C:\\UTIL\\")
 

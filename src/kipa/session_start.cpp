@@ -23,11 +23,27 @@
 #include "pc/real_machine.hpp"
 #include "pc/session.hpp"
 #include "pc/terminal_check.hpp"
+#include "pc/terminal_session.hpp"
 #include "telo/reader_wait.hpp"
 #include "telo/telo_command.hpp"
 
 namespace kipa {
 namespace {
+
+// The terminal is asked once for the whole session how wide it shows the glyphs of ambiguous
+// width: DARO starts again after every job, and each would ask again and lose the keys typed
+// meanwhile. Without an answer each DARO asks for itself, as it does outside a session.
+void NoteAmbiguousWidth() {
+  try {
+    pc::TerminalSession terminal;
+    bool narrow = terminal.AmbiguousWidthIsNarrow();
+    if (terminal.AmbiguousWidthAnswered()) {
+      ::setenv(pc::kAmbiguousWidthVariable, narrow ? "1" : "2", 1);
+    }
+  } catch (const pc::NoTerminal&) {
+    // DARO itself says so
+  }
+}
 
 namespace fs = std::filesystem;
 
@@ -92,6 +108,7 @@ int RunSession(const pc::MachineHome& home, std::ostream& err) {
   InitHome(home.dir());  // a cold start: nobody signed on, the first menu current
   BringMessagesUpToDate(home, err);
   pc::EnterSession(config);
+  NoteAmbiguousWidth();
   std::string comspec = EnvironmentValue(config, "COMSPEC");
   std::string batch = EnvironmentValue(config, "JSPEC") + "JOBQ.BAT";
   fs::path processor = pc::ExecutableFor(HostFileOf(home, comspec));

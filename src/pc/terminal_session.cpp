@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "pc/write_all.hpp"
 
@@ -233,6 +234,11 @@ void TerminalSession::SetScreenOwner(std::function<void()> leave, std::function<
 }
 
 bool TerminalSession::AmbiguousWidthIsNarrow() {
+  if (!ambiguousNarrow_) {
+    const char* value = std::getenv(kAmbiguousWidthVariable);
+    std::string_view known = value == nullptr ? "" : value;
+    if (known == "1" || known == "2") ambiguousNarrow_ = known == "1";
+  }
   if (!ambiguousNarrow_) {
     Write("\r\u2592\x1b[6n");
     std::optional<int> column = ReadCursorColumn(std::chrono::milliseconds(500));

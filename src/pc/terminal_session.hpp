@@ -22,6 +22,11 @@ class NoTerminal : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The answer of the terminal to the question of AmbiguousWidthIsNarrow, "1" (one cell) or "2",
+// as the session's launcher found it: every start of DARO in the session takes it from here
+// instead of asking again.
+inline constexpr const char* kAmbiguousWidthVariable = "DARO_AMBIGUOUS_WIDTH";
+
 struct TerminalEvents {
   bool resized = false;    // SIGWINCH: the window changed size
   bool continued = false;  // SIGCONT: back from a stop; the screen must be drawn again
@@ -63,8 +68,11 @@ class TerminalSession {
 
   // Whether a character of East-Asian ambiguous width (▒) takes one cell. Found out once by
   // printing one at the start of the current line and asking for the cursor position; the line
-  // is cleared again, and the answer is kept. Without an answer one cell is assumed.
+  // is cleared again, and the answer is kept. Without an answer one cell is assumed. Where
+  // kAmbiguousWidthVariable holds the answer, the terminal is not asked.
   bool AmbiguousWidthIsNarrow();
+  // Whether the terminal has answered that question (or the variable had the answer).
+  bool AmbiguousWidthAnswered() const { return ambiguousNarrow_ && !lateReplyDue_; }
 
   // Writes all of `bytes` to the terminal.
   void Write(std::string_view bytes);

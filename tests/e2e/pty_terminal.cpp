@@ -126,7 +126,10 @@ void PtyTerminal::Send(const std::string& bytes) {
 }
 
 void PtyTerminal::Reply(const char* bytes, std::size_t length, void* self) {
-  static_cast<PtyTerminal*>(self)->Send(std::string(bytes, length));
+  auto* terminal = static_cast<PtyTerminal*>(self);
+  std::string reply(bytes, length);
+  if (reply.starts_with("\x1b[") && reply.ends_with('R')) ++terminal->cursorReports_;
+  terminal->Send(reply);
 }
 
 void PtyTerminal::Feed(const char* bytes, std::size_t length) {

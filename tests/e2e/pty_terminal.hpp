@@ -64,6 +64,8 @@ class PtyTerminal {
   // while the last one's screen still stands shows itself so.
   int AltScreenEntries() const { return altScreen_.entries; }
   pid_t pid() const { return pid_; }
+  // How often the terminal has reported its cursor position, as asked by ESC [ 6 n.
+  int CursorReports() const { return cursorReports_; }
 
  private:
   void Feed(const char* bytes, std::size_t length);
@@ -76,6 +78,7 @@ class PtyTerminal {
   pid_t pid_ = -1;
   std::optional<int> status_;
   AltScreenState altScreen_;
+  int cursorReports_ = 0;
 };
 
 // The path of a program under test: in DARO_TEST_BIN_DIR when that is set (the installed

@@ -220,6 +220,9 @@ TEST_F(SessionTest, SignOnRunAJobFromTheMenuAndExit) {
     EXPECT_EQ(executable.parent_path(), fs::path(Binary("daro")).parent_path()) << executable;
   }
 
+  // The terminal was asked how wide it shows ▒ once, by the launcher, for both starts of DARO.
+  EXPECT_EQ(terminal.CursorReports(), 1);
+
   terminal.Send("exit\r");
   EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("DARO Terminated"), std::string::npos) << terminal.Screen();
