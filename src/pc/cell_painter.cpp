@@ -11,6 +11,25 @@ namespace {
 // it is tried where few cells change, as a clock's digits.
 constexpr std::size_t kNearestFirstCells = 64;
 
+constexpr std::uint8_t kFullBlock = 0xDB;
+constexpr std::uint8_t kBlank = ' ';
+
+// The look a cell is written in. A blank written in place of a full block shows only its
+// background: any text colour will do, and the one in force is kept.
+struct Look {
+  TerminalStyle style;  // its text colour is used only where none is known to be in force
+  bool anyForeground = false;
+  bool operator==(const Look&) const = default;
+
+  bool ShownBy(const TerminalStyle& inForce) const { return From(inForce) == inForce; }
+  // The terminal's SGR state once the look is switched to from `inForce`.
+  TerminalStyle From(std::optional<TerminalStyle> inForce) const {
+    TerminalStyle to = style;
+    if (anyForeground && inForce) to.foreground = inForce->foreground;
+    return to;
+  }
+};
+
 std::string Csi(int number, char final) {
   return "\x1b[" + (number == 1 ? std::string() : std::to_string(number)) + final;
 }
@@ -32,7 +51,7 @@ class Painter {
       while (end < cells.size() && JoinsRun(cells[first], last, cells[end])) last = cells[end++];
       out_ += MoveTo(cells[first]);
       out_ += LookChange(cells[first]);
-      state_.style = StyleOf(cells[first]);
+      state_.style = LookOf(cells[first]).From(state_.style);
       out_ += Run(cells[first], last - cells[first] + 1);
       // After the last column the terminal's cursor waits to wrap: where it goes next depends
       // on the terminal.
@@ -47,7 +66,7 @@ class Painter {
   bool JoinsRun(int first, int last, int next) const {
     if (next <= last || next / kColumns != first / kColumns) return false;
     for (int cell = last + 1; cell <= next; ++cell) {
-      if (wanted_[cell].character != wanted_[first].character || StyleOf(cell) != StyleOf(first)) {
+      if (GlyphOf(cell) != GlyphOf(first) || LookOf(cell) != LookOf(first)) {
         return false;
       }
     }
@@ -59,29 +78,48 @@ class Painter {
   // The shortest bytes known that take the cursor to `target`.
   std::string MoveTo(int target) const { return Move(state_.cursor, target); }
 
-  bool InLook(int cell) const { return state_.style == StyleOf(cell); }
+  bool InLook(int cell) const { return state_.style && LookOf(cell).ShownBy(*state_.style); }
 
   // The SGR sequence that switches to the look of `cell`; empty where it is in force.
   std::string LookChange(int cell) const {
-    const TerminalStyle& style = StyleOf(cell);
-    if (state_.style == style) return {};
+    if (InLook(cell)) return {};
+    TerminalStyle style = LookOf(cell).From(state_.style);
     return state_.style ? SgrChange(*state_.style, style, how_.context.palette)
                         : SgrForStyle(style, how_.context.palette);
   }
 
-  const TerminalStyle& StyleOf(int cell) const {
-    auto& style = styles_[wanted_[cell].attribute];
-    if (!style) style = StyleForAttribute(wanted_[cell].attribute, how_.context);
-    return *style;
+  Look LookOf(int cell) const {
+    const TerminalStyle& style = StyleOf(cell);
+    if (!BlankForBlock(cell)) return {style, false};
+    TerminalStyle blank;
+    blank.foreground = blank.background = style.foreground;
+    return {blank, true};
   }
 
   std::string& Output() { return out_; }
   const PaintState& State() const { return state_; }
 
  private:
+  const TerminalStyle& StyleOf(int cell) const {
+    auto& style = styles_[wanted_[cell].attribute];
+    if (!style) style = StyleForAttribute(wanted_[cell].attribute, how_.context);
+    return *style;
+  }
+
+  // A full block is written as a blank in its colour where that looks the same: one byte in
+  // place of three of UTF-8.
+  bool BlankForBlock(int cell) const {
+    return wanted_[cell].character == kFullBlock &&
+           BackgroundShowsText(StyleOf(cell), how_.context.palette);
+  }
+
+  std::uint8_t GlyphOf(int cell) const {
+    return BlankForBlock(cell) ? kBlank : wanted_[cell].character;
+  }
+
   std::string Glyph(int cell) const {
     std::string glyph;
-    how_.appendGlyph(glyph, wanted_[cell].character);
+    how_.appendGlyph(glyph, GlyphOf(cell));
     return glyph;
   }
 
@@ -127,7 +165,7 @@ class Painter {
     if (!state_.style) return otherwise;
     std::string between;
     for (int cell = from; cell < to; ++cell) {
-      if (StyleOf(cell) != *state_.style || between.size() >= otherwise.size()) return otherwise;
+      if (!InLook(cell) || between.size() >= otherwise.size()) return otherwise;
       between += Glyph(cell);
     }
     return between;
@@ -197,22 +235,22 @@ PaintState PaintChanges(const CellPicture& wanted, CellPicture& shown, const Pai
   // The changed cells as they stand, and by look (the look in force first) so that each look
   // is switched to once.
   std::vector<int> inPlace;
-  std::vector<std::pair<TerminalStyle, std::vector<int>>> groups;
-  Painter styles(wanted, how, before);
+  std::vector<std::pair<Look, std::vector<int>>> groups;
+  Painter looks(wanted, how, before);
   for (int cell = 0; cell < kRows * kColumns; ++cell) {
     if (wanted[cell] == shown[cell]) continue;
     inPlace.push_back(cell);
-    const TerminalStyle& style = styles.StyleOf(cell);
+    Look look = looks.LookOf(cell);
     auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const auto& entry) { return entry.first == style; });
+                              [&](const auto& entry) { return entry.first == look; });
     if (group == groups.end()) {
-      group = groups.emplace(before.style == style ? groups.begin() : groups.end(), style,
+      group = groups.emplace(looks.InLook(cell) ? groups.begin() : groups.end(), look,
                              std::vector<int>{});
     }
     group->second.push_back(cell);
   }
   std::vector<int> byLook;
-  for (const auto& [style, cells] : groups) byLook.insert(byLook.end(), cells.begin(), cells.end());
+  for (const auto& [look, cells] : groups) byLook.insert(byLook.end(), cells.begin(), cells.end());
 
   std::vector<Painter> tried;
   for (const auto* order : {&byLook, &inPlace}) {

@@ -4,7 +4,9 @@
 // tried (row by row, grouped by their look so that each look is switched to once, or always
 // the nearest cell next), with the shortest cursor move before each from where the cursor is
 // known to be; a run of one glyph is written once and repeated (REP) where the terminal can
-// and that is shorter, also across cells that already show it.
+// and that is shorter, also across cells that already show it. A full block is written as a
+// blank whose background is the block's colour wherever the two look the same; the blank's
+// text colour does not show, so the one in force is kept.
 
 #include <array>
 #include <cstdint>

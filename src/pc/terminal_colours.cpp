@@ -110,6 +110,20 @@ TerminalStyle StyleForAttribute(std::uint8_t attribute, AttributeContext context
   return style;
 }
 
+bool BackgroundShowsText(const TerminalStyle& style, TerminalPalette palette) {
+  if (style.blink || style.reverse) return false;
+  switch (palette) {
+    case TerminalPalette::kSixteen:
+      return true;
+    case TerminalPalette::kEight:
+      // Bold text is shown bright, a colour no background of eight takes.
+      return style.foreground < 8 && !style.bold;
+    case TerminalPalette::kMonochrome:
+      return false;
+  }
+  return false;
+}
+
 std::string SgrForStyle(const TerminalStyle& style, TerminalPalette palette) {
   std::string sgr = "\x1b[0";
   if (style.bold) sgr += ";1";

@@ -43,6 +43,11 @@ int AnsiColour(int pcColour);
 
 TerminalStyle StyleForAttribute(std::uint8_t attribute, AttributeContext context);
 
+// Whether a blank whose background is the text colour of `style` looks exactly as a full block
+// in `style`: the palette shows that colour as a background too, and neither blinking nor
+// reverse video sets the two apart.
+bool BackgroundShowsText(const TerminalStyle& style, TerminalPalette palette);
+
 // The SGR sequence that sets `style` from any previous state (it begins with a reset).
 std::string SgrForStyle(const TerminalStyle& style, TerminalPalette palette);
 // The shortest SGR sequence that turns `from` into `to`: only what differs; empty when nothing.

@@ -39,7 +39,9 @@ TEST_F(DisplayTest, APageIsShownOnTheAlternateScreenInItsColours) {
   Show(terminal, 1);
   ASSERT_TRUE(terminal.WaitForText("YELLOW")) << terminal.Screen();
   EXPECT_TRUE(terminal.AltScreen());
-  EXPECT_EQ(terminal.Row(1).substr(0, 18), "▒║═─█☺");
+  EXPECT_EQ(terminal.Row(1).substr(0, 12), "▒║═─");
+  EXPECT_TRUE(ShowsFullBlock(terminal.Cell(1, 5), 7));
+  EXPECT_EQ(terminal.Cell(1, 6).text, "☺");
   ScreenCell grey = terminal.Cell(1, 1);
   EXPECT_EQ(grey.foreground, 7);
   EXPECT_EQ(grey.background, 4);  // the PC's blue is the terminal's colour 4

@@ -208,6 +208,12 @@ ScreenCell PtyTerminal::Cell(int row, int column) const {
   return result;
 }
 
+bool ShowsFullBlock(const ScreenCell& cell, int colour) {
+  if (cell.blink || cell.reverse) return false;
+  if (cell.text == "\u2588") return cell.foreground == colour && !cell.bold;
+  return cell.text == " " && cell.background == colour;
+}
+
 std::string PtyTerminal::Row(int row) const {
   std::string text;
   for (int column = 1; column <= columns_; ++column) text += Cell(row, column).text;

@@ -27,6 +27,10 @@ struct ScreenCell {
   bool bold = false, blink = false, reverse = false;
 };
 
+// Whether `cell` looks as a full block in `colour`: the block, or a blank whose background is
+// that colour, as a terminal program may write it; the two look the same.
+bool ShowsFullBlock(const ScreenCell& cell, int colour);
+
 // Whether the terminal shows its alternate screen, and how often a program has entered it.
 struct AltScreenState {
   bool on = false;

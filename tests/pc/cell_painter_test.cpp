@@ -10,11 +10,19 @@
 namespace pc {
 namespace {
 
+// A cell as a terminal shows it.
+struct CellLook {
+  char32_t glyph;
+  int foreground, background;  // -2 where not one of the palette's
+  bool bold, blink;
+};
+
 // A terminal that the painter's bytes are written to, read back cell by cell.
 class Terminal {
  public:
   Terminal() : vterm_(vterm_new(kRows, kColumns)) {
     vterm_set_utf8(vterm_, 1);
+    state_ = vterm_obtain_state(vterm_);
     screen_ = vterm_obtain_screen(vterm_);
     vterm_screen_reset(screen_, 1);
   }
@@ -24,46 +32,87 @@ class Terminal {
 
   void Write(const std::string& bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
 
-  // Glyph, text colour, background and boldness of a cell, as text for the failure message.
-  std::string Look(int index) const {
+  CellLook Look(int index) const {
     VTermScreenCell cell;
     vterm_screen_get_cell(screen_, VTermPos{index / kColumns, index % kColumns}, &cell);
-    auto colour = [](const VTermColor& c) {
-      return VTERM_COLOR_IS_INDEXED(&c) ? std::to_string(c.indexed.idx) : std::string("?");
-    };
-    std::string glyph;
-    AppendUtf8(glyph, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
-    return glyph + "/" + colour(cell.fg) + "/" + colour(cell.bg) + (cell.attrs.bold ? "/b" : "");
+    return {cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]), Indexed(cell.fg),
+            Indexed(cell.bg), cell.attrs.bold != 0, cell.attrs.blink != 0};
+  }
+
+  // The SGR state that the next glyph is written in.
+  TerminalStyle Pen() const {
+    VTermValue value;
+    TerminalStyle pen;
+    vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &value);
+    pen.foreground = Indexed(value.color);
+    vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &value);
+    pen.background = Indexed(value.color);
+    vterm_state_get_penattr(state_, VTERM_ATTR_BOLD, &value);
+    pen.bold = value.boolean;
+    vterm_state_get_penattr(state_, VTERM_ATTR_BLINK, &value);
+    pen.blink = value.boolean;
+    vterm_state_get_penattr(state_, VTERM_ATTR_REVERSE, &value);
+    pen.reverse = value.boolean;
+    return pen;
   }
 
  private:
+  static int Indexed(const VTermColor& colour) {
+    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+  }
+
   VTerm* vterm_;
+  VTermState* state_;
   VTermScreen* screen_;
 };
 
-std::string ExpectedLook(Cell cell, const AttributeContext& context) {
+CellLook ExpectedLook(Cell cell, const AttributeContext& context) {
   TerminalStyle style = StyleForAttribute(cell.attribute, context);
-  std::string glyph;
-  AppendUtf8(glyph, Cp437ToUnicode(cell.character));
-  return glyph + "/" + std::to_string(style.foreground) + "/" + std::to_string(style.background) +
-         (style.bold ? "/b" : "");
+  return {Cp437ToUnicode(cell.character), style.foreground, style.background, style.bold,
+          style.blink};
+}
+
+// What is seen of a cell, as text for the failure message. For a cell that should show a full
+// block, a blank whose background is the block's colour looks the same as the block on any
+// background; every other cell is seen exactly as its glyph in its colours.
+std::string Seen(CellLook look, bool fullBlock) {
+  if (fullBlock && look.glyph == U'\u2588' && !look.bold && !look.blink) {
+    look = {U' ', -1, look.foreground, false, false};
+  } else if (fullBlock && look.glyph == U' ') {
+    look.foreground = -1;  // a blank's text colour does not show
+  }
+  std::string text;
+  AppendUtf8(text, look.glyph);
+  return text + "/" + (look.foreground < 0 ? "*" : std::to_string(look.foreground)) + "/" +
+         std::to_string(look.background) + (look.bold ? "/b" : "") + (look.blink ? "/k" : "");
 }
 
 // `lineMoves`: bare LF and CR and the reverse index may move the cursor.
-PaintStyle How(bool canRepeat, bool lineMoves = false) {
-  return {{true, false, TerminalPalette::kSixteen},
+PaintStyle How(bool canRepeat, bool lineMoves = false,
+               TerminalPalette palette = TerminalPalette::kSixteen) {
+  return {{true, false, palette},
           canRepeat,
           [](std::string& out, std::uint8_t byte) { AppendUtf8(out, Cp437ToUnicode(byte)); },
           lineMoves,
           lineMoves};
 }
 
+// Whether the terminal shows cell `index` as `wanted` looks.
+::testing::AssertionResult ShowsCell(const Terminal& terminal, int index, Cell wanted,
+                                     const PaintStyle& how) {
+  bool fullBlock = wanted.character == 0xDB;
+  std::string seen = Seen(terminal.Look(index), fullBlock);
+  std::string expected = Seen(ExpectedLook(wanted, how.context), fullBlock);
+  if (seen == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "cell " << index << " shows " << seen << ", not " << expected;
+}
+
 // Checks that the terminal shows every cell of `wanted`.
 void ExpectShown(const Terminal& terminal, const CellPicture& wanted, const PaintStyle& how,
                  const std::string& when) {
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    ASSERT_EQ(terminal.Look(static_cast<int>(i)), ExpectedLook(wanted[i], how.context))
-        << "cell " << i << " " << when;
+    ASSERT_TRUE(ShowsCell(terminal, static_cast<int>(i), wanted[i], how)) << when;
   }
 }
 
@@ -71,12 +120,21 @@ void ExpectShown(const Terminal& terminal, const CellPicture& wanted, const Pain
 // and shared looks come up often: after each paint the terminal shows every cell as wanted.
 TEST(CellPainter, TheTerminalShowsWhatIsWantedAfterEveryPaint) {
   const std::uint8_t glyphs[] = {' ', 'A', 0xB0, 0xDB, 0xCD};
-  const std::uint8_t attributes[] = {0x17, 0x1E, 0x71, 0x07};
-  for (auto [canRepeat, lineMoves] : {std::pair(false, false), {true, false}, {true, true}}) {
+  // Blinking yellow: a full block in it stays one.
+  const std::uint8_t attributes[] = {0x17, 0x1E, 0x71, 0x07, 0x9E};
+  struct Way {
+    bool canRepeat, lineMoves;
+    TerminalPalette palette;
+  };
+  for (Way way : {Way{false, false, TerminalPalette::kSixteen},
+                  {true, false, TerminalPalette::kSixteen},
+                  {true, true, TerminalPalette::kSixteen},
+                  {true, true, TerminalPalette::kEight}}) {
+    auto [canRepeat, lineMoves, palette] = way;
     std::mt19937 random(canRepeat ? 7 : 3);
     auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
     Terminal terminal;
-    PaintStyle how = How(canRepeat, lineMoves);
+    PaintStyle how = How(canRepeat, lineMoves, palette);
     CellPicture wanted, shown;
     for (std::size_t i = 0; i < wanted.size(); ++i) {
       wanted[i] = {pick(glyphs), pick(attributes)};
@@ -88,9 +146,13 @@ TEST(CellPainter, TheTerminalShowsWhatIsWantedAfterEveryPaint) {
       current = PaintChanges(wanted, shown, how, current, out);
       terminal.Write(out);
       ASSERT_EQ(shown, wanted);
-      ExpectShown(terminal, wanted, how,
-                  "after round " + std::to_string(round) + " repeat " + std::to_string(canRepeat) +
-                      " line moves " + std::to_string(lineMoves));
+      std::string when = "after round " + std::to_string(round) + " repeat " +
+                         std::to_string(canRepeat) + " line moves " + std::to_string(lineMoves) +
+                         " palette " + std::to_string(static_cast<int>(palette));
+      ExpectShown(terminal, wanted, how, when);
+      // The painter's SGR state is the terminal's, even where a blank's text colour was kept.
+      ASSERT_TRUE(current.style) << when;
+      ASSERT_EQ(terminal.Pen(), *current.style) << when;
       // The next picture: a few cells, a run along a row, or a column, as a clock's digit.
       int start = static_cast<int>(random() % wanted.size());
       int kind = round % 3;
@@ -164,6 +226,27 @@ TEST(CellPainter, WritesOnlyTheChangedCellsWithShortMoves) {
   EXPECT_EQ(out, "\x1b[3;11HA B\x1b[B\bC");
 }
 
+// The clock's lit cells, full blocks in yellow, are blanks on yellow: between them and the
+// unlit light shades in blue on black only the background changes, the blue text kept.
+TEST(CellPainter, AFullBlockIsABlankInItsColourKeepingTheTextColour) {
+  CellPicture shown;
+  shown.fill({0xB0, 0x01});
+  CellPicture wanted = shown;
+  wanted[1] = wanted[2] = wanted[3] = {0xDB, 0x0E};
+  shown[4] = {0xDB, 0x0E};
+  TerminalStyle unlit = StyleForAttribute(0x01, How(true).context);
+  std::string out;
+  PaintState after = PaintChanges(wanted, shown, How(true), {unlit, 1}, out);
+  EXPECT_EQ(out, "\x1b[103m   \x1b[40m\u2591");
+  EXPECT_EQ(after.style, unlit);
+  // Eight colours show bright yellow as bold brown, which no background is: a block stays one.
+  PaintStyle eight = How(true, false, TerminalPalette::kEight);
+  shown.fill({0xB0, 0x01});
+  out.clear();
+  PaintChanges(wanted, shown, eight, {StyleForAttribute(0x01, eight.context), 1}, out);
+  EXPECT_EQ(out, "\x1b[1;33m\u2588\x1b[2b");
+}
+
 TEST(CellPainter, RepeatsARunOfOneGlyphWhereThatIsShorter) {
   CellPicture shown;
   shown.fill({' ', 0x07});
@@ -195,10 +278,9 @@ TEST(CellPainter, AFrameLineAcrossTheRowStaysOnItsRow) {
     PaintChanges(wanted, shown, how, {}, out);
     terminal.Write(out);
     for (int cell = kColumns; cell <= kColumns + corner; ++cell) {
-      ASSERT_EQ(terminal.Look(cell), ExpectedLook(wanted[cell], how.context))
-          << "cell " << cell << ", corner at " << corner;
+      ASSERT_TRUE(ShowsCell(terminal, cell, wanted[cell], how)) << "corner at " << corner;
     }
-    EXPECT_EQ(terminal.Look(2 * kColumns).substr(0, 2), " /") << "corner at " << corner;
+    EXPECT_EQ(terminal.Look(2 * kColumns).glyph, U' ') << "corner at " << corner;
   }
 }
 

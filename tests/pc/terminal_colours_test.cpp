@@ -77,6 +77,26 @@ TEST(TerminalColours, SgrSequences) {
   EXPECT_EQ(SgrChange({7, 0, false, false, true}, {1, 2}, kMono), "\x1b[27m");
 }
 
+TEST(TerminalColours, ABackgroundShowsTheTextColourWhereThePaletteHasIt) {
+  const struct {
+    TerminalStyle style;
+    TerminalPalette palette;
+    bool shown;
+  } cases[] = {
+      {{11, 4}, k16, true},                      // a bright colour: backgrounds 100..107
+      {{3, 4}, k8, true},                        // eight colours, not bold
+      {{3, 4, true}, k8, false},                 // bold text is bright: no background is
+      {{11, 4, false, true}, k16, false},        // a blinking block comes and goes, a blank not
+      {{7, 0, false, false, true}, k16, false},  // reverse video swaps the two colours
+      {{7, 0}, kMono, false},                    // no colours at all
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BackgroundShowsText(c.style, c.palette), c.shown)
+        << c.style.foreground << " bold " << c.style.bold << " blink " << c.style.blink
+        << " reverse " << c.style.reverse << " palette " << static_cast<int>(c.palette);
+  }
+}
+
 TEST(TerminalColours, PaletteFromTheColourCount) {
   EXPECT_EQ(PaletteForColours(-1), kMono);
   EXPECT_EQ(PaletteForColours(8), k8);
