@@ -17,7 +17,6 @@
 #include "pc/dos_state.hpp"
 #include "pc/drive_flags.hpp"
 #include "pc/host_program.hpp"
-#include "pc/loader_job_end.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/program_stub.hpp"
 #include "pc/real_machine.hpp"
@@ -238,14 +237,7 @@ int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& conso
     pc::StateFile dosFile = home.OpenDos();
     pc::DosState dos(dosFile.bytes());
     pc::Drives drives(config, dos);
-    // A note left by a loader that died must not stand for this job.
-    pc::TakeLoaderJobEnd(home);
-    JobCheckContext context{config,
-                            drives,
-                            console,
-                            LookupEnvironment,
-                            [&home](const pc::ProgramEnd& end) { pc::NoteLoaderJobEnd(home, end); },
-                            {}};
+    JobCheckContext context{config, drives, console, LookupEnvironment, {}, {}};
     return CheckBatchJobArguments(
         args, context, [&home] { return home.OpenResident(); }, EndBatch);
   } catch (const std::exception& failure) {

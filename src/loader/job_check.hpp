@@ -59,7 +59,6 @@ int CheckBatchJobArguments(const std::vector<std::string>& args, JobCheckContext
 
 // `kipa 2,C:,,\DARO\,DARO.EXE` and the like, on the machine home of the environment. Whatever
 // goes wrong is shown on the console's screen and skips the job: nothing unchecked is run.
-// How a job run here ended is left in the home for the command processor (loader_job_end).
 int JobCheckCommand(const std::vector<std::string>& args, OperatorConsole& console);
 
 }  // namespace loader

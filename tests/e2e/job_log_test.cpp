@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/loader_job_end.hpp"
 
 namespace e2e {
 namespace {
@@ -72,24 +71,6 @@ TEST_F(JobLogTest, TheListShowsEveryJobAndAJobsOutputShowsAsItWasWritten) {
   EXPECT_EQ(terminal->Row(1).find("kipa: no job 3 in the log"), 0u) << terminal->Screen();
   EXPECT_EQ(Kipa({"LOG", "two"}), 2);
   EXPECT_NE(terminal->Screen().find("usage: kipa"), std::string::npos) << terminal->Screen();
-}
-
-TEST_F(JobLogTest, TheLoaderNotesHowABatchFileJobItRanEnded) {
-  fs::path driveC = fs::path(home.path()) / "drives" / "C";
-  std::ofstream(driveC / "JOB.BAT") << "ECHO X\r\n";
-  std::ofstream(driveC / "FAILS.COM") << "#!/bin/sh\nexit 3\n";
-  fs::permissions(driveC / "FAILS.COM", fs::perms(0755));
-  std::ofstream(driveC / "PLAIN.COM") << "not a program";
-
-  EXPECT_EQ(Kipa({"3,C:,,\\,JOB.BAT,"}, {"COMSPEC=C:\\FAILS.COM"}), 0) << terminal->Screen();
-  std::optional<pc::ProgramEnd> end = pc::TakeLoaderJobEnd(machine);
-  ASSERT_TRUE(end);
-  EXPECT_EQ(end->exitStatus, 3);
-
-  // A job that cannot start leaves no note, and an old note does not stand for it.
-  pc::NoteLoaderJobEnd(machine, {9, {}});
-  EXPECT_EQ(Kipa({"3,C:,,\\,JOB.BAT,"}, {"COMSPEC=C:\\PLAIN.COM"}), 2) << terminal->Screen();
-  EXPECT_FALSE(pc::TakeLoaderJobEnd(machine));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <tuple>
 
 #include "pc/job_line.hpp"
-#include "pc/loader_job_end.hpp"
 #include "pc/private_file.hpp"
 #include "pc/program_end_text.hpp"
 #include "support/file_contents.hpp"
@@ -150,22 +149,6 @@ TEST_F(JobLogTest, WritersAtOnceNeverShareANumber) {
   std::vector<std::uint64_t> expected;
   for (std::uint64_t n = 1; n <= kWriters * kEach; ++n) expected.push_back(n);
   EXPECT_EQ(Numbers(log.List()), expected);
-}
-
-TEST_F(JobLogTest, TheLoadersNoteIsTakenOnce) {
-  EXPECT_FALSE(TakeLoaderJobEnd(home));
-  NoteLoaderJobEnd(home, ProgramEnd{3, {}});
-  NoteLoaderJobEnd(home, ProgramEnd{130, 2});  // the later note counts
-  std::optional<ProgramEnd> end = TakeLoaderJobEnd(home);
-  ASSERT_TRUE(end);
-  EXPECT_EQ(end->signal, 2);
-  EXPECT_EQ(end->exitStatus, 130);
-  EXPECT_FALSE(TakeLoaderJobEnd(home));
-  EXPECT_TRUE(log.List().empty()) << "the note is no record";
-
-  WriteFile(JobLogFolder(home) / "loader-end", "exit 999\n");
-  EXPECT_FALSE(TakeLoaderJobEnd(home));
-  EXPECT_FALSE(fs::exists(JobLogFolder(home) / "loader-end")) << "a bad note goes too";
 }
 
 TEST(ProgramEndTextTest, ReadsBackWhatItWritesAndNothingElse) {
