@@ -1,18 +1,12 @@
-// The job log as an operator reads it with `kipa log`, and the loader's note of how a job it
-// ran itself ended, on a machine home made by kipa.
+// The job log as an operator reads it with `kipa log`, on a machine home made by kipa.
 #include "pc/job_log.hpp"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "e2e/pty_terminal.hpp"
 
 namespace e2e {
 namespace {
-
-namespace fs = std::filesystem;
 
 class JobLogTest : public ::testing::Test {
  protected:
