@@ -222,8 +222,11 @@ DriveResult<fs::path> Drives::MediumRoot(int drive) const {
   auto medium = dos_.MediumIn(Normal(drive));
   if (!medium) return DriveError::Device(kDriveNotReady);
   std::error_code error;
-  fs::path root = fs::canonical(medium->hostDirectory, error);
+  auto known = realRoots_.find(medium->hostDirectory);
+  fs::path root =
+      known != realRoots_.end() ? known->second : fs::canonical(medium->hostDirectory, error);
   if (error || !fs::is_directory(root, error)) return DriveError::Device(kDriveNotReady);
+  realRoots_.emplace(medium->hostDirectory, root);
   return root;
 }
 

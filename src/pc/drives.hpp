@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ class Drives {
 
   const MachineConfig& config_;
   DosState& dos_;
+  // The real path of each medium's host directory, found at its first use: resolving the links
+  // of the machine home's own path took a readlink per component on every path walked.
+  mutable std::map<std::filesystem::path, std::filesystem::path> realRoots_;
 };
 
 }  // namespace pc

@@ -231,6 +231,18 @@ TEST_F(DrivesTest, EmptyDrivesAndMissingMediaAreNotReady) {
   EXPECT_EQ(drives().ResolveFile(kA, "\\X.TXT").error().ResultCode(), 22);
 }
 
+// The drives find a medium's real directory once; a directory that goes after its first use
+// still makes the drive not ready, and one put back serves again.
+TEST_F(DrivesTest, AHostDirectoryThatGoesAfterItsFirstUseIsNotReady) {
+  const DriveError notReady = DriveError::Device(pc::kDriveNotReady);
+  ASSERT_TRUE(drives().ListDirectory(kB, ""));
+  fs::remove_all(Host(kB));
+  EXPECT_EQ(drives().ListDirectory(kB, "").error(), notReady);
+  fs::create_directory(Host(kB));
+  MakeFile(kB, "BACK.TXT", 1);
+  EXPECT_TRUE(drives().ResolveFile(kB, "\\BACK.TXT"));
+}
+
 TEST_F(DrivesTest, UnconfiguredDrivesAreInvalid) {
   for (int drive : {kD, 8, 9, -1}) {
     EXPECT_FALSE(drives().Exists(drive)) << drive;
