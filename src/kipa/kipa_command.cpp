@@ -28,6 +28,7 @@
 #include "pc/program_options.hpp"
 #include "pc/session.hpp"
 #include "pc/standard_streams.hpp"
+#include "pc/word_wrap.hpp"
 
 namespace kipa {
 namespace {
@@ -62,8 +63,9 @@ void WarnIfReadableByOthers(const std::filesystem::path& file, std::ostream& err
 
 void ShowGeneratedCode(const std::string& code, const std::filesystem::path& dir,
                        std::ostream& out) {
-  out << GeneratedCodeNotice(code) << "Note it now: it is not shown again. It is kept only in "
-      << dir.string() << "/machine.toml, which no other user can read.\n";
+  out << pc::WrapAtWords(GeneratedCodeNotice(code) +
+                         "Note it now: it is not shown again. It is kept only in " + dir.string() +
+                         "/machine.toml, which no other user can read.\n");
 }
 
 // The state is filled all the same: what `daro` would refuse is for the administrator to put
@@ -151,7 +153,8 @@ std::string LowerCase(const std::string& word) {
 
 int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (loader::IsJobCheck(args)) {
-    loader::OperatorConsole console{pc::StandardInput(), err, ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
+    loader::OperatorConsole console{pc::StandardInput(), err,
+                                    ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
     return loader::JobCheckCommand(args, console);
   }
   try {

@@ -24,6 +24,7 @@
 #include "pc/session.hpp"
 #include "pc/terminal_check.hpp"
 #include "pc/terminal_session.hpp"
+#include "pc/word_wrap.hpp"
 #include "telo/reader_wait.hpp"
 #include "telo/telo_command.hpp"
 
@@ -55,13 +56,13 @@ struct Refusal {
 // it before the clock screen covers it.
 void CreateHome(const pc::MachineHome& home, std::istream& in, std::ostream& out) {
   std::optional<std::string> code = CreateDefaultHome(home.dir(), std::nullopt);
-  out << "A new machine home is ready in " << home.dir().string() << ".\n";
+  std::string notice = "A new machine home is ready in " + home.dir().string() + ".\n";
   if (code) {
-    out << GeneratedCodeNotice(*code)
-        << "Note it now: it is not shown again. To change it, edit [[users]] in "
-        << home.ConfigFile().string() << " and run 'kipa init'.\n";
+    notice += GeneratedCodeNotice(*code) +
+              "Note it now: it is not shown again. To change it, edit [[users]] in " +
+              home.ConfigFile().string() + " and run 'kipa init'.\n";
   }
-  out << "Press Enter to start DARO." << std::flush;
+  out << pc::WrapAtWords(notice) << "Press Enter to start DARO." << std::flush;
   std::string line;
   std::getline(in, line);
 }

@@ -89,7 +89,14 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   std::smatch found;
   ASSERT_TRUE(std::regex_search(screen, found, std::regex("is: (\\S{5})\\s"))) << screen;
   const std::string code = found[1].str();
-  EXPECT_NE(screen.find("To change it, edit [[users]] in " + home.path() + "/machine.toml"),
+  // Broken at blanks for an 80-column screen, though this terminal is wider.
+  std::string notice = screen.substr(0, screen.find("Press Enter"));
+  for (int row = 1; terminal.Row(row).find("Press Enter") == std::string::npos; ++row) {
+    std::size_t last = terminal.Row(row).find_last_not_of(' ');
+    EXPECT_TRUE(last == std::string::npos || last < 80) << terminal.Row(row);
+  }
+  EXPECT_NE(std::regex_replace(notice, std::regex("\\s+"), " ")
+                .find("To change it, edit [[users]] in " + home.path() + "/machine.toml"),
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("without Shift"), std::string::npos) << "how to type it: " << screen;
