@@ -32,7 +32,8 @@ import subprocess
 import sys
 import tempfile
 
-from terminal_run import (Program, floor_program, make_home, peak_memory_kib, poke, process_tree,
+from terminal_run import (Program, entry_title, floor_program, main_menu, make_home,
+                          peak_memory_kib, poke, process_tree, shell_environment,
                           terminal_environment)
 
 PAGE_BYTES = 4000
@@ -64,17 +65,12 @@ class Measured:
         self.codes.add(program.finish(self.end))
 
 
-def shell_environment(home, session):
+def daro_environment(home, session):
     if session:  # the launcher sets up the machine's environment itself
         env = terminal_environment(DARO_HOME=home, DARO_SOUND="none")
         env.pop("DARO_SESSION", None)  # set, it would make `daro` the shell
         return env
-    # The environment the command processor gives DARO (the machine's [environment], and the
-    # terminal's answer that the launcher asked for once for the whole session: one cell).
-    return terminal_environment(DARO_HOME=home, DARO_SESSION="1", DARO_SOUND="none",
-                                DARO_AMBIGUOUS_WIDTH="1",
-                                COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\", DSPEC="C:\\DARO\\",
-                                MSPEC="C:\\UTIL\\")
+    return shell_environment(home)
 
 
 def daro_measured(bin_dir, home, scenario):
@@ -95,23 +91,8 @@ def daro_measured(bin_dir, home, scenario):
     menu = scenario.startswith("menu")
     end = (lambda p: p.send(F10)) if menu else (lambda p: os.kill(p.pid, signal.SIGTERM))
     return Measured("DARO", [os.path.join(bin_dir, "daro")],
-                    shell_environment(home, scenario == "session"),
+                    daro_environment(home, scenario == "session"),
                     MENU_SHOWN if menu else CLOCK_SHOWN, end, prepare)
-
-
-def entry_title(number):
-    return ("Menu entry %02d " % number).ljust(30, ".")
-
-
-def main_menu(bin_dir, home, entries, scratch):
-    """Makes the home's main menu one of `entries` entries of 30 characters."""
-    text = os.path.join(scratch, "main.txt")
-    with open(text, "w") as f:
-        for number in range(1, entries + 1):
-            f.write('%d 9 "" "%s" "C:\\UTIL\\LOOK.BAT VER"\n' % (number, entry_title(number)))
-    subprocess.run([os.path.join(bin_dir, "daro"), "menu", "build", text,
-                    os.path.join(home, "drives/C/MENUS/MAIN.MNU")], check=True,
-                   stdout=subprocess.DEVNULL)
 
 
 def reference_menus(entries):

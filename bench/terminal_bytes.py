@@ -16,107 +16,33 @@ usage: bench/terminal_bytes.py [--seconds N] [--bin DIR] [--dump DIR]
 """
 import argparse
 import datetime
-import fcntl
 import os
-import pty
 import select
 import shutil
 import signal
-import struct
-import subprocess
 import sys
 import tempfile
-import termios
 import time
+
+from terminal_run import (Program, entry_title, main_menu, make_home, poke, shell_environment,
+                          terminal_environment)
 
 SIGNED_ON_USER = 1  # the byte of the resident area that holds the signed-on user
 MESSAGE_QUEUE_DAY = 854  # the byte that holds the day the message queue was brought up to date
 PAGE_BYTES = 4000
-CURSOR_QUERY = b"\x1b[6n"
 QUIET = 0.3  # seconds without output that end a frame
 ENTRIES = 40
-TITLE_WIDTH = 30
 
 
-class Program:
-    """A program in its own 80 x 25 pseudo-terminal; every byte it writes is kept."""
-
-    def __init__(self, name, argv, env):
-        self.name = name
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            os.execve(argv[0], argv, env)
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.output = b""
-
-    def drain(self):
-        try:
-            data = os.read(self.master, 65536)
-        except OSError:
-            return False
-        if CURSOR_QUERY in data:  # answered as a terminal does: one cell after the probe
-            os.write(self.master, b"\x1b[1;2R")
-        self.output += data
-        return bool(data)
-
-    def read_until_quiet(self, text, timeout=10):
-        """Reads until `text` has been written and the output has been quiet for QUIET s."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([self.master], [], [], QUIET)
-            if ready:
-                if not self.drain():
-                    break
-            elif text in self.output:
-                return
-        raise RuntimeError("%s: no %r on the screen: %r" % (self.name, text, self.output[-300:]))
-
-    def stop(self):
-        os.kill(self.pid, signal.SIGTERM)
-        try:
-            while self.drain():
-                pass
-        except OSError:
-            pass
-        os.waitpid(self.pid, 0)
-        os.close(self.master)
+def stop(program):
+    program.finish(lambda p: os.kill(p.pid, signal.SIGTERM))
 
 
-TERMINAL = "xterm-256color"  # the type every program is told, whatever the caller's terminal is
-
-
-def terminal_environment(**names):
-    return dict(os.environ, TERM=TERMINAL, **names)
-
-
-def daro_environment(home):
-    return terminal_environment(DARO_HOME=home, DARO_SESSION="1", DARO_SOUND="none",
-                                COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\",
-                                DSPEC="C:\\DARO\\", MSPEC="C:\\UTIL\\")
-
-
-def poke(path, offset, data):
-    with open(path, "r+b") as f:
-        f.seek(offset)
-        f.write(data)
-
-
-def entry_title(number):
-    return ("Entry %d of the bench menu " % number).ljust(TITLE_WIDTH, "x")[:TITLE_WIDTH]
-
-
-def make_home(bin_dir, home):
+def bench_home(bin_dir, home, scratch):
     """A default machine home whose main menu has 40 entries of 30 characters and whose message
     queue is marked up to date today."""
-    subprocess.run([os.path.join(bin_dir, "kipa"), "init", "--default", home, "--code", "BENCH"],
-                   check=True, stdout=subprocess.DEVNULL)
-    text = os.path.join(home, "main.txt")
-    with open(text, "w") as f:
-        for number in range(1, ENTRIES + 1):
-            f.write('%d 9 "" "%s" "C:\\UTIL\\LOOK.BAT VER"\n' % (number, entry_title(number)))
-    subprocess.run([os.path.join(bin_dir, "daro"), "menu", "build", text,
-                    os.path.join(home, "drives/C/MENUS/MAIN.MNU")], check=True,
-                   stdout=subprocess.DEVNULL)
+    make_home(bin_dir, home)
+    main_menu(bin_dir, home, ENTRIES, scratch)
     poke(os.path.join(home, "resident.bin"), MESSAGE_QUEUE_DAY,
          bytes([datetime.date.today().day]))
 
@@ -124,33 +50,33 @@ def make_home(bin_dir, home):
 def menu_frames(bin_dir, home):
     poke(os.path.join(home, "resident.bin"), SIGNED_ON_USER, bytes([1]))
     poke(os.path.join(home, "video.bin"), PAGE_BYTES, b"\0" * PAGE_BYTES)
-    daro = Program("DARO", [os.path.join(bin_dir, "daro")], daro_environment(home))
-    daro.read_until_quiet(b"Command")
-    daro.frame = daro.output  # what follows is the program ending
-    daro.stop()
+    daro = Program("DARO", [os.path.join(bin_dir, "daro")], shell_environment(home))
+    daro.read_frame(lambda seen: b"Command" in seen, QUIET)
+    daro.frame = daro.seen  # what follows is the program ending
+    stop(daro)
     items = []
     for number in range(1, ENTRIES + 1):
         items += [str(number), entry_title(number)]
     whiptail = Program("whiptail --menu", [shutil.which("whiptail"), "--title", "Main Menu",
                                            "--menu", "Choose an entry", "25", "80", "16"] + items,
                        terminal_environment())
-    whiptail.read_until_quiet(entry_title(1).encode())
-    whiptail.frame = whiptail.output
-    whiptail.stop()
+    whiptail.read_frame(lambda seen: entry_title(1).encode() in seen, QUIET)
+    whiptail.frame = whiptail.seen
+    stop(whiptail)
     poke(os.path.join(home, "resident.bin"), SIGNED_ON_USER, bytes([0]))
     return daro, whiptail
 
 
 def clock_idle(bin_dir, home, seconds):
-    programs = [Program("DARO", [os.path.join(bin_dir, "daro")], daro_environment(home)),
+    programs = [Program("DARO", [os.path.join(bin_dir, "daro")], shell_environment(home)),
                 Program("tty-clock -s", [shutil.which("tty-clock"), "-s"],
                         terminal_environment())]
     pump(programs, 1)  # the first second is start-up
-    before = {p.name: len(p.output) for p in programs}
+    before = {p.name: p.bytes for p in programs}
     pump(programs, seconds)
-    rates = {p.name: (len(p.output) - before[p.name]) / seconds for p in programs}
+    rates = {p.name: (p.bytes - before[p.name]) / seconds for p in programs}
     for p in programs:
-        p.stop()
+        stop(p)
     return programs, rates
 
 
@@ -168,7 +94,7 @@ def dump(directory, kind, programs):
     for p in programs:
         name = "%s-%s.bin" % (kind, p.name.split()[0].lower())
         with open(os.path.join(directory, name), "wb") as f:
-            f.write(getattr(p, "frame", p.output))
+            f.write(getattr(p, "frame", p.seen))
 
 
 def main():
@@ -185,7 +111,7 @@ def main():
 
     with tempfile.TemporaryDirectory() as scratch:
         home = os.path.join(scratch, "home")
-        make_home(args.bin, home)
+        bench_home(args.bin, home, scratch)
         daro, whiptail = menu_frames(args.bin, home)
         clocks, rates = clock_idle(args.bin, home, args.seconds)
     if args.dump:

@@ -26,6 +26,29 @@ def terminal_environment(**names):
     return dict(os.environ, TERM=TERM, **names)
 
 
+def shell_environment(home):
+    """The environment the command processor gives DARO: the machine's [environment], and the
+    terminal's answer that the session's launcher asked for once (one cell)."""
+    return terminal_environment(DARO_HOME=home, DARO_SESSION="1", DARO_SOUND="none",
+                                DARO_AMBIGUOUS_WIDTH="1", COMSPEC="C:\\COMMAND.COM",
+                                JSPEC="C:\\QUEUE\\", DSPEC="C:\\DARO\\", MSPEC="C:\\UTIL\\")
+
+
+def entry_title(number):
+    return ("Menu entry %02d " % number).ljust(30, ".")
+
+
+def main_menu(bin_dir, home, entries, scratch):
+    """Makes the home's main menu one of `entries` entries of 30 characters."""
+    text = os.path.join(scratch, "main.txt")
+    with open(text, "w") as f:
+        for number in range(1, entries + 1):
+            f.write('%d 9 "" "%s" "C:\\UTIL\\LOOK.BAT VER"\n' % (number, entry_title(number)))
+    subprocess.run([os.path.join(bin_dir, "daro"), "menu", "build", text,
+                    os.path.join(home, "drives/C/MENUS/MAIN.MNU")], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
 class Program:
     """A program on a pseudo-terminal of ROWS x COLUMNS; `started` is the monotonic time just
     before the fork."""

@@ -52,10 +52,13 @@ void WriteWhole(const fs::path& file, const std::string& bytes) {
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  std::string why = out ? "" : std::strerror(errno);
-  if (out) fs::rename(temporary, file, error);
-  if (!out || error) {
-    if (out) why = error.message();
+  std::string why;
+  if (!out) {
+    why = std::strerror(errno);
+  } else if (fs::rename(temporary, file, error); error) {
+    why = error.message();
+  }
+  if (!why.empty()) {
     fs::remove(temporary, error);
     throw std::runtime_error("cannot write " + file.string() + ": " + why);
   }
