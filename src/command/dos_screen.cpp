@@ -1,5 +1,7 @@
 #include "command/dos_screen.hpp"
 
+#include <string>
+
 #include "pc/write_all.hpp"
 
 namespace command {
@@ -9,6 +11,7 @@ DosScreen::DosScreen(int keyboardFd, int screenFd, pc::VideoMemory& video)
 
 void DosScreen::Show(std::string_view bytes) {
   (void)pc::WriteAll(screenFd_, bytes);  // output that cannot be written is lost, as DOS loses it
+  modes_.See(bytes);
   emulator_.Feed(bytes);
   if (capture_) capture_(bytes);
 }
@@ -16,6 +19,13 @@ void DosScreen::Show(std::string_view bytes) {
 void DosScreen::ShownByTerminal(std::string_view bytes) {
   emulator_.Feed(bytes);
   if (capture_) capture_(bytes);
+}
+
+void DosScreen::RestoreModes() {
+  std::string restore = modes_.RestoreSequence();
+  if (restore.empty()) return;
+  (void)pc::WriteAll(screenFd_, restore);
+  emulator_.Feed(restore);
 }
 
 void DosScreen::TakeUpPageZero() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pc/dos_screen_emulator.hpp"
+#include "pc/terminal_mode_watch.hpp"
 #include "pc/video_memory.hpp"
 
 namespace command {
@@ -29,6 +30,9 @@ class DosScreen {
   // Another program (the shell) wrote page 0 and the terminal itself; page 0 is taken as it
   // left it.
   void TakeUpPageZero();
+  // A program has ended: the terminal modes it changed are put back (mouse reporting, the
+  // cursor, the alternate screen, the title, ...), on the terminal and page 0, uncaptured.
+  void RestoreModes();
   // Where a copy of what is shown goes from now on; an empty function: nowhere.
   void SetCapture(std::function<void(std::string_view)> capture);
 
@@ -36,6 +40,7 @@ class DosScreen {
   int keyboardFd_;
   int screenFd_;
   pc::DosScreenEmulator emulator_;
+  pc::TerminalModeWatch modes_;
   std::function<void(std::string_view)> capture_;
 };
 

@@ -1,19 +1,24 @@
 #include "command/ending_signals.hpp"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
 #include <csignal>
 
+#include "pc/descendant_processes.hpp"
 #include "pc/host_program.hpp"
 #include "pc/pseudo_terminal_run.hpp"
 
 namespace command {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGUSR1};
-constexpr unsigned kGraceSeconds = 3;
+// How long the running program has to end after SIGHUP, and what is left after it (a daemon
+// of a job, a program that ignores SIGHUP) after SIGTERM.
+constexpr auto kProgramGrace = 3s;
+constexpr auto kLeftGrace = 1s;
 
 // Async-signal-safe: kill(2) only. The whole group when this process leads it, else the child;
 // and a program on the DOS screen's pseudo-terminal, whose session is its own.
@@ -30,24 +35,19 @@ void SignalWhatRuns(int signal) {
   }
 }
 
-void OnGraceOver(int) {
-  SignalWhatRuns(SIGKILL);
-  ::_exit(128 + SIGKILL);
-}
-
 void OnEndingSignal(int signal) {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = SIG_IGN;  // the group's SIGHUP below is not for this process
   for (int ending : kEndingSignals) ::sigaction(ending, &action, nullptr);
   pc::PassOnPendingOutput(STDOUT_FILENO);  // what a program said last, often why it all ends
-  action.sa_handler = OnGraceOver;
-  ::sigaction(SIGALRM, &action, nullptr);
   SignalWhatRuns(SIGHUP);
   SignalWhatRuns(SIGCONT);  // a stopped program takes SIGHUP once it is continued
-  ::alarm(kGraceSeconds);
-  while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
-  }
+  if (pid_t child = pc::RunningHostProgram(); child > 0) pc::AwaitEnd(child, kProgramGrace);
+  // Then whatever else this processor started and is still there, by process id.
+  static pc::ProcessTable table;
+  pc::EndDescendants(table, kLeftGrace, STDERR_FILENO, "daro-command");
+  pc::CollectEndedChildren();
   ::_exit(signal == SIGUSR1 ? 1 : 128 + signal);
 }
 

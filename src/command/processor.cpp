@@ -21,6 +21,7 @@
 #include "command/session_batch.hpp"
 #include "loader/job_arguments.hpp"
 #include "loader/job_check.hpp"
+#include "pc/descendant_processes.hpp"
 #include "pc/host_program.hpp"
 #include "pc/program_stub.hpp"
 #include "pc/pseudo_terminal_run.hpp"
@@ -356,6 +357,9 @@ void Processor::FinishJob() {
 }
 
 void Processor::RunBatchLine() {
+  // No program of this processor runs between lines: what ends now was adopted (a daemon of a
+  // job that has ended) and would stay a zombie.
+  pc::CollectEndedChildren();
   if (TakeBreak()) {
     state_.console->Write("\r\n");
     AskTerminateBatch();
@@ -443,6 +447,11 @@ pc::ProgramEnd Processor::RunOnPseudoTerminal(pc::HostProgram program) {
   DosScreen* screen = state_.screen;
   if (screen == nullptr) return pc::RunHostProgram(program);
   program.environment.push_back(std::string(kDosScreenVariable) + "=1");
+  // The modes the program set end with it, however it ended.
+  struct ModesRestored {
+    DosScreen& screen;
+    ~ModesRestored() { screen.RestoreModes(); }
+  } restored{*screen};
   return pc::RunOnPseudoTerminal(program, screen->keyboardFd(),
                                  [screen](std::string_view bytes) { screen->Show(bytes); });
 }

@@ -13,10 +13,13 @@
 #include <string>
 
 #include "kipa/resident_process.hpp"
+#include "pc/descendant_processes.hpp"
 #include "pc/saved_terminal.hpp"
 #include "pc/session.hpp"
+#include "pc/terminal_mode_watch.hpp"
 #include "pc/timespec.hpp"
 #include "pc/unique_fd.hpp"
+#include "pc/write_all.hpp"
 
 namespace kipa {
 namespace {
@@ -24,9 +27,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// How long the session's processes have after SIGHUP before they are killed, and how long
-// the launcher waits for them after that.
-constexpr auto kEndingGrace = 3s;
+// How long the command processor has to end after SIGHUP: it gives its running program a grace
+// of 3 s and what else it started 1 s more before it kills them. Then what is left of the
+// session has a second before it is killed, and the launcher waits a second more for the last.
+constexpr auto kProcessorGrace = 6s;
+constexpr auto kLeftGrace = 1s;
 constexpr auto kKillGrace = 1s;
 
 // The signals the launcher waits for; SIGTTOU too, so that it can take the terminal back from
@@ -109,17 +114,19 @@ class Supervisor {
   }
 
   // Ends every process of the session: SIGHUP to the command processor's group, as a hung-up
-  // terminal gives, SIGTERM to the resident part, and SIGKILL for whatever still runs after the
-  // grace. The launcher is the session's subreaper, so it waits for the last of them, also for
-  // those whose parent ended first.
-  void EndEverything() {
-    ::kill(-processor_, SIGHUP);
-    ::kill(-processor_, SIGCONT);  // a stopped process takes SIGHUP only once continued
+  // terminal gives, and SIGTERM to the resident part. The command processor ends its job and
+  // what its jobs left running. Whatever still descends from the launcher after that (all
+  // of it when the command processor was killed, whose orphans come to the launcher as the
+  // session's subreaper) is ended by process id, and the launcher waits for the last of them.
+  void EndEverything(int reportFd) {
+    if (!processorEnded_) {
+      ::kill(-processor_, SIGHUP);
+      ::kill(-processor_, SIGCONT);  // a stopped process takes SIGHUP only once continued
+    }
     if (resident_.pid() > 0) ::kill(resident_.pid(), SIGTERM);
-    if (AllEndedBy(Clock::now() + kEndingGrace)) return;
-    ::kill(-processor_, SIGKILL);
-    if (resident_.pid() > 0) ::kill(resident_.pid(), SIGKILL);
-    // A process that left the group (a daemon a job started) is not waited for any longer.
+    ProcessorEndedBy(Clock::now() + kProcessorGrace);
+    static pc::ProcessTable table;
+    pc::EndDescendants(table, kLeftGrace, reportFd, "daro");
     AllEndedBy(Clock::now() + kKillGrace);
   }
 
@@ -140,11 +147,23 @@ class Supervisor {
         StopWithSession();
       } else if (pid == processor_) {
         ended = status;
+        processorEnded_ = true;
       } else if (pid == resident_.pid() && !WIFSTOPPED(status)) {
         resident_.Ended(Clock::now());
       }
     }
     return ended;
+  }
+
+  // Collects ended children until the command processor and the resident part are among them
+  // or the deadline has come.
+  void ProcessorEndedBy(Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+      ReapChildren();
+      if (processorEnded_ && resident_.pid() <= 0) return;
+      timespec wait = pc::ToTimespec(deadline - Clock::now());
+      ::sigtimedwait(&waited_, nullptr, &wait);
+    }
   }
 
   // Collects ended children until there are none left (true) or the deadline has come.
@@ -178,6 +197,7 @@ class Supervisor {
   bool takesTerminal_;
   ResidentProcess resident_;
   pid_t processor_ = -1;
+  bool processorEnded_ = false;
 };
 
 std::string SignalName(int signal) {
@@ -194,9 +214,14 @@ int SuperviseSession(const SessionPrograms& programs, std::ostream& err) {
   pc::SavedTerminal terminal = pc::SavedTerminal::Save(controlling.get());
   BlockedSignals blocked(WaitedSignals());
   Supervisor supervisor(programs, controlling.get(), blocked);
+  (void)pc::WriteAll(controlling.get(), pc::kSaveTitle);
   SessionEnd end = supervisor.Run();
-  supervisor.EndEverything();
+  supervisor.EndEverything(controlling.get());
   supervisor.TakeTerminalBack();
+  // What a job set and nobody put back (its command processor was killed meanwhile) ends with
+  // the session, and the title is the one from before it.
+  std::string modes = std::string(pc::kProgramModesOff) + std::string(pc::kRestoreTitle);
+  (void)pc::WriteAll(controlling.get(), modes);
   if (end.status && WIFEXITED(*end.status)) return WEXITSTATUS(*end.status);
   // The session's programs have put their own screens back on SIGHUP; what a job that was
   // killed left of its terminal settings is undone, and what stands on the screen stays.

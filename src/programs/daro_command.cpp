@@ -8,8 +8,10 @@
 // makes the machine's environment its own; inside a session it uses the environment it has,
 // and keeps the session lock that the launcher hands it until it ends.
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +25,7 @@
 #include "command/ending_signals.hpp"
 #include "command/nesting_depth.hpp"
 #include "command/processor.hpp"
+#include "pc/descendant_processes.hpp"
 #include "pc/guarded_main.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/program_options.hpp"
@@ -56,6 +59,13 @@ bool KeepsDosScreen() {
          std::getenv(command::kDosScreenVariable) == nullptr;
 }
 
+// What the session's jobs left running (daemons) ends with the session, each named.
+void EndWhatJobsLeft() {
+  static pc::ProcessTable table;
+  pc::EndDescendants(table, std::chrono::seconds(1), STDERR_FILENO, "daro-command");
+  pc::CollectEndedChildren();
+}
+
 int Run(const Invocation& invocation) {
   command::InstallEndingHandlers();
   std::optional<pc::SessionLock> handedOver = pc::SessionLock::Inherited();
@@ -70,6 +80,9 @@ int Run(const Invocation& invocation) {
     return 1;
   }
   if (startsSession) pc::EnterSession(opened.config);
+  // The session's holder adopts what its jobs leave running, so that it can end them.
+  bool holdsSession = handedOver || lock;
+  if (holdsSession) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   pc::DosState dos(opened.dos.bytes());
   pc::Drives drives(opened.config, dos);
   pc::SystemClock clock;
@@ -91,6 +104,8 @@ int Run(const Invocation& invocation) {
   } else {
     processor.Interactive();
   }
+  // Nothing of the session outlives it, and the lock goes only after the last of it.
+  if (holdsSession) EndWhatJobsLeft();
   return state.errorLevel;
 }
 

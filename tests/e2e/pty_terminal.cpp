@@ -192,6 +192,11 @@ void PtyTerminal::Resize(int rows, int columns) {
   ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void PtyTerminal::Hangup() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 ScreenCell PtyTerminal::Cell(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);

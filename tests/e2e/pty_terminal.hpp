@@ -57,6 +57,8 @@ class PtyTerminal {
   // nothing when it is still running after `timeout`.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s);
   void Resize(int rows, int columns);
+  // Closes the terminal, as a window closed or a line dropped: the program gets its hang-up.
+  void Hangup();
 
   std::string Row(int row) const;              // 1-based, UTF-8, trailing blanks kept
   std::string Screen() const;                  // all rows, joined by '\n'

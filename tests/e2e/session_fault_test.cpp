@@ -221,6 +221,43 @@ TEST(SessionFaultTest, EndingTheLauncherEndsEveryProcessOfTheSession) {
   }
 }
 
+// What a job leaves running ends with the session, however the session ends: a daemon in a
+// session of its own, and a job that ignores SIGHUP.
+TEST(SessionFaultTest, NothingAJobStartedOutlivesTheSession) {
+  enum class Ending { kExit, kTerminate, kKill, kHangup };
+  for (Ending ending : {Ending::kExit, Ending::kTerminate, Ending::kKill, Ending::kHangup}) {
+    SCOPED_TRACE(static_cast<int>(ending));
+    Session session;
+    session.WriteProgram("UTIL/DAEMON.EXE", "#!/bin/sh\nsetsid sh -c 'exec sleep 321' &\n");
+    session.WriteProgram("UTIL/DEAF.EXE", "#!/bin/sh\ntrap '' HUP\necho deaf\nexec sleep 322\n");
+    PtyTerminal& terminal = session.terminal;
+    const std::string& home = session.home.path();
+    ASSERT_TRUE(session.StartSignedOn());
+    terminal.Send("c:\\util\\daemon.exe\r");
+    ASSERT_TRUE(terminal.WaitFor([&] { return ProcessRunning(home, "sleep", "321").has_value(); }));
+    ASSERT_TRUE(session.MainMenuShown()) << terminal.Screen();
+    if (ending == Ending::kExit) {
+      terminal.Send("exit\r");
+    } else {
+      terminal.Send("c:\\util\\deaf.exe\r");
+      ASSERT_TRUE(
+          terminal.WaitFor([&] { return ProcessRunning(home, "sleep", "322").has_value(); }));
+      if (ending == Ending::kHangup) {
+        terminal.Hangup();
+      } else {
+        ::kill(terminal.pid(), ending == Ending::kKill ? SIGKILL : SIGTERM);
+      }
+    }
+    EXPECT_TRUE(terminal.WaitForExit()) << terminal.Screen();
+    EXPECT_TRUE(NothingOfTheSessionLeft(terminal, home));
+    EXPECT_TRUE(session.LockFree());
+    // What had to be ended is named, where somebody is left to read it.
+    if (ending != Ending::kHangup) {
+      EXPECT_NE(terminal.Screen().find("ended process"), std::string::npos) << terminal.Screen();
+    }
+  }
+}
+
 TEST(SessionFaultTest, AKilledCommandProcessorTakesItsJobWithIt) {
   Session session;
   ASSERT_TRUE(session.StartSignedOn());

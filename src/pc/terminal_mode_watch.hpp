@@ -1,0 +1,81 @@
+#pragma once
+// Watches what a program sends the terminal for the modes that would outlast it: mouse and
+// focus reporting, bracketed paste, application cursor keys and keypad, the hidden cursor, the
+// alternate screen and the window title. When the program has ended, RestoreSequence puts back
+// what it changed, so that the next program (the shell) finds the terminal as it runs with and
+// its keys are not mouse reports. A sequence may be split over calls anywhere.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// The title as it was before the session is saved on the terminal's title stack (XTWINOPS);
+// a terminal without one ignores both.
+inline constexpr std::string_view kSaveTitle = "\x1b[22;0t";
+inline constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
+
+// What the end of a session sends whatever its programs did, for a program whose output nobody
+// watched to the end: every kind of mouse and focus reporting off, bracketed paste off, normal
+// cursor keys and keypad, the cursor shown. Each is harmless where it is off already.
+inline constexpr std::string_view kProgramModesOff =
+    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1004l\x1b[?1005l\x1b[?1006l"
+    "\x1b[?1015l\x1b[?1016l\x1b[?2004l\x1b[?1l\x1b>\x1b[?25h";
+
+class TerminalModeWatch {
+ public:
+  void See(std::string_view bytes);
+
+  // What makes the terminal as it was before the bytes seen since the last call: nothing when
+  // the program changed none of the modes. The cursor is shown again when it was hidden; a
+  // title set is replaced by the saved one, which is saved again for the next program.
+  std::string RestoreSequence();
+
+  // Whether the program hid the cursor and left it so.
+  bool CursorHidden() const { return (changed_ & Bit(Mode::kCursorHidden)) != 0; }
+
+ private:
+  // The modes that programs set and the shell never does; each has one bit.
+  enum class Mode {
+    kCursorKeys,
+    kCursorHidden,
+    kAltScreen47,
+    kAltScreen1047,
+    kAltScreen1049,
+    kMouseX10,
+    kMouseNormal,
+    kMouseHighlight,
+    kMouseButton,
+    kMouseAny,
+    kFocus,
+    kMouseUtf8,
+    kMouseSgr,
+    kMouseUrxvt,
+    kMousePixels,
+    kBracketedPaste,
+    kKeypad,
+    kTitle,
+    kCount,
+  };
+  enum class Where { kText, kEscape, kIntroducer, kParameters, kOscNumber, kOscText };
+
+  static constexpr unsigned Bit(Mode mode) { return 1U << static_cast<unsigned>(mode); }
+  // The parameters of one private mode sequence kept; a longer list names no mode of these.
+  static constexpr std::size_t kMostParameters = 16;
+
+  void SeeEscapeByte(char byte);
+  void SeeParameterByte(char byte);
+  void SeeOscByte(char byte);
+  void EndParameter();
+  void SetPrivateModes(bool on);
+  void Set(Mode mode, bool on);
+
+  Where where_ = Where::kText;
+  int parameter_ = 0;
+  int parameters_[kMostParameters] = {};
+  std::size_t parameterCount_ = 0;
+  unsigned changed_ = 0;  // the modes that differ from how the program found them
+};
+
+}  // namespace pc
