@@ -1,13 +1,32 @@
 #include "command/dos_screen.hpp"
 
+#include <atomic>
 #include <string>
 
 #include "pc/write_all.hpp"
 
 namespace command {
+namespace {
+
+// The DOS screen of this process, for the handler of an ending signal.
+struct ScreenAtEnd {
+  const pc::TerminalModeWatch* modes;
+  int fd;
+};
+std::atomic<const ScreenAtEnd*> screenAtEnd{nullptr};
+
+}  // namespace
 
 DosScreen::DosScreen(int keyboardFd, int screenFd, pc::VideoMemory& video)
-    : keyboardFd_(keyboardFd), screenFd_(screenFd), emulator_(video) {}
+    : keyboardFd_(keyboardFd), screenFd_(screenFd), emulator_(video) {
+  static ScreenAtEnd atEnd;
+  atEnd = {&modes_, screenFd_};
+  screenAtEnd = &atEnd;
+}
+
+DosScreen::~DosScreen() {
+  screenAtEnd = nullptr;
+}
 
 void DosScreen::Show(std::string_view bytes) {
   (void)pc::WriteAll(screenFd_, bytes);  // output that cannot be written is lost, as DOS loses it
@@ -26,6 +45,10 @@ void DosScreen::RestoreModes() {
   if (restore.empty()) return;
   (void)pc::WriteAll(screenFd_, restore);
   emulator_.Feed(restore);
+}
+
+void RestoreModesAtEnd() {
+  if (const ScreenAtEnd* atEnd = screenAtEnd.load()) atEnd->modes->WriteRestoreSequence(atEnd->fd);
 }
 
 void DosScreen::TakeUpPageZero() {

@@ -21,6 +21,9 @@ class DosScreen {
  public:
   // The real terminal: its keyboard and screen descriptors, left open and owned by the caller.
   DosScreen(int keyboardFd, int screenFd, pc::VideoMemory& video);
+  ~DosScreen();
+  DosScreen(const DosScreen&) = delete;
+  DosScreen& operator=(const DosScreen&) = delete;
 
   int keyboardFd() const { return keyboardFd_; }
   // Bytes for the terminal (UTF-8 text and control sequences).
@@ -43,5 +46,9 @@ class DosScreen {
   pc::TerminalModeWatch modes_;
   std::function<void(std::string_view)> capture_;
 };
+
+// What RestoreModes would put back on the DOS screen of this process, written to its terminal,
+// for a processor that ends on a signal once its program has gone. Async-signal-safe.
+void RestoreModesAtEnd();
 
 }  // namespace command

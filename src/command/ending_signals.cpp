@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 
+#include "command/dos_screen.hpp"
 #include "pc/descendant_processes.hpp"
 #include "pc/host_program.hpp"
 #include "pc/pseudo_terminal_run.hpp"
@@ -44,6 +45,7 @@ void OnEndingSignal(int signal) {
   SignalWhatRuns(SIGHUP);
   SignalWhatRuns(SIGCONT);  // a stopped program takes SIGHUP once it is continued
   if (pid_t child = pc::RunningHostProgram(); child > 0) pc::AwaitEnd(child, kProgramGrace);
+  RestoreModesAtEnd();  // what the program set on the terminal and could not put back
   // Then whatever else this processor started and is still there, by process id.
   static pc::ProcessTable table;
   pc::EndDescendants(table, kLeftGrace, STDERR_FILENO, "daro-command");

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "pc/write_all.hpp"
+
 namespace pc {
 namespace {
 
@@ -137,36 +139,45 @@ void TerminalModeWatch::Set(Mode mode, bool on) {
   }
 }
 
+// In this order: the alternate screen is left first, since leaving it puts back the cursor and
+// the modes below act on the normal screen.
+const std::array<std::pair<TerminalModeWatch::Mode, std::string_view>,
+                 static_cast<std::size_t>(TerminalModeWatch::Mode::kCount)>
+    TerminalModeWatch::kResets{{
+        {Mode::kAltScreen1049, "\x1b[?1049l"},
+        {Mode::kAltScreen1047, "\x1b[?1047l"},
+        {Mode::kAltScreen47, "\x1b[?47l"},
+        {Mode::kCursorHidden, "\x1b[?25h"},
+        {Mode::kCursorKeys, "\x1b[?1l"},
+        {Mode::kKeypad, "\x1b>"},
+        {Mode::kMouseX10, "\x1b[?9l"},
+        {Mode::kMouseNormal, "\x1b[?1000l"},
+        {Mode::kMouseHighlight, "\x1b[?1001l"},
+        {Mode::kMouseButton, "\x1b[?1002l"},
+        {Mode::kMouseAny, "\x1b[?1003l"},
+        {Mode::kFocus, "\x1b[?1004l"},
+        {Mode::kMouseUtf8, "\x1b[?1005l"},
+        {Mode::kMouseSgr, "\x1b[?1006l"},
+        {Mode::kMouseUrxvt, "\x1b[?1015l"},
+        {Mode::kMousePixels, "\x1b[?1016l"},
+        {Mode::kBracketedPaste, "\x1b[?2004l"},
+        {Mode::kTitle, "\x1b[23;0t\x1b[22;0t"},  // kRestoreTitle, then kSaveTitle for the next
+    }};
+
 std::string TerminalModeWatch::RestoreSequence() {
-  // In this order: the alternate screen is left first, since leaving it puts back the cursor
-  // and the modes below act on the normal screen.
-  static constexpr std::array<std::pair<Mode, std::string_view>, 18> kResets{{
-      {Mode::kAltScreen1049, "\x1b[?1049l"},
-      {Mode::kAltScreen1047, "\x1b[?1047l"},
-      {Mode::kAltScreen47, "\x1b[?47l"},
-      {Mode::kCursorHidden, "\x1b[?25h"},
-      {Mode::kCursorKeys, "\x1b[?1l"},
-      {Mode::kKeypad, "\x1b>"},
-      {Mode::kMouseX10, "\x1b[?9l"},
-      {Mode::kMouseNormal, "\x1b[?1000l"},
-      {Mode::kMouseHighlight, "\x1b[?1001l"},
-      {Mode::kMouseButton, "\x1b[?1002l"},
-      {Mode::kMouseAny, "\x1b[?1003l"},
-      {Mode::kFocus, "\x1b[?1004l"},
-      {Mode::kMouseUtf8, "\x1b[?1005l"},
-      {Mode::kMouseSgr, "\x1b[?1006l"},
-      {Mode::kMouseUrxvt, "\x1b[?1015l"},
-      {Mode::kMousePixels, "\x1b[?1016l"},
-      {Mode::kBracketedPaste, "\x1b[?2004l"},
-      {Mode::kTitle, "\x1b[23;0t\x1b[22;0t"},  // kRestoreTitle, then kSaveTitle for the next
-  }};
-  static_assert(kResets.size() == static_cast<std::size_t>(Mode::kCount));
   std::string sequence;
+  unsigned changed = changed_.exchange(0);
   for (const auto& [mode, reset] : kResets) {
-    if ((changed_ & Bit(mode)) != 0) sequence += reset;
+    if ((changed & Bit(mode)) != 0) sequence += reset;
   }
-  changed_ = 0;
   return sequence;
+}
+
+void TerminalModeWatch::WriteRestoreSequence(int fd) const {
+  unsigned changed = changed_.load();
+  for (const auto& [mode, reset] : kResets) {
+    if ((changed & Bit(mode)) != 0 && !WriteAll(fd, reset)) return;
+  }
 }
 
 }  // namespace pc

@@ -5,9 +5,12 @@
 // what it changed, so that the next program (the shell) finds the terminal as it runs with and
 // its keys are not mouse reports. A sequence may be split over calls anywhere.
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pc {
 
@@ -31,6 +34,8 @@ class TerminalModeWatch {
   // the program changed none of the modes. The cursor is shown again when it was hidden; a
   // title set is replaced by the saved one, which is saved again for the next program.
   std::string RestoreSequence();
+  // The same written to `fd`, for a program that is about to end; async-signal-safe.
+  void WriteRestoreSequence(int fd) const;
 
   // Whether the program hid the cursor and left it so.
   bool CursorHidden() const { return (changed_ & Bit(Mode::kCursorHidden)) != 0; }
@@ -60,6 +65,10 @@ class TerminalModeWatch {
   };
   enum class Where { kText, kEscape, kIntroducer, kParameters, kOscNumber, kOscText };
 
+  // What puts each mode back, in the order they are put back.
+  static const std::array<std::pair<Mode, std::string_view>, static_cast<std::size_t>(Mode::kCount)>
+      kResets;
+
   static constexpr unsigned Bit(Mode mode) { return 1U << static_cast<unsigned>(mode); }
   // The parameters of one private mode sequence kept; a longer list names no mode of these.
   static constexpr std::size_t kMostParameters = 16;
@@ -75,7 +84,8 @@ class TerminalModeWatch {
   int parameter_ = 0;
   int parameters_[kMostParameters] = {};
   std::size_t parameterCount_ = 0;
-  unsigned changed_ = 0;  // the modes that differ from how the program found them
+  // The modes that differ from how the program found them; read by a signal handler too.
+  std::atomic<unsigned> changed_ = 0;
 };
 
 }  // namespace pc

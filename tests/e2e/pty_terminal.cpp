@@ -9,11 +9,13 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 namespace e2e {
 namespace {
@@ -39,12 +41,29 @@ std::string Utf8(std::uint32_t c) {
 }
 
 int SettingProperty(VTermProp property, VTermValue* value, void* user) {
-  if (property != VTERM_PROP_ALTSCREEN) return 1;
-  auto& alt = *static_cast<AltScreenState*>(user);
-  alt.on = value->boolean != 0;
-  if (alt.on) ++alt.entries;
+  auto& properties = *static_cast<TerminalProperties*>(user);
+  switch (property) {
+    case VTERM_PROP_ALTSCREEN:
+      properties.altScreen.on = value->boolean != 0;
+      if (properties.altScreen.on) ++properties.altScreen.entries;
+      break;
+    case VTERM_PROP_CURSORVISIBLE:
+      properties.cursorVisible = value->boolean != 0;
+      break;
+    case VTERM_PROP_MOUSE:
+      properties.mouse = value->number;
+      break;
+    case VTERM_PROP_TITLE:
+      properties.title = value->string;
+      break;
+    default:
+      break;
+  }
   return 1;
 }
+
+constexpr std::string_view kSaveTitle = "\x1b[22;0t";
+constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -64,7 +83,7 @@ PtyTerminal::PtyTerminal(int rows, int columns) : rows_(rows), columns_(columns)
   vterm_screen_enable_altscreen(screen_, 1);
   static VTermScreenCallbacks callbacks{};
   callbacks.settermprop = &SettingProperty;
-  vterm_screen_set_callbacks(screen_, &callbacks, &altScreen_);
+  vterm_screen_set_callbacks(screen_, &callbacks, &properties_);
   vterm_screen_reset(screen_, 1);
 }
 
@@ -133,6 +152,40 @@ void PtyTerminal::Reply(const char* bytes, std::size_t length, void* self) {
 }
 
 void PtyTerminal::Feed(const char* bytes, std::size_t length) {
+  std::string text = heldBack_ + std::string(bytes, length);
+  heldBack_.clear();
+  std::string_view rest = text;
+  for (;;) {
+    std::size_t save = rest.find(kSaveTitle);
+    std::size_t restore = rest.find(kRestoreTitle);
+    std::size_t at = std::min(save, restore);
+    if (at == std::string_view::npos) break;
+    FeedEmulator(rest.data(), at);
+    if (at == save) {
+      properties_.savedTitles.push_back(properties_.title);
+    } else if (!properties_.savedTitles.empty()) {
+      properties_.title = properties_.savedTitles.back();
+      properties_.savedTitles.pop_back();
+    }
+    rest.remove_prefix(at + kSaveTitle.size());
+  }
+  static_assert(kSaveTitle.size() == kRestoreTitle.size());
+  for (std::size_t kept = std::min(rest.size(), kSaveTitle.size() - 1); kept > 0; --kept) {
+    std::string_view tail = rest.substr(rest.size() - kept);
+    if (kSaveTitle.starts_with(tail) || kRestoreTitle.starts_with(tail)) {
+      heldBack_ = tail;
+      rest.remove_suffix(kept);
+      break;
+    }
+  }
+  FeedEmulator(rest.data(), rest.size());
+}
+
+void PtyTerminal::Display(const std::string& bytes) {
+  Feed(bytes.data(), bytes.size());
+}
+
+void PtyTerminal::FeedEmulator(const char* bytes, std::size_t length) {
   vterm_input_write(vterm_, bytes, length);
 }
 

@@ -37,6 +37,17 @@ struct AltScreenState {
   int entries = 0;
 };
 
+// What else the terminal shows or does that a program may set and should put back.
+struct TerminalProperties {
+  AltScreenState altScreen;
+  bool cursorVisible = true;
+  int mouse = 0;  // libvterm's VTERM_PROP_MOUSE: 0 when nothing reports the mouse
+  std::string title;
+  // The titles saved by CSI 22 ; 0 t, put back by CSI 23 ; 0 t (XTWINOPS), which libvterm does
+  // not know: the terminal keeps them itself.
+  std::vector<std::string> savedTitles;
+};
+
 class PtyTerminal {
  public:
   PtyTerminal(int rows = 25, int columns = 80);
@@ -48,6 +59,8 @@ class PtyTerminal {
   // `environment` is set and each bare NAME removed.
   void Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
   void Send(const std::string& bytes);
+  // Takes `bytes` as if a program had written them: what the terminal showed before the test.
+  void Display(const std::string& bytes);
   // Reads what the program wrote for about `duration`.
   void Pump(std::chrono::milliseconds duration);
   // Reads until the screen holds `text` (true) or the time runs out (false).
@@ -65,10 +78,13 @@ class PtyTerminal {
   ScreenCell Cell(int row, int column) const;  // 1-based
   int CursorRow() const;
   int CursorColumn() const;
-  bool AltScreen() const { return altScreen_.on; }
+  bool AltScreen() const { return properties_.altScreen.on; }
+  bool CursorVisible() const { return properties_.cursorVisible; }
+  bool ReportsMouse() const { return properties_.mouse != 0; }
+  const std::string& Title() const { return properties_.title; }
   // How often a program has entered the alternate screen: a program that starts again there
   // while the last one's screen still stands shows itself so.
-  int AltScreenEntries() const { return altScreen_.entries; }
+  int AltScreenEntries() const { return properties_.altScreen.entries; }
   pid_t pid() const { return pid_; }
   // How often the terminal has reported its cursor position, as asked by ESC [ 6 n.
   int CursorReports() const { return cursorReports_; }
@@ -83,7 +99,9 @@ class PtyTerminal {
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<int> status_;
-  AltScreenState altScreen_;
+  void FeedEmulator(const char* bytes, std::size_t length);
+  TerminalProperties properties_;
+  std::string heldBack_;  // the start of what may be a title sequence, split over reads
   int cursorReports_ = 0;
 };
 

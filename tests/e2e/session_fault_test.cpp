@@ -258,6 +258,41 @@ TEST(SessionFaultTest, NothingAJobStartedOutlivesTheSession) {
   }
 }
 
+// A job that sets terminal modes and leaves them so: the shell after it finds the terminal as it
+// runs with, and the terminal is as it was when the session ends, by EXIT or by a signal.
+TEST(SessionFaultTest, AJobsTerminalModesEndWithIt) {
+  for (bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "SIGTERM" : "EXIT");
+    Session session;
+    session.WriteProgram("UTIL/MODES.EXE",
+                         "#!/bin/sh\nprintf '\\033]0;PWNED\\007\\033[?1049h\\033[?25l\\033[?1000h'\n" +
+                             std::string(signalled ? "exec sleep 600\n" : ""));
+    PtyTerminal& terminal = session.terminal;
+    terminal.Display("\x1b]2;before\x07");
+    ASSERT_TRUE(session.StartSignedOn());
+    bool cursorOnTheMenu = terminal.CursorVisible();
+    int screensEntered = terminal.AltScreenEntries();
+    terminal.Send("c:\\util\\modes.exe\r");
+    if (signalled) {
+      ASSERT_TRUE(terminal.WaitFor([&] { return terminal.ReportsMouse(); }));
+      ::kill(terminal.pid(), SIGTERM);
+    } else {
+      // The job's alternate screen, then the shell's again.
+      ASSERT_TRUE(terminal.WaitFor([&] { return terminal.AltScreenEntries() >= screensEntered + 2; }));
+      ASSERT_TRUE(session.MainMenuShown()) << terminal.Screen();
+      EXPECT_FALSE(terminal.ReportsMouse());
+      EXPECT_EQ(terminal.CursorVisible(), cursorOnTheMenu);
+      EXPECT_EQ(terminal.Title(), "before");
+      terminal.Send("exit\r");
+    }
+    EXPECT_TRUE(terminal.WaitForExit()) << terminal.Screen();
+    EXPECT_FALSE(terminal.ReportsMouse());
+    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_FALSE(terminal.AltScreen());
+    EXPECT_EQ(terminal.Title(), "before");
+  }
+}
+
 TEST(SessionFaultTest, AKilledCommandProcessorTakesItsJobWithIt) {
   Session session;
   ASSERT_TRUE(session.StartSignedOn());
