@@ -192,11 +192,12 @@ bool ProcessTable::Descends(std::size_t index, pid_t root) const {
 }
 
 std::size_t ProcessTable::IndexOf(pid_t pid) const {
-  const Process* found = std::lower_bound(
-      processes_, processes_ + count_, pid,
-      [](const Process& process, pid_t wanted) { return process.pid < wanted; });
-  return found != processes_ + count_ && found->pid == pid ? static_cast<std::size_t>(found - processes_)
-                                                           : count_;
+  const Process* found =
+      std::lower_bound(processes_, processes_ + count_, pid,
+                       [](const Process& process, pid_t wanted) { return process.pid < wanted; });
+  return found != processes_ + count_ && found->pid == pid
+             ? static_cast<std::size_t>(found - processes_)
+             : count_;
 }
 
 void EndDescendants(ProcessTable& table, std::chrono::milliseconds grace, int reportFd,
@@ -204,8 +205,8 @@ void EndDescendants(ProcessTable& table, std::chrono::milliseconds grace, int re
   pid_t self = ::getpid();
   std::size_t count = table.FindDescendants(self);
   if (count == 0) return;
-  SignalAndWait(table, count, {SIGTERM, SIGHUP, SIGCONT}, static_cast<int>(grace.count()),
-                reportFd, who, "ended");
+  SignalAndWait(table, count, {SIGTERM, SIGHUP, SIGCONT}, static_cast<int>(grace.count()), reportFd,
+                who, "ended");
   for (int round = 0; round < kKillRounds; ++round) {
     count = table.FindDescendants(self);
     if (count == 0) return;

@@ -264,9 +264,10 @@ TEST(SessionFaultTest, AJobsTerminalModesEndWithIt) {
   for (bool signalled : {false, true}) {
     SCOPED_TRACE(signalled ? "SIGTERM" : "EXIT");
     Session session;
-    session.WriteProgram("UTIL/MODES.EXE",
-                         "#!/bin/sh\nprintf '\\033]0;PWNED\\007\\033[?1049h\\033[?25l\\033[?1000h'\n" +
-                             std::string(signalled ? "exec sleep 600\n" : ""));
+    session.WriteProgram(
+        "UTIL/MODES.EXE",
+        "#!/bin/sh\nprintf '\\033]0;PWNED\\007\\033[?1049h\\033[?25l\\033[?1000h'\n" +
+            std::string(signalled ? "exec sleep 600\n" : ""));
     PtyTerminal& terminal = session.terminal;
     terminal.Display("\x1b]2;before\x07");
     ASSERT_TRUE(session.StartSignedOn());
@@ -278,7 +279,8 @@ TEST(SessionFaultTest, AJobsTerminalModesEndWithIt) {
       ::kill(terminal.pid(), SIGTERM);
     } else {
       // The job's alternate screen, then the shell's again.
-      ASSERT_TRUE(terminal.WaitFor([&] { return terminal.AltScreenEntries() >= screensEntered + 2; }));
+      ASSERT_TRUE(
+          terminal.WaitFor([&] { return terminal.AltScreenEntries() >= screensEntered + 2; }));
       ASSERT_TRUE(session.MainMenuShown()) << terminal.Screen();
       EXPECT_FALSE(terminal.ReportsMouse());
       EXPECT_EQ(terminal.CursorVisible(), cursorOnTheMenu);
