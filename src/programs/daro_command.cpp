@@ -30,6 +30,8 @@
 #include "pc/machine_home.hpp"
 #include "pc/program_options.hpp"
 #include "pc/session.hpp"
+#include "pc/terminal_mode_watch.hpp"
+#include "pc/write_all.hpp"
 
 namespace {
 
@@ -89,6 +91,9 @@ int Run(const Invocation& invocation) {
   pc::VideoMemory video(opened.video.bytes());
   std::optional<command::DosScreen> screen;
   if (KeepsDosScreen()) screen.emplace(STDIN_FILENO, STDOUT_FILENO, video);
+  // The title from before the session comes back at its end, as the launcher does it.
+  bool savesTitle = lock && screen;
+  if (savesTitle) (void)pc::WriteAll(STDOUT_FILENO, pc::kSaveTitle);
   command::DescriptorConsole console(STDIN_FILENO, STDOUT_FILENO, screen ? &*screen : nullptr);
   command::ProcessorState state(drives, command::DosEnvironment::FromProcess(), console, clock);
   if (screen) state.screen = &*screen;
@@ -106,6 +111,7 @@ int Run(const Invocation& invocation) {
   }
   // Nothing of the session outlives it, and the lock goes only after the last of it.
   if (holdsSession) EndWhatJobsLeft();
+  if (savesTitle) (void)pc::WriteAll(STDOUT_FILENO, pc::kRestoreTitle);
   return state.errorLevel;
 }
 
