@@ -8,6 +8,7 @@
 #include "loader/installation_batch.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
+#include "pc/job_log.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
@@ -76,6 +77,8 @@ std::vector<std::string> InitMachine(const pc::MachineConfig& config,
   std::vector<std::string> upgraded = UpgradeProgramStubs(drives);
   // Without JSPEC or DSPEC there is no batch to write: a session's start names what is missing.
   (void)loader::WriteInstallationBatch(config, drives);
+  // The records a command processor killed at its last job left unlinked; none is at work now.
+  pc::JobLog(pc::JobLogFolder(machine)).LinkLeftRecords();
   return upgraded;
 }
 

@@ -24,6 +24,7 @@
 #include "command/nesting_depth.hpp"
 #include "command/processor.hpp"
 #include "pc/guarded_main.hpp"
+#include "pc/job_log.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/program_options.hpp"
 #include "pc/session.hpp"
@@ -69,7 +70,11 @@ int Run(const Invocation& invocation) {
                  home.dir().c_str());
     return 1;
   }
-  if (startsSession) pc::EnterSession(opened.config);
+  if (startsSession) {
+    pc::EnterSession(opened.config);
+    // A session's start, as kipa init's cold start: the last session's processor is gone.
+    pc::JobLog(pc::JobLogFolder(home)).LinkLeftRecords();
+  }
   pc::DosState dos(opened.dos.bytes());
   pc::Drives drives(opened.config, dos);
   pc::SystemClock clock;
