@@ -12,6 +12,7 @@
 #include "command/device_copy.hpp"
 #include "command/drive_messages.hpp"
 #include "command/file_search.hpp"
+#include "pc/drive_file_modes.hpp"
 #include "pc/unique_fd.hpp"
 #include "pc/write_all.hpp"
 
@@ -29,7 +30,7 @@ std::optional<HostFailure> CopyBytes(const fs::path& from, const fs::path& to, b
   pc::UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!source.valid()) return HostFailure{errno, Access::kReading};
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  pc::UniqueFd destination(::open(to.c_str(), flags, 0644));
+  pc::UniqueFd destination(pc::OpenDriveFile(to, flags));
   if (!destination.valid()) return HostFailure{errno, Access::kWriting};
   char buffer[65536];
   for (;;) {

@@ -12,6 +12,7 @@
 #include "command/device_output.hpp"
 #include "command/drive_messages.hpp"
 #include "command/file_search.hpp"
+#include "pc/drive_file_modes.hpp"
 #include "pc/unique_fd.hpp"
 #include "pc/write_all.hpp"
 
@@ -35,7 +36,7 @@ class Destination {
       ReportDriveError(console, host.error(), place.drive, Access::kWriting);
       return std::nullopt;
     }
-    pc::UniqueFd fd(::open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    pc::UniqueFd fd(pc::OpenDriveFile(*host, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC));
     if (!fd.valid()) {
       ReportDriveError(console, state.drives.FileError(place.drive, errno), place.drive,
                        Access::kWriting);

@@ -6,6 +6,7 @@
 
 #include "command/command_words.hpp"
 #include "command/drive_messages.hpp"
+#include "pc/drive_file_modes.hpp"
 
 namespace command {
 namespace {
@@ -64,10 +65,9 @@ void RunMakeDirectory(ProcessorState& state, std::string_view tail) {
   if (!created) {
     return Report(state, created.error(), target->drive, Access::kWriting, kCannotCreate);
   }
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(*created, error)) || !fs::create_directory(*created, error)) {
-    auto failure = state.drives.FileError(target->drive, error ? error.value() : EEXIST);
-    Report(state, failure, target->drive, Access::kWriting, kCannotCreate);
+  if (pc::MakeDriveFolder(*created) != 0) {
+    Report(state, state.drives.FileError(target->drive, errno), target->drive, Access::kWriting,
+           kCannotCreate);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "command/command_words.hpp"
 #include "command/critical_error.hpp"
 #include "command/drive_messages.hpp"
+#include "pc/drive_file_modes.hpp"
 #include "pc/write_all.hpp"
 
 namespace command {
@@ -95,7 +96,7 @@ auto OpenedRedirection::OpenOutputFile(const pc::Drives& drives, const std::stri
   if (!host || name.empty()) return std::nullopt;
   OutputFile file{pc::UniqueFd(), *host, place.drive, SizeOf(*host), append, 0};
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  file.fd.Reset(::open(host->c_str(), flags, 0644));
+  file.fd.Reset(pc::OpenDriveFile(*host, flags));
   if (!file.fd.valid()) return std::nullopt;
   return file;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/drive_failure.hpp"
+#include "pc/drive_file_modes.hpp"
 
 namespace dos {
 namespace {
@@ -34,7 +35,7 @@ int DriveOfName(const pc::Drives& drives, std::string_view& name) {
 int OpenHost(const std::filesystem::path& path, int flags) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    fd = pc::OpenDriveFile(path, flags | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }

@@ -16,6 +16,7 @@
 #include "kipa/program_stubs.hpp"
 #include "kipa/sign_on_code.hpp"
 #include "menus/menu_command.hpp"
+#include "pc/drive_file_modes.hpp"
 #include "pc/machine_config.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/program_stub.hpp"
@@ -43,11 +44,11 @@ void WriteFile(const fs::path& file, std::string_view content, mode_t mode, bool
   if (!written) throw fs::filesystem_error("cannot write", file, {error, std::generic_category()});
 }
 
-// A folder others may read but only its owner write (0755).
-void MakeSharedFolder(const fs::path& folder) {
-  fs::create_directory(folder);
-  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+// A folder of the drives, as every folder made on a drive (0755); one that is there is kept.
+void MakeDriveFolder(const fs::path& folder) {
+  if (pc::MakeDriveFolder(folder) != 0 && errno != EEXIST) {
+    throw fs::filesystem_error("cannot create", folder, {errno, std::generic_category()});
+  }
 }
 
 // The programs the default menus start, as DOS text files (lines end in CR LF). DARO comes
@@ -84,7 +85,7 @@ void WriteDefaultMenus(const fs::path& driveC) {
   for (const DefaultMenu& menu : DefaultMenus()) {
     fs::path file = driveC / "MENUS" / (std::string(menu.name) + ".MNU");
     std::error_code error;
-    if (!fs::exists(file, error)) WriteFile(file, DefaultMenuFile(menu), 0644, true);
+    if (!fs::exists(file, error)) WriteFile(file, DefaultMenuFile(menu), pc::kDriveFileMode, true);
   }
 }
 
@@ -108,16 +109,16 @@ std::optional<std::string> CreateDefaultHome(const fs::path& dir,
   fs::create_directories(home.dir());
   fs::permissions(home.dir(), fs::perms::owner_all);
   fs::path drives = home.dir() / "drives";
-  MakeSharedFolder(drives);
-  for (const char* drive : {"A", "B", "C"}) MakeSharedFolder(drives / drive);
+  MakeDriveFolder(drives);
+  for (const char* drive : {"A", "B", "C"}) MakeDriveFolder(drives / drive);
   fs::path driveC = drives / "C";
-  for (const char* folder : {"DARO", "QUEUE", "UTIL", "MENUS"}) MakeSharedFolder(driveC / folder);
+  for (const char* folder : {"DARO", "QUEUE", "UTIL", "MENUS"}) MakeDriveFolder(driveC / folder);
   for (const StubbedFile& stub : StubbedFiles()) {
-    WriteFile(driveC / stub.hostPath, pc::ProgramStubText(stub.program), 0644, false);
+    WriteFile(driveC / stub.hostPath, pc::ProgramStubText(stub.program), pc::kDriveFileMode, false);
   }
   WriteFile(driveC / kHostProgramPath, kHostProgram, 0755, false);
   for (const ProgramFile& program : kProgramFiles) {
-    WriteFile(driveC / program.onDrive, program.text, 0644, false);
+    WriteFile(driveC / program.onDrive, program.text, pc::kDriveFileMode, false);
   }
   WriteDefaultMenus(driveC);
 

@@ -1,13 +1,16 @@
 #include "kipa/kipa_init.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
+#include <vector>
 
 #include "kipa/program_stubs.hpp"
 #include "kipa/resident_fill.hpp"
 #include "loader/installation_batch.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
+#include "pc/job_log.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
@@ -56,6 +59,17 @@ std::vector<std::string> InitMachine(const pc::MachineConfig& config,
   CheckSizeIfPresent(machine.VideoFile(), pc::VideoMemory::kFileSize);
   CheckSizeIfPresent(machine.DosFile(), pc::DosState::kFileSize);
 
+  // The drives as the cold start leaves them, their files written before any state file: a
+  // batch that cannot be written leaves the home as it was.
+  std::vector<std::uint8_t> dosBytes(pc::DosState::kFileSize);
+  pc::DosState dosState(dosBytes);
+  FillDosState(config, dosState);
+  pc::Drives drives(config, dosState);
+  // A session starts from the shell alone, whatever the last one left queued. Without JSPEC or
+  // DSPEC there is no batch to write: a session's start names what is missing.
+  (void)loader::WriteInstallationBatch(config, drives);
+  std::vector<std::string> upgraded = UpgradeProgramStubs(drives);
+
   auto resident = pc::StateFile::OpenOrCreate(machine.ResidentFile(), pc::resident::kFileSize);
   auto video = pc::StateFile::OpenOrCreate(machine.VideoFile(), pc::VideoMemory::kFileSize);
   auto dos = pc::StateFile::OpenOrCreate(machine.DosFile(), pc::DosState::kFileSize);
@@ -67,15 +81,9 @@ std::vector<std::string> InitMachine(const pc::MachineConfig& config,
   auto videoBytes = video.bytes();
   std::fill(videoBytes.begin(), videoBytes.end(), 0);
   pc::VideoMemory(videoBytes).ColdStart();
-  auto dosBytes = dos.bytes();
-  std::fill(dosBytes.begin(), dosBytes.end(), 0);
-  pc::DosState dosState(dosBytes);
-  FillDosState(config, dosState);
-  // A session starts from the shell alone, whatever the last one left queued.
-  pc::Drives drives(config, dosState);
-  std::vector<std::string> upgraded = UpgradeProgramStubs(drives);
-  // Without JSPEC or DSPEC there is no batch to write: a session's start names what is missing.
-  (void)loader::WriteInstallationBatch(config, drives);
+  std::copy(dosBytes.begin(), dosBytes.end(), dos.bytes().begin());
+  // The records a command processor killed at its last job left unlinked; none is at work now.
+  pc::JobLog(pc::JobLogFolder(machine)).LinkLeftRecords();
   return upgraded;
 }
 

@@ -2,7 +2,8 @@
 // `kipa init`: the machine's cold start. Fills resident.bin from machine.toml, clears video
 // memory, sets the DOS state (current drive, root directories, the media in the drives) and
 // writes the installation's JOBQ.BAT, the shell alone. The launchers of DARO's programs that
-// earlier homes hold on drive C: become program stubs on the way.
+// earlier homes hold on drive C: become program stubs on the way, and the job log takes in
+// what the last session's command processor left unlinked.
 
 #include <filesystem>
 #include <string>
@@ -12,11 +13,12 @@
 
 namespace kipa {
 
-// Creates (mode 0600) or refills resident.bin, video.bin and dos.bin in `home`. A state file
-// that exists with the wrong size is refused before any file is touched. Then JOBQ.BAT is
-// written where JSPEC says (left alone when JSPEC or DSPEC is missing); a location that is
-// refused or cannot be written is a std::runtime_error. Returns the DOS names of the launchers
-// made stubs.
+// Writes JOBQ.BAT where JSPEC says (left alone when JSPEC or DSPEC is missing), then creates
+// (mode 0600) or refills resident.bin, video.bin and dos.bin in `home`, and links the job
+// records that a killed command processor left. A state file that exists with the wrong size is
+// refused before any file is touched; a location that is refused or cannot be written is a
+// std::runtime_error, and no state file is touched then either. Returns the DOS names of the
+// launchers made stubs.
 std::vector<std::string> InitMachine(const pc::MachineConfig& config,
                                      const std::filesystem::path& home);
 

@@ -48,6 +48,19 @@ std::optional<Located> Locate(const pc::MachineConfig& config, const checks::Spe
   return located;
 }
 
+// The batch's directory when its drive has none of that path, said with the drive's host
+// directory: the shell's own failure (53) tells the operator neither what nor where. Nothing
+// for any other failure, which the write itself reports.
+std::optional<std::string> MissingDirectory(pc::Drives& drives, const InstallationBatch& batch) {
+  auto found = drives.ResolveDirectory(batch.drive, batch.directory);
+  if (found || found.error() != pc::DriveError::Dos(pc::kPathNotFound)) return std::nullopt;
+  std::optional<pc::Medium> medium = drives.dos().MediumIn(batch.drive);
+  if (!medium) return std::nullopt;
+  std::string letter(1, static_cast<char>('A' + batch.drive - 1));
+  return "drive " + letter + ": (the host directory " + medium->hostDirectory.string() +
+         ") has no directory " + batch.directory;
+}
+
 }  // namespace
 
 std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfig& config) {
@@ -60,7 +73,8 @@ std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfi
   dispatch::ShellJob job0{shell->parts.name, shell->volumeId, shell->parts};
   auto check = [&](std::string_view text) { return checks::ValidateSpec(text, context); };
   const state::SpecParts& shellAt = shell->parts;
-  return InstallationBatch{at.driveText + at.directory + at.name + at.extension,
+  return InstallationBatch{at.driveText + at.directory + at.name + at.extension, at.driveNumber,
+                           place.directory,
                            shellAt.driveText + shellAt.directory + shellAt.name + shellAt.extension,
                            dispatch::ComposeJobBatch(place, job0, {}, check)};
 }
@@ -68,6 +82,9 @@ std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfi
 bool WriteInstallationBatch(const pc::MachineConfig& config, pc::Drives& drives) {
   std::optional<InstallationBatch> batch = ComposeInstallationBatch(config);
   if (!batch) return false;
+  if (std::optional<std::string> missing = MissingDirectory(drives, *batch)) {
+    throw std::runtime_error("cannot write " + batch->file + ": " + *missing);
+  }
   try {
     dos::ReplaceFile(drives, batch->file, batch->text);
   } catch (const dos::RunError& error) {

@@ -13,8 +13,10 @@
 namespace loader {
 
 struct InstallationBatch {
-  std::string file;   // where it goes, "C:\QUEUE\JOBQ.BAT": JSPEC (or EJSPEC) + JOBQ.BAT
-  std::string shell;  // the shell that job 0 starts, "C:\DARO\DARO.EXE"
+  std::string file;       // where it goes, "C:\QUEUE\JOBQ.BAT": JSPEC (or EJSPEC) + JOBQ.BAT
+  int drive = 0;          // the drive of the file, 1 for A:
+  std::string directory;  // the directory of the file on its drive, "\QUEUE"
+  std::string shell;      // the shell that job 0 starts, "C:\DARO\DARO.EXE"
   std::string text;
 };
 
@@ -25,7 +27,8 @@ std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfi
 
 // Writes that batch on the machine's drives, replacing the file in one step or creating it.
 // Returns false, and leaves any file alone, when a location is missing. A failure to write is a
-// std::runtime_error that names the file.
+// std::runtime_error that names the file; a directory of the file missing on its drive is named
+// with the drive and its host directory.
 [[nodiscard]] bool WriteInstallationBatch(const pc::MachineConfig& config, pc::Drives& drives);
 
 }  // namespace loader

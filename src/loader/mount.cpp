@@ -13,6 +13,7 @@
 
 #include "pc/dos_state.hpp"
 #include "pc/drive_capacity.hpp"
+#include "pc/drive_file_modes.hpp"
 #include "pc/drives.hpp"
 #include "pc/session.hpp"
 #include "pc/volume_label.hpp"
@@ -231,15 +232,10 @@ void WriteMediumLabel(const fs::path& directory, const std::string& label) {
   fs::path file = directory / kLabelFileName;
   fs::path fresh = file;
   fresh += ".new";
-  {
-    std::ofstream outFile(fresh, std::ios::trunc);
-    outFile << label << "\n";
-    outFile.close();
-    if (!outFile) {
-      std::string why = std::strerror(errno);
-      fs::remove(fresh, error);
-      throw Refusal("cannot write the label file " + file.string() + ": " + why);
-    }
+  if (!pc::WriteDriveFile(fresh, label + "\n")) {
+    std::string why = std::strerror(errno);
+    fs::remove(fresh, error);
+    throw Refusal("cannot write the label file " + file.string() + ": " + why);
   }
   if (std::rename(fresh.c_str(), file.c_str()) != 0) {
     std::string why = std::strerror(errno);

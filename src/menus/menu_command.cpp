@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "pc/drive_file_modes.hpp"
 #include "pc/machine_home.hpp"
 #include "ui/message_catalogue.hpp"
 
@@ -49,11 +50,8 @@ void WriteWhole(const fs::path& file, const std::string& bytes) {
   }
   fs::path temporary = file;
   temporary += ".new";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
   std::string why;
-  if (!out) {
+  if (!pc::WriteDriveFile(temporary, bytes)) {
     why = std::strerror(errno);
   } else if (fs::rename(temporary, file, error); error) {
     why = error.message();

@@ -143,6 +143,35 @@ void RemoveOldest(const fs::path& folder, const std::vector<std::uint64_t>& numb
   }
 }
 
+// Gives the finished record `fresh` the next number, which it returns, and drops its temporary
+// name; the oldest records beyond kKeptJobs go. Another writer may take the number between the
+// look and the link: then the next one. Throws std::system_error, leaving `fresh` as it was.
+std::uint64_t LinkUnderNextNumber(const fs::path& folder, const fs::path& fresh) {
+  for (;;) {
+    std::vector<std::uint64_t> numbers = RecordNumbers(folder);
+    std::uint64_t number = numbers.empty() ? 1 : numbers.back() + 1;
+    if (::link(fresh.c_str(), RecordFile(folder, number).c_str()) == 0) {
+      ::unlink(fresh.c_str());
+      numbers.push_back(number);
+      RemoveOldest(folder, numbers);
+      return number;
+    }
+    if (int error = errno; error != EEXIST) {
+      throw std::system_error(error, std::generic_category(), folder.string());
+    }
+  }
+}
+
+// The files of the folder named as WriteTemporaryFile names them.
+std::vector<fs::path> TemporaryFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::directory_iterator at(folder, error), end; !error && at != end; at.increment(error)) {
+    if (at->path().filename().string().starts_with(kTemporaryPrefix)) files.push_back(at->path());
+  }
+  return files;
+}
+
 }  // namespace
 
 fs::path JobLogFolder(const MachineHome& home) {
@@ -156,19 +185,39 @@ std::uint64_t JobLog::Append(JobRecord record) const {
   MakePrivateFolder(folder_);
   RemoveStaleTemporaryFiles(folder_);
   fs::path fresh = WriteTemporaryFile(folder_, RecordText(record));
-  // Another writer may take the number between the look and the link: then the next one.
-  for (;;) {
-    std::vector<std::uint64_t> numbers = RecordNumbers(folder_);
-    std::uint64_t number = numbers.empty() ? 1 : numbers.back() + 1;
-    if (::link(fresh.c_str(), RecordFile(folder_, number).c_str()) == 0) {
-      ::unlink(fresh.c_str());
-      numbers.push_back(number);
-      RemoveOldest(folder_, numbers);
-      return number;
+  try {
+    return LinkUnderNextNumber(folder_, fresh);
+  } catch (const std::system_error&) {
+    ::unlink(fresh.c_str());
+    throw;
+  }
+}
+
+void JobLog::LinkLeftRecords() const {
+  struct Left {
+    fs::path file;
+    std::chrono::system_clock::time_point started;
+  };
+  std::vector<Left> whole;
+  for (const fs::path& file : TemporaryFiles(folder_)) {
+    std::error_code ignored;
+    // A writer killed between the link and the unlink left a second name of a record that is
+    // in the log already.
+    bool linked = fs::hard_link_count(file, ignored) > 1;
+    std::optional<JobRecord> record = linked ? std::nullopt : ReadRecord(file, false);
+    if (record) {
+      whole.push_back({file, record->started});
+    } else {
+      fs::remove(file, ignored);
     }
-    if (int error = errno; error != EEXIST) {
-      ::unlink(fresh.c_str());
-      throw std::system_error(error, std::generic_category(), folder_.string());
+  }
+  std::stable_sort(whole.begin(), whole.end(),
+                   [](const Left& a, const Left& b) { return a.started < b.started; });
+  for (const Left& left : whole) {
+    try {
+      LinkUnderNextNumber(folder_, left.file);
+    } catch (const std::system_error&) {
+      return;  // the folder takes no link now; Append tidies up what is left
     }
   }
 }

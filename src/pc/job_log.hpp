@@ -4,7 +4,8 @@
 // jobs/ of the home holds one file per job, named by its number ("17.job"): header lines,
 // then the command text and the output, each after its length. A record takes its name in one
 // step (link(2) of a finished temporary file), so that a crash never leaves half of one, and
-// two writers at once never take the same number. The log stays bounded: the
+// two writers at once never take the same number; a finished one whose writer died before the
+// link is linked at the next start. The log stays bounded: the
 // last kKeptJobs jobs, of each the last kKeptOutput bytes of output.
 
 #include <chrono>
@@ -44,6 +45,12 @@ class JobLog {
   // loses its beginning. Throws std::system_error when the record cannot be written; the log
   // is then as it was.
   std::uint64_t Append(JobRecord record) const;
+
+  // Puts in order what writers that died left under temporary names: a record that is whole
+  // (its layout complete to the last byte of its output) gets the next number, as Append gives
+  // it, in the order the jobs started; anything else goes. For the start of a session, when no
+  // writer is at work; errors are passed over.
+  void LinkLeftRecords() const;
 
   // The records, oldest first, their output left empty. A damaged or foreign file in the
   // folder is passed over; a missing folder is an empty log.

@@ -27,6 +27,7 @@
 #include "command/processor.hpp"
 #include "pc/descendant_processes.hpp"
 #include "pc/guarded_main.hpp"
+#include "pc/job_log.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/program_options.hpp"
 #include "pc/session.hpp"
@@ -81,7 +82,11 @@ int Run(const Invocation& invocation) {
                  home.dir().c_str());
     return 1;
   }
-  if (startsSession) pc::EnterSession(opened.config);
+  if (startsSession) {
+    pc::EnterSession(opened.config);
+    // A session's start, as kipa init's cold start: the last session's processor is gone.
+    pc::JobLog(pc::JobLogFolder(home)).LinkLeftRecords();
+  }
   // The session's holder adopts what its jobs leave running, so that it can end them.
   bool holdsSession = handedOver || lock;
   if (holdsSession) ::prctl(PR_SET_CHILD_SUBREAPER, 1);

@@ -14,6 +14,8 @@
 
 #include "support/file_contents.hpp"
 #include "support/other_station.hpp"
+#include "support/scoped_umask.hpp"
+#include "support/temporary_directory.hpp"
 #include "support/test_shell.hpp"
 
 namespace dos {
@@ -70,6 +72,21 @@ TEST_F(DosFileTest, CreatesMissingFilesInUpperCaseAndEmptiesOnRequest) {
   }
   DosFile emptied(t.dos, "C:\\NEW.MNU", DosFile::Mode::kCreateEmpty);
   EXPECT_EQ(emptied.Size(), 0u);
+}
+
+// The shell's menu files are read by the operators of other stations and by host programs.
+TEST_F(DosFileTest, AFileItCreatesHasMode0644WhateverTheUmask) {
+  for (mode_t mask : {mode_t{0}, mode_t{077}}) {
+    fs::remove(Host(kC) / "NEW.MNU");
+    {
+      testing_machine::ScopedUmask umask(mask);
+      DosFile file(t.dos, "C:\\NEW.MNU", DosFile::Mode::kOpenOrCreate);
+    }
+    EXPECT_EQ(testing_machine::FileMode(Host(kC) / "NEW.MNU"), 0644u) << mask;
+  }
+  fs::permissions(Host(kC) / "NEW.MNU", fs::perms::owner_read | fs::perms::owner_write);
+  DosFile emptied(t.dos, "C:\\NEW.MNU", DosFile::Mode::kCreateEmpty);
+  EXPECT_EQ(testing_machine::FileMode(Host(kC) / "NEW.MNU"), 0600u) << "it was there: kept";
 }
 
 TEST_F(DosFileTest, FailuresAreRunErrors) {

@@ -11,6 +11,8 @@
 #include "dos/dos_file.hpp"
 #include "dos/run_error.hpp"
 #include "support/file_contents.hpp"
+#include "support/scoped_umask.hpp"
+#include "support/temporary_directory.hpp"
 #include "support/test_machine.hpp"
 
 namespace dos {
@@ -57,6 +59,16 @@ TEST_F(ReplaceFileTest, AKilledWritersLeftOverIsGoneAfterTheNextReplace) {
 TEST_F(ReplaceFileTest, CreatesAMissingFile) {
   ReplaceFile(drives(), "C:\\QUEUE\\NEW.BAT", "text");
   EXPECT_EQ(FileContents(Queue() / "NEW.BAT"), "text");
+}
+
+TEST_F(ReplaceFileTest, TheNewFileHasMode0644WhateverTheUmask) {
+  for (mode_t mask : {mode_t{0}, mode_t{077}}) {
+    {
+      testing_machine::ScopedUmask umask(mask);
+      ReplaceFile(drives(), "C:\\QUEUE\\JOBQ.BAT", "new");
+    }
+    EXPECT_EQ(testing_machine::FileMode(Queue() / "jobq.bat"), 0644u) << mask;
+  }
 }
 
 TEST_F(ReplaceFileTest, AFailureLeavesTheFileAsItWas) {

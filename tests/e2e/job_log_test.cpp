@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "e2e/pty_terminal.hpp"
+#include "pc/private_file.hpp"
+#include "support/file_contents.hpp"
 
 namespace e2e {
 namespace {
@@ -65,6 +69,39 @@ TEST_F(JobLogTest, TheListShowsEveryJobAndAJobsOutputShowsAsItWasWritten) {
   EXPECT_EQ(terminal->Row(1).find("kipa: no job 3 in the log"), 0u) << terminal->Screen();
   EXPECT_EQ(Kipa({"LOG", "two"}), 2);
   EXPECT_NE(terminal->Screen().find("usage: kipa"), std::string::npos) << terminal->Screen();
+}
+
+// A command processor killed between writing a job's record and linking it left the record
+// under its temporary name; the next start (a session's, or kipa init's cold start) puts it in
+// the log, and removes one cut off.
+TEST_F(JobLogTest, ARecordLeftWholeByAKilledProcessorIsInTheLogAfterTheNextStart) {
+  const std::vector<std::string> starts[] = {
+      {Binary("daro-command"), "/C", "REM"},
+      {Binary("kipa"), "init"},
+  };
+  pc::JobLog log(pc::JobLogFolder(machine));
+  pc::MakePrivateFolder(log.folder());
+  for (const std::vector<std::string>& start : starts) {
+    SCOPED_TRACE(start.back());
+    std::filesystem::remove_all(home.path() + "-written");
+    pc::JobLog written(home.path() + "-written");
+    written.Append(Job("C:\\UTIL\\CALC.EXE " + start.back(), {0, {}}, "done"));
+    std::string record = testing_machine::FileContents(written.folder() / "1.job");
+    std::filesystem::path whole = pc::WriteTemporaryFile(log.folder(), record);
+    std::filesystem::path cutOff =
+        pc::WriteTemporaryFile(log.folder(), record.substr(0, record.size() / 2));
+
+    PtyTerminal starting;
+    starting.Start(start, {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_DOS_PATH"});
+    ASSERT_EQ(starting.WaitForExit(), 0) << starting.Screen();
+
+    EXPECT_FALSE(std::filesystem::exists(whole));
+    EXPECT_FALSE(std::filesystem::exists(cutOff));
+    ASSERT_EQ(Kipa({"log"}), 0);
+    EXPECT_NE(terminal->Screen().find("C:\\UTIL\\CALC.EXE " + start.back()), std::string::npos)
+        << terminal->Screen();
+  }
+  EXPECT_EQ(log.List().size(), 2u);
 }
 
 }  // namespace

@@ -93,5 +93,27 @@ TEST(KipaInit, ADriveWhoseDirectoryIsMissingIsNamedWithItsKey) {
       << terminal.Screen();
 }
 
+// A drive on / is a drive like any other, but the default machine's batch file cannot go there:
+// the operator is told where it fails, and the home is left as it was.
+TEST(KipaInit, ADriveOnTheRootWithoutTheBatchDirectoryIsNamedAndNothingIsWritten) {
+  TemporaryHome home;
+  ASSERT_TRUE(MakeDefaultHome(home));
+  std::string toml = home.path() + "/machine.toml";
+  std::string text = testing_machine::FileContents(toml);
+  std::ofstream(toml) << std::regex_replace(text, std::regex("path = \"drives/C\""),
+                                            "path = \"/\"");
+  std::string resident = home.path() + "/resident.bin";
+  std::fstream(resident, std::ios::in | std::ios::out | std::ios::binary).seekp(1).put('\1');
+  std::string before = testing_machine::FileContents(resident);
+  PtyTerminal terminal(25, 200);
+  terminal.Start({Binary("kipa"), "init"}, {"DARO_HOME=" + home.path()});
+  EXPECT_EQ(terminal.WaitForExit(), 1);
+  EXPECT_NE(terminal.Screen().find("kipa: cannot write C:\\QUEUE\\JOBQ.BAT: drive C: (the host "
+                                   "directory /) has no directory \\QUEUE"),
+            std::string::npos)
+      << terminal.Screen();
+  EXPECT_TRUE(testing_machine::FileContents(resident) == before) << "resident.bin was written";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include "e2e/pty_terminal.hpp"
 #include "pc/dos_state.hpp"
 #include "pc/state_file.hpp"
+#include "support/scoped_umask.hpp"
 
 namespace e2e {
 namespace {
@@ -122,6 +123,18 @@ TEST_F(MountTest, ADisketteOfAGivenSizeShowsItsOwnFreeSpace) {
   ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   Read(terminal);
   EXPECT_TRUE(Shows("1 File(s)    360448 bytes free")) << screen;  // 2 of 354 units of 1 KB
+}
+
+// Programs started under umask 000 make nothing on a drive that others may write.
+TEST_F(MountTest, UnderUmask000TheLabelAndANewDirectoryAreTheOwnersToWrite) {
+  testing_machine::ScopedUmask umask(0);
+  ASSERT_EQ(Mount({"A:", diskette, "--label", "FOO"}), 0) << screen;
+  EXPECT_EQ(testing_machine::FileMode(diskette + "/.daro-label"), 0644u);
+  PtyTerminal terminal;
+  terminal.Start({Binary("daro-command"), "/C", "MD", "C:\\NEWD"},
+                 {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_DOS_PATH"});
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  EXPECT_EQ(testing_machine::FileMode(home.path() + "/drives/C/NEWD"), 0755u) << terminal.Screen();
 }
 
 TEST_F(MountTest, AFixedDiskIsRefusedWithTheReason) {

@@ -11,6 +11,8 @@
 #include "kipa/default_machine_toml.hpp"
 #include "kipa/kipa_init.hpp"
 #include "pc/machine_config.hpp"
+#include "pc/machine_home.hpp"
+#include "pc/state_file.hpp"
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 
@@ -115,6 +117,47 @@ TEST_F(InstallationBatchInitTest, WithoutDspecTheFileIsLeftAlone) {
 TEST_F(InstallationBatchInitTest, ABatchThatCannotBeWrittenIsAnError) {
   SetEnvironment("JSPEC = 'C:\\QUEUE\\'", "JSPEC = 'C:\\NONE\\'");
   EXPECT_THROW(InitHome(home_), std::runtime_error);
+}
+
+// A batch directory that is not on its drive (a drive on / has no \QUEUE) is named with the
+// drive and its host directory, and the cold start leaves the home as it was.
+TEST_F(InstallationBatchInitTest, ABatchDirectoryMissingOnItsDriveIsNamedAndNothingIsWritten) {
+  struct Case {
+    std::string from, to, said;
+  } cases[] = {
+      {"path = \"drives/C\"", "path = \"/\"",
+       "cannot write C:\\QUEUE\\JOBQ.BAT: drive C: (the host directory /) has no directory "
+       "\\QUEUE"},
+      {"JSPEC = 'C:\\QUEUE\\'", "JSPEC = 'C:\\NONE\\'",
+       "cannot write C:\\NONE\\JOBQ.BAT: drive C: (the host directory " +
+           (home_ / "drives/C").string() + ") has no directory \\NONE"},
+  };
+  fs::path toml = home_ / "machine.toml";
+  const std::string original = FileContents(toml);
+  auto snapshot = [&] {
+    std::vector<std::string> files;
+    for (const char* file : {"resident.bin", "video.bin", "dos.bin", "drives/C/QUEUE/JOBQ.BAT"})
+      files.push_back(FileContents(home_ / file));
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::ofstream(toml, std::ios::trunc) << original;
+    InitHome(home_);
+    {
+      pc::StateFile resident = pc::MachineHome(home_).OpenResident();
+      resident.bytes()[1] = 1;  // somebody has signed on since
+    }
+    std::vector<std::string> before = snapshot();
+    SetEnvironment(c.from, c.to);
+    try {
+      InitHome(home_);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(snapshot() == before) << "a state file or the batch was written";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "pc/dos_state.hpp"
 #include "pc/drives.hpp"
 #include "support/scoped_environment.hpp"
+#include "support/scoped_umask.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace loader {
@@ -104,6 +105,17 @@ TEST_F(MountTest, ALabelGivenAtMountStaysWithTheDirectory) {
   pc::Drives drives(config, dos);
   ASSERT_TRUE(drives.ListDirectory(kB, "\\"));
   EXPECT_TRUE(drives.ListDirectory(kB, "\\")->empty());
+}
+
+TEST_F(MountTest, TheLabelFileHasMode0644WhateverTheUmask) {
+  fs::path stock = Diskette("stock");
+  for (mode_t mask : {mode_t{0}, mode_t{077}}) {
+    {
+      testing_machine::ScopedUmask umask(mask);
+      ASSERT_EQ(Mount({"A:", stock.string(), "--label", "STOCK"}), 0) << err_.str();
+    }
+    EXPECT_EQ(testing_machine::FileMode(stock / kLabelFileName), 0644u) << mask;
+  }
 }
 
 TEST_F(MountTest, WithoutALabelFileOnlyTheDrivesOwnDirectoryHasOne) {

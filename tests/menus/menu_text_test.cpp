@@ -7,6 +7,7 @@
 
 #include "menus/menu_command.hpp"
 #include "support/file_contents.hpp"
+#include "support/scoped_umask.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace menus {
@@ -145,6 +146,18 @@ TEST_F(MenuCommandTest, BuildChecksSpecificationsAndWritesNothingOnAnyError) {
   EXPECT_NE(err.str().find(text.string() + ":4: SYS052"), std::string::npos) << err.str();
   EXPECT_EQ(err.str().find(":1:"), std::string::npos);
   EXPECT_EQ(testing_machine::FileContents(menu), "old");
+}
+
+TEST_F(MenuCommandTest, ABuiltMenuHasMode0644WhateverTheUmask) {
+  fs::path text = Write("menu.txt", "1 0 \"\" \"Fine\" \"DIR\"\n");
+  fs::path menu = dir.path() / "PAY.MNU";
+  for (mode_t mask : {mode_t{0}, mode_t{077}}) {
+    {
+      testing_machine::ScopedUmask umask(mask);
+      ASSERT_EQ(Run({"build", text.string(), menu.string()}), 0) << err.str();
+    }
+    EXPECT_EQ(testing_machine::FileMode(menu), 0644u) << mask;
+  }
 }
 
 TEST_F(MenuCommandTest, UsageAndUnreadableFiles) {

@@ -123,6 +123,52 @@ TEST_F(JobLogTest, ATemporaryFileLeftByADeadWriterIsRemovedAndALiveOnesKept) {
   EXPECT_EQ(Numbers(log.List()), (std::vector<std::uint64_t>{1}));
 }
 
+// A writer killed between writing a record and linking it left the record under its temporary
+// name: whole, it joins the log at the next start, in the order the jobs started; cut off, it
+// goes.
+TEST_F(JobLogTest, ARecordLeftWholeIsLinkedUnderTheNextNumberAndOneCutOffIsRemoved) {
+  log.Append(Job("ONE"));
+  JobRecord later = Job("LEFT LATER", ProgramEnd{3, {}}, "its output");
+  later.started += 1min;
+  JobLog other{directory.path() / "other"};
+  other.Append(later);
+  other.Append(Job("LEFT EARLIER"));
+  std::string laterBytes = testing_machine::FileContents(other.folder() / "1.job");
+  std::string earlierBytes = testing_machine::FileContents(other.folder() / "2.job");
+  std::vector<fs::path> left = {
+      WriteTemporaryFile(log.folder(), laterBytes),
+      WriteTemporaryFile(log.folder(), earlierBytes),
+      WriteTemporaryFile(log.folder(), laterBytes.substr(0, laterBytes.size() - 1)),
+      WriteTemporaryFile(log.folder(), ""),
+      log.folder() / (std::string(kTemporaryPrefix) + "linked"),
+  };
+  // Killed between the link and the removal of the temporary name: the record is in already.
+  fs::create_hard_link(log.folder() / "1.job", left.back());
+
+  log.LinkLeftRecords();
+
+  ASSERT_EQ(Numbers(log.List()), (std::vector<std::uint64_t>{1, 2, 3}));
+  EXPECT_EQ(log.Read(1)->commandText, "ONE");
+  EXPECT_EQ(log.Read(2)->commandText, "LEFT EARLIER");
+  EXPECT_EQ(log.Read(3)->commandText, "LEFT LATER");
+  EXPECT_EQ(log.Read(3)->output, "its output");
+  EXPECT_EQ(log.Read(3)->end->exitStatus, 3);
+  for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_EQ(FileMode(log.folder() / "3.job"), 0600u);
+  EXPECT_EQ(log.Append(Job("NEXT")), 4u);
+}
+
+TEST_F(JobLogTest, ALinkedLeftRecordKeepsTheLogToItsLastJobs) {
+  for (std::size_t i = 0; i < kKeptJobs; ++i) log.Append(Job("JOB"));
+  std::string bytes = testing_machine::FileContents(log.folder() / "1.job");
+  WriteTemporaryFile(log.folder(), bytes);
+  log.LinkLeftRecords();
+  std::vector<JobRecord> list = log.List();
+  ASSERT_EQ(list.size(), kKeptJobs);
+  EXPECT_EQ(list.front().number, 2u);
+  EXPECT_EQ(list.back().number, kKeptJobs + 1);
+}
+
 TEST_F(JobLogTest, AnAppendThatCannotWriteThrowsAndChangesNothing) {
   WriteFile(log.folder(), "not a folder");
   EXPECT_THROW(log.Append(Job("ONE")), std::system_error);
