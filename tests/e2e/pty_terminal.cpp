@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 namespace e2e {
 namespace {
@@ -133,7 +134,9 @@ void PtyTerminal::Reply(const char* bytes, std::size_t length, void* self) {
 }
 
 void PtyTerminal::Feed(const char* bytes, std::size_t length) {
-  vterm_input_write(vterm_, bytes, length);
+  filter_.Filter(std::string_view(bytes, length), [this](std::string_view piece) {
+    vterm_input_write(vterm_, piece.data(), piece.size());
+  });
 }
 
 void PtyTerminal::Pump(std::chrono::milliseconds duration) {
