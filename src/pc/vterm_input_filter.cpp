@@ -1,5 +1,11 @@
 #include "pc/vterm_input_filter.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include "pc/cp437.hpp"
+
 namespace pc {
 namespace {
 
@@ -15,7 +21,7 @@ constexpr std::string_view kReplacementCharacter = "\xef\xbf\xbd";  // U+FFFD
 
 constexpr int kParameterLimit = 16;  // libvterm's array of them
 constexpr int kDigitLimit = 5;
-constexpr std::size_t kStringLimit = 256;
+constexpr std::size_t kTitleLimit = 256;      // of an OSC string
 constexpr std::size_t kLongestCharacter = 6;  // in bytes, as libvterm's UTF-8 decoder counts
 
 bool IsContinuation(unsigned char byte) {
@@ -25,6 +31,25 @@ bool IsContinuation(unsigned char byte) {
 // The second byte of a C1 control after 0xC2.
 bool IsC1Second(unsigned char byte) {
   return byte >= 0x80 && byte <= 0x9f;
+}
+
+bool IsCharacterByte(unsigned char byte) {
+  return byte >= 0x20 && byte != kDelete;  // not a control, NUL or DEL
+}
+
+// Characters that libvterm 0.1.4 gives a width, for certain: those a repeat follows in practice
+// (ASCII, Latin, Greek, and the symbols, lines and blocks of code page 437 among others). Its
+// characters of no width (combining marks, format characters) lie outside them.
+bool HasWidth(char32_t character) {
+  struct Range {
+    char32_t first, last;
+  };
+  constexpr Range kRanges[] = {{0x20, 0x7e},     {0xa0, 0x2ff},    {0x370, 0x3ff},
+                               {0x2010, 0x2027}, {0x2030, 0x205e}, {0x2070, 0x20cf},
+                               {0x2100, 0x27bf}};
+  return std::any_of(std::begin(kRanges), std::end(kRanges), [&](const Range& range) {
+    return character >= range.first && character <= range.last;
+  });
 }
 
 }  // namespace
@@ -76,7 +101,7 @@ void VtermInputFilter::Filter(std::string_view bytes, const Sink& sink) {
   std::size_t at = 0;
   if (leadHeld_ && !bytes.empty()) {
     leadHeld_ = false;
-    at = FilterHeldLead(static_cast<unsigned char>(bytes[0]), output);
+    at = FilterHeldLead(bytes, output);
   }
   while (at < bytes.size()) {
     if (where_ == Where::kText) {
@@ -113,33 +138,58 @@ std::size_t VtermInputFilter::FilterLead(std::string_view bytes, std::size_t at,
     output.Drop(at, 2);
     return at + 2;
   }
-  repeatable_ = false;
-  if (IsContinuation(next)) return at + 2;  // U+00A0..U+00BF
+  if (IsContinuation(next)) {  // U+00A0..U+00BF
+    FollowText(bytes.substr(at, 2));
+    return at + 2;
+  }
   output.Replace(at, kReplacementCharacter);
+  FollowText(kReplacementCharacter);
   return at + 1;
 }
 
-std::size_t VtermInputFilter::FilterHeldLead(unsigned char next, Output& output) {
+std::size_t VtermInputFilter::FilterHeldLead(std::string_view bytes, Output& output) {
+  auto next = static_cast<unsigned char>(bytes[0]);
   if (IsC1Second(next)) {
     output.Drop(0);
     return 1;
   }
-  repeatable_ = false;
   if (IsContinuation(next)) {
     output.Insert(0, kLeadByte);
+    FollowText(kLeadByte);
+    FollowText(bytes.substr(0, 1));
     return 1;
   }
   output.Insert(0, kReplacementCharacter);
+  FollowText(kReplacementCharacter);
   return 0;
 }
 
 void VtermInputFilter::FollowText(std::string_view text) {
-  for (std::size_t at = text.size(); at-- > 0;) {
-    auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x20 || byte == kDelete) continue;  // controls are no characters
-    repeatable_ = byte < kDelete;
-    return;
+  // Only the last few bytes of characters can matter: from where they start.
+  std::size_t from = text.size();
+  for (std::size_t found = 0; from > 0 && found < kTextKept;) {
+    if (IsCharacterByte(static_cast<unsigned char>(text[--from]))) ++found;
   }
+  for (char byte : text.substr(from)) {
+    if (!IsCharacterByte(static_cast<unsigned char>(byte))) continue;
+    if (lastTextLength_ == kTextKept) {
+      std::copy(lastText_.begin() + 1, lastText_.end(), lastText_.begin());
+      --lastTextLength_;
+    }
+    lastText_[lastTextLength_++] = byte;
+  }
+}
+
+bool VtermInputFilter::LastCharacterHasWidth() const {
+  std::string_view text(lastText_.data(), lastTextLength_);
+  // The last byte that is no continuation starts the last character.
+  for (std::size_t start = text.size(); start-- > 0;) {
+    if (IsContinuation(static_cast<unsigned char>(text[start]))) continue;
+    std::size_t end = start;
+    std::optional<char32_t> character = DecodeUtf8(text, end);
+    return character && end == text.size() && HasWidth(*character);
+  }
+  return false;
 }
 
 void VtermInputFilter::FilterSequence(unsigned char byte, std::size_t at, Output& output) {
@@ -184,8 +234,8 @@ void VtermInputFilter::FilterSequence(unsigned char byte, std::size_t at, Output
       FilterFinal(byte, at, output);
       return;
     case Where::kString:
-      if (stringLength_ < kStringLimit) {
-        ++stringLength_;
+      if (stringRoom_ > 0) {
+        --stringRoom_;
       } else {
         output.Drop(at);
       }
@@ -198,7 +248,9 @@ void VtermInputFilter::FilterSequence(unsigned char byte, std::size_t at, Output
 void VtermInputFilter::FilterEscape(unsigned char byte) {
   if (byte == 'P' || byte == ']') {
     where_ = Where::kString;
-    stringLength_ = 0;
+    // libvterm answers a status request in a DCS string, and ends on one it does not know;
+    // nothing of a DCS string shows, and it can take an OSC string (a title) of some length.
+    stringRoom_ = byte == ']' ? kTitleLimit : 0;
   } else if (byte == '[') {
     where_ = Where::kCsiLeader;
     separators_ = 0;
@@ -242,7 +294,7 @@ void VtermInputFilter::FilterFinal(unsigned char byte, std::size_t at, Output& o
   // The final byte, or one that makes the sequence invalid: libvterm takes it and goes back
   // to text either way.
   where_ = Where::kText;
-  if (byte == 'b' && plainSequence_ && !repeatable_) output.Replace(at, kCancelByte);
+  if (byte == 'b' && plainSequence_ && !LastCharacterHasWidth()) output.Replace(at, kCancelByte);
 }
 
 }  // namespace pc

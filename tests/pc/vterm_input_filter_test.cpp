@@ -32,8 +32,7 @@ TEST(VtermInputFilterTest, LeavesOutWhatLibvtermCannotTakeWhereverTheBytesAreSpl
     std::string handedOn;
   };
   const std::string sixteen = "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16";
-  const std::string text =
-      "caf\xc3\xa9 \xe2\x94\x80 \x1b[1;31mred\x1b[0m\r\n\x1b]0;title\a\x1bP$qm\x1b\\";
+  const std::string text = "caf\xc3\xa9 \xe2\x94\x80 \x1b[1;31mred\x1b[0m\r\n\x1b]0;title\a";
   const Case cases[] = {
       {"text and sequences", text, text},
       {"parameters past the 16th", sixteen + ";17;18mX", sixteen + "mX"},
@@ -44,11 +43,13 @@ TEST(VtermInputFilterTest, LeavesOutWhatLibvtermCannotTakeWhereverTheBytesAreSpl
       {"a lead byte that nothing finishes", "\xc2\r\n\x80", "\xef\xbf\xbd\r\n\x80"},
       {"bytes of a sequence are no characters", "\x1b[\xc2\x93\x1b\xc2\x93x",
        "\x1b[\xc2\x93\x1b\xc2\x93x"},
-      {"a string past its 256th byte", "\x1b]0;" + std::string(300, 't') + "\x1b\\ok",
+      {"a title past its 256th byte", "\x1b]0;" + std::string(300, 't') + "\x1b\\ok",
        "\x1b]0;" + std::string(254, 't') + "\x1b\\ok"},
+      {"a DCS string", "\x1bP$q+\x1b\\ok\x1bP$qm\a", "\x1bP\x1b\\ok\x1bP\a"},
       {"a repeat after a letter", "ab\r\n\x1b[3b", "ab\r\n\x1b[3b"},
+      {"a repeat after a line", "\xe2\x95\x90\x1b[78b", "\xe2\x95\x90\x1b[78b"},
       {"a repeat of nothing", "\x1b[3bX", "\x1b[3\x18X"},
-      {"a repeat after a character beyond ASCII", "\xcc\x81\x1b[b", "\xcc\x81\x1b[\x18"},
+      {"a repeat after a character of no width", "\xcc\x81\x1b[b", "\xcc\x81\x1b[\x18"},
       {"a private sequence in b is no repeat", "\x1b[?3b\x1b[3 b", "\x1b[?3b\x1b[3 b"},
       {"a cancelled sequence", "\x1b[1\x18;;;;;;;;;;;;;;;;;;;;", "\x1b[1\x18;;;;;;;;;;;;;;;;;;;;"},
   };
