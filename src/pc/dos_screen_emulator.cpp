@@ -72,6 +72,43 @@ bool IsEmpty(const VTermRect& rect) {
   return rect.start_row >= rect.end_row || rect.start_col >= rect.end_col;
 }
 
+bool IsOnScreen(VTermPos pos) {
+  return pos.row >= 0 && pos.row < kRows && pos.col >= 0 && pos.col < kColumns;
+}
+
+bool IsOnScreen(const VTermRect& rect) {
+  return rect.start_row >= 0 && rect.end_row <= kRows && rect.start_col >= 0 &&
+         rect.end_col <= kColumns;
+}
+
+// The position on the screen nearest to `pos`.
+VTermPos OnScreen(VTermPos pos) {
+  return {std::clamp(pos.row, 0, kRows - 1), std::clamp(pos.col, 0, kColumns - 1)};
+}
+
+// The part of `rect` on the screen, empty when there is none.
+VTermRect OnScreen(const VTermRect& rect) {
+  return {std::clamp(rect.start_row, 0, kRows), std::clamp(rect.end_row, 0, kRows),
+          std::clamp(rect.start_col, 0, kColumns), std::clamp(rect.end_col, 0, kColumns)};
+}
+
+// The cells of `src` that move to cells of `dest` (as far again as `dest` is from `src`) with
+// both on the screen.
+VTermRect MovedOnScreen(const VTermRect& dest, const VTermRect& src) {
+  long long rowShift = static_cast<long long>(dest.start_row) - src.start_row;
+  long long columnShift = static_cast<long long>(dest.start_col) - src.start_col;
+  VTermRect from = OnScreen(src);
+  VTermRect to = OnScreen(dest);
+  auto within = [](long long value, int low, int high) {
+    return static_cast<int>(std::clamp<long long>(value, low, high));
+  };
+  from.start_row = within(to.start_row - rowShift, from.start_row, from.end_row);
+  from.end_row = within(to.end_row - rowShift, from.start_row, from.end_row);
+  from.start_col = within(to.start_col - columnShift, from.start_col, from.end_col);
+  from.end_col = within(to.end_col - columnShift, from.start_col, from.end_col);
+  return from;
+}
+
 bool IsFullWidth(const VTermRect& rect) {
   return rect.start_col == 0 && rect.end_col == kColumns;
 }
@@ -90,13 +127,15 @@ std::string CursorPositionSequence(int row, int column) {
 
 // What libvterm's state layer reports, applied to page 0. While the alternate screen is on (or
 // TakeCursorFromVideo clears up), only the pen and the cursor's visibility are kept: the
-// alternate screen is no part of the PC.
+// alternate screen is no part of the PC. A position or rectangle off the screen is taken only
+// as far as it lies on it: libvterm reports what it is fed, and nothing may be thrown through
+// its C frames (an exception here ends the program instead).
 struct DosScreenEmulator::Callbacks {
   static DosScreenEmulator& Self(void* user) { return *static_cast<DosScreenEmulator*>(user); }
 
-  static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+  static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) noexcept {
     DosScreenEmulator& self = Self(user);
-    if (!self.WritesPage0()) return 1;
+    if (!self.WritesPage0() || !IsOnScreen(pos)) return 1;
     // A wide character fills its cells with '?', so the columns after it stay where they are.
     std::uint8_t character = '?';
     char32_t glyph = info->chars[0];
@@ -111,47 +150,55 @@ struct DosScreenEmulator::Callbacks {
     return 1;
   }
 
-  static int MoveCursor(VTermPos pos, VTermPos /*oldpos*/, int /*visible*/, void* user) {
+  static int MoveCursor(VTermPos pos, VTermPos /*oldpos*/, int /*visible*/, void* user) noexcept {
     DosScreenEmulator& self = Self(user);
-    if (self.WritesPage0()) self.video_.SetCursor(0, pos.row, pos.col);
+    if (self.WritesPage0()) self.SetCursor(pos.row, pos.col);
     return 1;
   }
 
   // A whole-width region up by a line, the scroll of every line feed on the last row, in one
   // step; other scrolls are left to libvterm, which moves and erases the cells through MoveRect
   // and Erase.
-  static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
+  static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) noexcept {
     DosScreenEmulator& self = Self(user);
     if (!self.WritesPage0()) return 1;
-    if (!IsFullWidth(rect) || downward != 1 || rightward != 0 || IsEmpty(rect)) return 0;
+    if (!IsOnScreen(rect) || !IsFullWidth(rect) || downward != 1 || rightward != 0 ||
+        IsEmpty(rect)) {
+      return 0;
+    }
     self.video_.ScrollUp(0, rect.start_row, rect.end_row - 1, self.attribute_);
     return 1;
   }
 
-  static int MoveRect(VTermRect dest, VTermRect src, void* user) {
+  static int MoveRect(VTermRect dest, VTermRect src, void* user) noexcept {
     DosScreenEmulator& self = Self(user);
-    if (!self.WritesPage0() || IsEmpty(src)) return 1;
+    if (!self.WritesPage0()) return 1;
+    VTermRect from = MovedOnScreen(dest, src);
+    if (IsEmpty(from)) return 1;
+    int rowShift = dest.start_row - src.start_row;  // how far each cell moves
+    int columnShift = dest.start_col - src.start_col;
     // Through a copy, since the two rectangles overlap.
     std::array<Cell, kRows * kColumns> cells;
-    int height = src.end_row - src.start_row;
-    int width = src.end_col - src.start_col;
+    int height = from.end_row - from.start_row;
+    int width = from.end_col - from.start_col;
     for (int row = 0; row < height; ++row) {
       for (int column = 0; column < width; ++column) {
         cells[row * width + column] =
-            self.video_.Read(0, src.start_row + row, src.start_col + column);
+            self.video_.Read(0, from.start_row + row, from.start_col + column);
       }
     }
     for (int row = 0; row < height; ++row) {
       for (int column = 0; column < width; ++column) {
-        self.video_.Write(0, dest.start_row + row, dest.start_col + column,
+        self.video_.Write(0, from.start_row + rowShift + row, from.start_col + columnShift + column,
                           cells[row * width + column]);
       }
     }
     return 1;
   }
 
-  static int Erase(VTermRect rect, int /*selective*/, void* user) {
+  static int Erase(VTermRect given, int /*selective*/, void* user) noexcept {
     DosScreenEmulator& self = Self(user);
+    VTermRect rect = OnScreen(given);
     if (!self.WritesPage0() || IsEmpty(rect)) return 1;
     Cell blank{' ', self.attribute_};
     if (IsFullWidth(rect)) {
@@ -164,7 +211,7 @@ struct DosScreenEmulator::Callbacks {
     return 1;
   }
 
-  static int SetPenAttr(VTermAttr attr, VTermValue* val, void* user) {
+  static int SetPenAttr(VTermAttr attr, VTermValue* val, void* user) noexcept {
     DosScreenEmulator& self = Self(user);
     Pen& pen = self.pen_;
     switch (attr) {
@@ -190,7 +237,7 @@ struct DosScreenEmulator::Callbacks {
     return 1;
   }
 
-  static int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
+  static int SetTermProp(VTermProp prop, VTermValue* val, void* user) noexcept {
     DosScreenEmulator& self = Self(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) {
       self.cursorVisible_ = val->boolean != 0;
@@ -205,7 +252,7 @@ struct DosScreenEmulator::Callbacks {
     return 1;  // libvterm records a property only when it is accepted
   }
 
-  static void DropReply(const char* /*bytes*/, std::size_t /*length*/, void* /*user*/) {}
+  static void DropReply(const char* /*bytes*/, std::size_t /*length*/, void* /*user*/) noexcept {}
 
   static constexpr VTermStateCallbacks kTable{
       .putglyph = PutGlyph,
@@ -278,7 +325,9 @@ void DosScreenEmulator::TakeCursorFromVideo() {
 }
 
 void DosScreenEmulator::FeedTerminal(std::string_view bytes) {
-  vterm_input_write(terminal_.get(), bytes.data(), bytes.size());
+  filter_.Filter(bytes, [this](std::string_view piece) {
+    vterm_input_write(terminal_.get(), piece.data(), piece.size());
+  });
 }
 
 void DosScreenEmulator::ShowCursorVisibility() {
@@ -293,8 +342,13 @@ void DosScreenEmulator::ShowNormalScreen() {
   // The cursor moved on the alternate screen; the terminal shows it where it is now.
   VTermPos pos;
   vterm_state_get_cursorpos(state_, &pos);
-  video_.SetCursor(0, pos.row, pos.col);
+  SetCursor(pos.row, pos.col);
   ShowCursorVisibility();
+}
+
+void DosScreenEmulator::SetCursor(int row, int column) {
+  VTermPos on = OnScreen(VTermPos{row, column});
+  video_.SetCursor(0, on.row, on.col);
 }
 
 std::uint8_t DosScreenEmulator::PenAttribute() const {

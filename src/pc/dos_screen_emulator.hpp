@@ -10,7 +10,9 @@
 // pen's attribute. The cursor of page 0 follows the emulator's, and its shape shows whether the
 // cursor is hidden. While the alternate screen is on (modes 47, 1047, 1049), page 0 and its
 // cursor are left as they are. What the terminal would answer (cursor reports, device
-// attributes) is dropped: the real terminal answers the program itself.
+// attributes) is dropped: the real terminal answers the program itself. Of what a program
+// writes, libvterm is given only what it can take (pc/vterm_input_filter), so no output ends
+// the program that keeps the screen.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "pc/mode_47_scanner.hpp"
 #include "pc/scrolled_off_text.hpp"
 #include "pc/video_memory.hpp"
+#include "pc/vterm_input_filter.hpp"
 
 struct VTerm;
 struct VTermState;
@@ -55,7 +58,10 @@ class DosScreenEmulator {
 
   // Feed's bytes with the switches of mode 47 made known to libvterm.
   void FeedScanned(std::string_view bytes);
+  // Every byte for libvterm goes through here, its filter first.
   void FeedTerminal(std::string_view bytes);
+  // Page 0's cursor at the position on the screen nearest to the one given.
+  void SetCursor(int row, int column);
   void ShowCursorVisibility();
   void ShowNormalScreen();
   std::uint8_t PenAttribute() const;
@@ -64,6 +70,7 @@ class DosScreenEmulator {
   VideoMemory& video_;
   std::unique_ptr<VTerm, VTermDeleter> terminal_;
   VTermState* state_;
+  VtermInputFilter filter_;
   Mode47Scanner mode47_;
   ScrollMarginWatch margins_;
   Pen pen_;

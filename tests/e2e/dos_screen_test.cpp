@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,48 @@ TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAloneAfterCls
   EXPECT_EQ(RowOf(page, "EDITOR"), -1) << Joined(page);
   EXPECT_GT(RowOf(page, "Loading C:\\UTIL\\EDIT.EXE"), 0) << Joined(page);
   EXPECT_EQ(RowOf(page, "Processing"), -1) << Joined(page);
+}
+
+// Whatever a job writes, the DOS screen takes it and the session goes on: C1 controls in UTF-8
+// at the start of a line (curly quotes passed through Latin-1), a sequence of 17 parameters
+// (from a queued job), a stretch of random bytes (ended by a CAN, which ends any sequence they
+// leave unfinished). Each job is logged as ended well.
+TEST_F(DosScreenTest, WhateverAJobWritesPageZeroTakesItAndTheSessionGoesOn) {
+  WriteProgram("QUOTES.EXE", "printf '\\302\\223Quoted\\302\\224 text\\n'\n");
+  WriteProgram("MANY.EXE",
+               "printf '\\033[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mMany\\033[m\\n'\n");
+  std::mt19937 random(9);
+  std::string noise(10 * 1024, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  std::ofstream(driveC / "UTIL/NOISE.BIN", std::ios::binary) << noise;
+  WriteProgram("NOISE.EXE", "cat '" + (driveC / "UTIL/NOISE.BIN").string() +
+                                "'\nprintf '\\030\\r\\nNoise ends\\n'\n");
+  StartSession();
+  auto pageZeroShows = [&](const std::string& text) {
+    return terminal.WaitFor([&] { return RowOf(PageZero(), text) > 0; });
+  };
+
+  terminal.Send("c:\\util\\quotes.exe\r");
+  ASSERT_TRUE(pageZeroShows("Quoted text")) << Joined(PageZero());
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  std::vector<std::string> page = PageZero();
+  EXPECT_EQ(page[RowOf(page, "Quoted text")].find("Quoted text"), 0u) << Joined(page);
+
+  ASSERT_TRUE(QueueAndRelease(terminal, {"c:\\util\\many.exe"}));
+  ASSERT_TRUE(pageZeroShows("Many")) << Joined(PageZero());
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+
+  terminal.Send("c:\\util\\noise.exe\r");
+  ASSERT_TRUE(pageZeroShows("Noise ends")) << Joined(PageZero());
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+
+  std::string list = Run({Binary("kipa"), "log"});
+  for (const char* job : {"C:\\UTIL\\QUOTES.EXE", "C:\\UTIL\\MANY.EXE", "C:\\UTIL\\NOISE.EXE"}) {
+    std::size_t at = list.find(job);
+    ASSERT_NE(at, std::string::npos) << job << "\n" << list;
+    std::size_t line = list.rfind('\n', at) + 1;
+    EXPECT_NE(list.substr(line, at - line).find("s  0 "), std::string::npos) << list;
+  }
 }
 
 // SET at the DOS prompt of a session shows the DOS environment: machine.toml's variables,

@@ -186,7 +186,9 @@ void PtyTerminal::Display(const std::string& bytes) {
 }
 
 void PtyTerminal::FeedEmulator(const char* bytes, std::size_t length) {
-  vterm_input_write(vterm_, bytes, length);
+  filter_.Filter(std::string_view(bytes, length), [this](std::string_view piece) {
+    vterm_input_write(vterm_, piece.data(), piece.size());
+  });
 }
 
 void PtyTerminal::Pump(std::chrono::milliseconds duration) {

@@ -1,6 +1,7 @@
 #pragma once
 // A real program in a pseudo-terminal, its screen read through a terminal emulator (libvterm),
-// as a person at the terminal would see it.
+// as a person at the terminal would see it. What the program writes is filtered as for the DOS
+// screen's emulator (pc/vterm_input_filter), so that any output leaves the terminal working.
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/vterm_input_filter.hpp"
 #include "support/temporary_directory.hpp"
 
 struct VTerm;
@@ -96,6 +98,7 @@ class PtyTerminal {
   int rows_, columns_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
+  pc::VtermInputFilter filter_;  // what a program writes may be more than libvterm takes
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<int> status_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -249,7 +250,8 @@ TEST_F(DosScreenEmulatorTest, TheAlternateScreenLeavesPage0Alone) {
 TEST_F(DosScreenEmulatorTest, AnySplitOfTheBytesGivesTheSameScreen) {
   const std::string stream =
       "C:\\>dir\r\n\x1b[1;33mVolume\x1b[0m in drive C \u2502 caf\u00e9\r\n"
-      "\x1b[?47hhidden\x1b[?47l\x1b[12;40H\x1b[44mX\x1b[K\x1b[?25l\x1b[38;5;46m\u2500\u65e5";
+      "\x1b[?47hhidden\x1b[?47l\x1b[12;40H\x1b[44mX\x1b[K\x1b[?25l\x1b[38;5;46m\u2500\u65e5\r\n"
+      "\xc2\x93quoted\xc2\x94\x1b[0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1;31m!";
   std::vector<std::uint8_t> otherStorage(VideoMemory::kFileSize);
   VideoMemory whole(otherStorage);
   whole.ColdStart();
@@ -259,6 +261,7 @@ TEST_F(DosScreenEmulatorTest, AnySplitOfTheBytesGivesTheSameScreen) {
   for (char byte : stream) screen.Feed(std::string_view(&byte, 1));
   EXPECT_EQ(PageCells(video, 0), PageCells(whole, 0));
   EXPECT_EQ(Row(11).substr(39), "X\xC4??");
+  EXPECT_EQ(Row(12), "quoted!");
   ExpectCursor(whole.CursorRow(0), whole.CursorColumn(0));
   EXPECT_EQ(video.Cursor(0).startLine, whole.Cursor(0).startLine);
   EXPECT_EQ(Row(2), "");  // nothing of the alternate screen
@@ -333,6 +336,78 @@ TEST_F(DosScreenEmulatorTest, LinesThatScrollOffUnseenLeaveTheSameScreen) {
     for (std::size_t at = 0; at < stream.size(); at += 65536) screen.Feed(stream.substr(at, 65536));
     EXPECT_EQ(PageCells(video, 0), PageCells(byteByByte, 0));
     ExpectCursor(byteByByte.CursorRow(0), byteByByte.CursorColumn(0));
+  }
+}
+
+// Output that libvterm 0.1.4 cannot take as it comes: a C1 control in UTF-8 took its cursor off
+// the screen, 17 parameters ran past its array, a repeat of a character of no width never ended,
+// a long title or line in one piece ran past its stack, a status request it did not know read a
+// number as text (found by the fuzzer).
+TEST_F(DosScreenEmulatorTest, OutputTheEmulatorCannotTakeAsItComesLeavesAWorkingScreen) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int row, column;  // where the X at the end goes
+    std::uint8_t attribute = 0x07;
+  };
+  const Case cases[] = {
+      {"C1 controls in UTF-8 at the start of a line", "\r\n\xc2\x93quoted\xc2\x94 X", 1, 7},
+      {"a C1 control before a tab stop is set", "\xc2\x88\x1bH\tX", 0, 8},
+      {"17 parameters, the 17th red", "\x1b[0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1;31mX", 0, 0, 0x0F},
+      {"a run of sub-parameters", "\x1b[" + std::string(40, ':') + "mX", 0, 0},
+      {"a count past the range of a number", "\x1b[5;5H\x1b[4294967297BX", 24, 4},
+      {"a long title", "\x1b]0;" + std::string(16 << 20, 't') + "\aX", 0, 0},
+      {"a status request it does not know", "\x1bP$q+\x1b\\X", 0, 0},
+      {"a long line", std::string(4 << 20, 'a') + "\rX", 24, 0},
+      {"a repeat of nothing", "\x1b[5bX", 0, 0},
+      {"a repeat of a character of no width", "\u200b\x1b[5bX", 0, 0},
+      {"a repeat of a letter", "ab\x1b[3bX", 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    video.Fill(0, 0, 0, kRows * kColumns, Cell{});
+    video.SetCursor(0, 0, 0);
+    DosScreenEmulator screen(video);
+    screen.Feed(c.bytes);
+    EXPECT_EQ(video.Read(0, c.row, c.column), (Cell{'X', c.attribute}));
+    ExpectCursor(c.row, std::min(c.column + 1, kColumns - 1));
+  }
+  EXPECT_EQ(Row(0), "abbbbX");
+}
+
+// Bytes of every kind, split anywhere: after every piece the cursor is on the screen, and
+// nothing but page 0 and its cursor has changed.
+TEST_F(DosScreenEmulatorTest, PseudoRandomOutputKeepsTheCursorAndEveryCellOnTheScreen) {
+  // Bits of sequences and characters, the reset (ESC c) and the alignment test (ESC # 8).
+  const std::vector<std::string> tokens = {
+      "\x1b", "\x1b[",  "\x1b]",  "\x1bP",  "\x1b[?", "[",    ";",    ":",  "0",
+      "7",    "99999",  "\xc2",   "\x80",   "\x9b",   "\xa0", "A",    "b",  "H",
+      "J",    "m",      "r",      "s",      "\a",     "\x18", "\r\n", "\t", "\b",
+      "x",    "\u65e5", "\u0301", "\u200b", "\x1b#8", "\033c"};
+  const std::vector<std::uint8_t> state(storage.begin() + VideoMemory::kStateOffset, storage.end());
+  std::mt19937 random(1987);
+  DosScreenEmulator screen(video);
+  for (int feed = 0; feed < 3000; ++feed) {
+    std::string bytes;
+    for (int n = static_cast<int>(random() % 48); n > 0; --n) {
+      if (random() % 4 == 0) {
+        bytes += static_cast<char>(random());
+      } else {
+        bytes += tokens[random() % tokens.size()];
+      }
+    }
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    screen.Feed(bytes);
+    if (random() % 50 == 0) screen.TakeCursorFromVideo();
+    // The cursor as stored, not as read (which keeps it on the screen).
+    ASSERT_LT(storage[VideoMemory::kStateOffset + 8], kRows);
+    ASSERT_LT(storage[VideoMemory::kStateOffset + 9], kColumns);
+    for (std::size_t at = 0; at < state.size(); ++at) {
+      bool cursorOfPage0 = at >= 8 && at < 12;
+      if (!cursorOfPage0) {
+        ASSERT_EQ(storage[VideoMemory::kStateOffset + at], state[at]) << at;
+      }
+    }
   }
 }
 
