@@ -42,7 +42,6 @@ void DosScreen::ShownByTerminal(std::string_view bytes) {
 
 void DosScreen::RestoreModes() {
   std::string restore = modes_.RestoreSequence();
-  if (restore.empty()) return;
   (void)pc::WriteAll(screenFd_, restore);
   emulator_.Feed(restore);
 }

@@ -11,6 +11,15 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
+constexpr char kCancel = '\x18';
+constexpr char kSubstitute = '\x1a';
+// What may end a string: its terminator ESC \ (ST), and for OSC the bell too.
+constexpr std::string_view kStringEnds = "\x1b";
+constexpr std::string_view kStringEndsWithBell = "\x1b\x07";
+// Ends whatever sequence or string a program's output stopped inside: the Escape cuts a control
+// sequence short on every terminal, and with the backslash it is the string terminator, which
+// is nothing outside a string.
+constexpr std::string_view kEndSequence = "\x1b\\";
 constexpr int kParameterLimit = 100000;  // keeps a long run of digits from overflowing
 
 }  // namespace
@@ -28,75 +37,100 @@ void TerminalModeWatch::See(std::string_view bytes) {
       case Where::kEscape:
         SeeEscapeByte(byte);
         break;
-      case Where::kIntroducer:
-        if (byte == '?') {
-          where_ = Where::kParameters;
-          parameter_ = 0;
-          parameterCount_ = 0;
-        } else {
-          where_ = byte == kEscape ? Where::kEscape : Where::kText;
-        }
+      case Where::kEscapeIntermediate:
+        if (byte < 0x20 || byte > 0x2F) where_ = AfterSequenceByte(byte);
         break;
-      case Where::kParameters:
-        SeeParameterByte(byte);
+      case Where::kCsi:
+        SeeCsiByte(byte);
         break;
       case Where::kOscNumber:
-      case Where::kOscText:
-        SeeOscByte(byte);
+        SeeOscNumberByte(byte);
+        break;
+      case Where::kString:
+        // A string's text shows nothing: jump to what may end it.
+        at = bytes.find_first_of(stringEndsAtBell_ ? kStringEndsWithBell : kStringEnds, at);
+        if (at == std::string_view::npos) return;
+        where_ = bytes[at] == kBell ? Where::kText : Where::kStringEscape;
+        break;
+      case Where::kStringEscape:
+        // Terminals differ on an escape inside a string: taking it as text is the careful way.
+        where_ = byte == '\\'      ? Where::kText
+                 : byte == kEscape ? Where::kStringEscape
+                                   : Where::kString;
         break;
     }
   }
 }
 
+TerminalModeWatch::Where TerminalModeWatch::AfterSequenceByte(char byte) {
+  if (byte == kEscape) return Where::kEscape;
+  if (byte == kCancel || byte == kSubstitute) return Where::kText;
+  // Other controls act inside a sequence without ending it.
+  if (static_cast<unsigned char>(byte) < 0x20) return where_;
+  return Where::kText;
+}
+
 void TerminalModeWatch::SeeEscapeByte(char byte) {
-  where_ = Where::kText;
-  if (byte == '[') {
-    where_ = Where::kIntroducer;
-  } else if (byte == ']') {
-    where_ = Where::kOscNumber;
-    parameter_ = 0;
-  } else if (byte == '=' || byte == '>') {
-    Set(Mode::kKeypad, byte == '=');
-  } else if (byte == kEscape) {
-    where_ = Where::kEscape;
+  switch (byte) {
+    case '[':
+      where_ = Where::kCsi;
+      parameter_ = 0;
+      parameterCount_ = 0;
+      csiBytes_ = 0;
+      privateModes_ = false;
+      return;
+    case ']':
+      where_ = Where::kOscNumber;
+      parameter_ = 0;
+      return;
+    case 'P':  // DCS
+    case 'X':  // SOS
+    case '^':  // PM
+    case '_':  // APC
+      where_ = Where::kString;
+      stringEndsAtBell_ = false;
+      return;
+    case '=':
+    case '>':
+      Set(Mode::kKeypad, byte == '=');
+      where_ = Where::kText;
+      return;
+    default:
+      where_ = byte >= 0x20 && byte <= 0x2F ? Where::kEscapeIntermediate : AfterSequenceByte(byte);
   }
 }
 
-void TerminalModeWatch::SeeParameterByte(char byte) {
+void TerminalModeWatch::SeeCsiByte(char byte) {
+  bool first = csiBytes_++ == 0;
+  if (first && byte == '?') {
+    privateModes_ = true;
+  } else if (byte >= '0' && byte <= '9') {
+    parameter_ = std::min(parameter_ * 10 + (byte - '0'), kParameterLimit);
+  } else if (byte == ';') {
+    EndParameter();
+  } else if (byte >= 0x20 && byte <= 0x3F) {
+    // A sub-parameter, a marker other than '?', an intermediate byte: it sets no mode of these.
+    privateModes_ = false;
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    if (privateModes_ && (byte == 'h' || byte == 'l')) {
+      EndParameter();
+      SetPrivateModes(byte == 'h');
+    }
+    where_ = Where::kText;
+  } else {
+    where_ = AfterSequenceByte(byte);
+  }
+}
+
+void TerminalModeWatch::SeeOscNumberByte(char byte) {
   if (byte >= '0' && byte <= '9') {
     parameter_ = std::min(parameter_ * 10 + (byte - '0'), kParameterLimit);
     return;
   }
-  if (byte == ';') {
-    EndParameter();
-    return;
-  }
-  if (byte == 'h' || byte == 'l') {
-    EndParameter();
-    SetPrivateModes(byte == 'h');
-  }
-  // Any other byte ends the sequence (a query, a sub-parameter): it sets no mode.
-  where_ = byte == kEscape ? Where::kEscape : Where::kText;
-}
-
-void TerminalModeWatch::SeeOscByte(char byte) {
-  if (where_ == Where::kOscNumber && byte >= '0' && byte <= '9') {
-    parameter_ = std::min(parameter_ * 10 + (byte - '0'), kParameterLimit);
-    return;
-  }
-  if (where_ == Where::kOscNumber && byte == ';') {
-    // 0 sets the title and the icon's name, 1 the icon's name, 2 the title.
-    if (parameter_ <= 2) Set(Mode::kTitle, true);
-    where_ = Where::kOscText;
-    return;
-  }
-  if (byte == kBell) {
-    where_ = Where::kText;
-  } else if (byte == kEscape) {
-    where_ = Where::kEscape;  // the string terminator ESC \, or a sequence that cuts it short
-  } else if (where_ == Where::kOscNumber) {
-    where_ = Where::kOscText;
-  }
+  // 0 sets the title and the icon's name, 1 the icon's name, 2 the title.
+  if (byte == ';' && parameter_ <= 2) Set(Mode::kTitle, true);
+  where_ = byte == kBell ? Where::kText : byte == kEscape ? Where::kStringEscape : Where::kString;
+  stringEndsAtBell_ = true;
 }
 
 void TerminalModeWatch::EndParameter() {
@@ -165,7 +199,11 @@ const std::array<std::pair<TerminalModeWatch::Mode, std::string_view>,
     }};
 
 std::string TerminalModeWatch::RestoreSequence() {
-  std::string sequence;
+  // Terminals differ on where a program's garbled output leaves them (tmux, for one, passes over
+  // a byte beyond ASCII after an Escape, and ESC LF 0xDC P begins a DCS there that takes
+  // everything after it as its text): whatever the output stopped inside is ended every time.
+  std::string sequence(kEndSequence);
+  where_ = Where::kText;
   unsigned changed = changed_.exchange(0);
   for (const auto& [mode, reset] : kResets) {
     if ((changed & Bit(mode)) != 0) sequence += reset;
@@ -174,6 +212,7 @@ std::string TerminalModeWatch::RestoreSequence() {
 }
 
 void TerminalModeWatch::WriteRestoreSequence(int fd) const {
+  if (!WriteAll(fd, kEndSequence)) return;
   unsigned changed = changed_.load();
   for (const auto& [mode, reset] : kResets) {
     if ((changed & Bit(mode)) != 0 && !WriteAll(fd, reset)) return;

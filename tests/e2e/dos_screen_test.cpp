@@ -234,6 +234,20 @@ TEST_F(DosScreenTest, WhateverAJobWritesPageZeroTakesItAndTheSessionGoesOn) {
   ASSERT_TRUE(pageZeroShows("Noise ends")) << Joined(PageZero());
   ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
 
+  // Output that stops inside a string would take the shell's screen as its text on a terminal
+  // that ends a string only at its terminator (tmux): the terminator comes before the shell.
+  WriteProgram("UNENDED.EXE", "printf 'Unended\\033Pjunk'\n");
+  int screensEntered = terminal.AltScreenEntries();
+  terminal.Send("c:\\util\\unended.exe\r");
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.AltScreenEntries() > screensEntered; }))
+      << terminal.Screen();
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  const std::string& received = terminal.Received();
+  std::size_t unended = received.rfind("Unended\x1bPjunk");
+  ASSERT_NE(unended, std::string::npos);
+  std::size_t shell = received.find("\x1b[?1049h", unended);
+  EXPECT_LT(received.find("\x1b\\", unended), shell);
+
   std::string list = Run({Binary("kipa"), "log"});
   for (const char* job : {"C:\\UTIL\\QUOTES.EXE", "C:\\UTIL\\MANY.EXE", "C:\\UTIL\\NOISE.EXE"}) {
     std::size_t at = list.find(job);

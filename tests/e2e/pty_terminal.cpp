@@ -206,6 +206,7 @@ void PtyTerminal::Pump(std::chrono::milliseconds duration) {
       if (std::chrono::steady_clock::now() >= end) return;
       continue;
     }
+    received_.append(buffer, static_cast<std::size_t>(n));
     Feed(buffer, static_cast<std::size_t>(n));
   }
 }

@@ -80,6 +80,8 @@ class PtyTerminal {
   ScreenCell Cell(int row, int column) const;  // 1-based
   int CursorRow() const;
   int CursorColumn() const;
+  // Every byte the program has written to the terminal so far, as it came.
+  const std::string& Received() const { return received_; }
   bool AltScreen() const { return properties_.altScreen.on; }
   bool CursorVisible() const { return properties_.cursorVisible; }
   bool ReportsMouse() const { return properties_.mouse != 0; }
@@ -104,6 +106,7 @@ class PtyTerminal {
   std::optional<int> status_;
   void FeedEmulator(const char* bytes, std::size_t length);
   TerminalProperties properties_;
+  std::string received_;
   std::string heldBack_;  // the start of what may be a title sequence, split over reads
   int cursorReports_ = 0;
 };

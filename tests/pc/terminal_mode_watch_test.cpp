@@ -7,11 +7,14 @@
 namespace pc {
 namespace {
 
+// Each restore begins by ending whatever sequence or string the output was left inside.
+const std::string kEnd = "\x1b\\";
+
 TEST(TerminalModeWatchTest, PutsBackWhatTheProgramLeftSetHoweverItsOutputWasSplit) {
   const std::string kTitleBack = "\x1b[23;0t\x1b[22;0t";
   struct Case {
     std::string output;
-    std::string restore;
+    std::string restore;  // after kEnd
   };
   const Case cases[] = {
       {"plain text\r\n\x1b[1;31mred\x1b[0m\x1b[2J", ""},
@@ -27,16 +30,20 @@ TEST(TerminalModeWatchTest, PutsBackWhatTheProgramLeftSetHoweverItsOutputWasSpli
       {"\x1b]8;;https://example.org\x07link\x1b]8;;\x07", ""},  // a hyperlink is no title
       {"\x1b[1000h\x1b[?1000$p", ""},  // a mode of ANSI's and a query set nothing
       {"\x1b\x1b[?9h", "\x1b[?9l"},
+      // What a string holds sets nothing; one left open still sets its title.
+      {"\x1bP\x1b[?1000h\x1b\\", ""},
+      {"\x1b]0;PWNED", kTitleBack},
+      {"\x1b[1;2\x18\x1b[?1000h", "\x1b[?1000l"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
     TerminalModeWatch whole;
     whole.See(c.output);
-    EXPECT_EQ(whole.RestoreSequence(), c.restore);
-    EXPECT_EQ(whole.RestoreSequence(), "");  // put back once
+    EXPECT_EQ(whole.RestoreSequence(), kEnd + c.restore);
+    EXPECT_EQ(whole.RestoreSequence(), kEnd);  // put back once
     TerminalModeWatch bytes;
     for (char byte : c.output) bytes.See(std::string_view(&byte, 1));
-    EXPECT_EQ(bytes.RestoreSequence(), c.restore);
+    EXPECT_EQ(bytes.RestoreSequence(), kEnd + c.restore);
   }
 }
 
@@ -45,7 +52,7 @@ TEST(TerminalModeWatchTest, AParameterListTooLongForItsTableSetsWhatItKept) {
   for (int i = 0; i < 40; ++i) many += ";7";
   TerminalModeWatch watch;
   watch.See(many + ";1006h");
-  EXPECT_EQ(watch.RestoreSequence(), "\x1b[?1000l");
+  EXPECT_EQ(watch.RestoreSequence(), kEnd + "\x1b[?1000l");
 }
 
 }  // namespace
