@@ -30,6 +30,12 @@ struct Look {
   }
 };
 
+// Whether a terminal with REP repeats `glyph` right: some (tmux before 3.5 among them) repeat
+// only a plain ASCII glyph and drop or mangle the repeat of any other.
+bool RepeatableGlyph(const std::string& glyph) {
+  return glyph.size() == 1 && glyph[0] >= ' ' && glyph[0] <= '~';
+}
+
 std::string Csi(int number, char final) {
   return "\x1b[" + (number == 1 ? std::string() : std::to_string(number)) + final;
 }
@@ -114,7 +120,8 @@ class Painter {
   }
 
   std::uint8_t GlyphOf(int cell) const {
-    return BlankForBlock(cell) ? kBlank : wanted_[cell].character;
+    if (BlankForBlock(cell) || !GlyphShown(wanted_[cell].attribute, how_.context)) return kBlank;
+    return wanted_[cell].character;
   }
 
   std::string Glyph(int cell) const {
@@ -181,7 +188,8 @@ class Painter {
     int repeated = length - 1 - literal;
     std::string repeat = Csi(repeated, 'b');
     std::string run;
-    if (how_.canRepeat && repeated > 0 && repeat.size() < glyph.size() * repeated) {
+    if (how_.canRepeat && RepeatableGlyph(glyph) && repeated > 0 &&
+        repeat.size() < glyph.size() * repeated) {
       run = glyph + repeat;
       for (int i = 0; i < literal; ++i) run += glyph;
     } else {

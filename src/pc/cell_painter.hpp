@@ -3,10 +3,11 @@
 // Only the cells that differ are written, in the order that takes the fewest bytes of a few
 // tried (row by row, grouped by their look so that each look is switched to once, or always
 // the nearest cell next), with the shortest cursor move before each from where the cursor is
-// known to be; a run of one glyph is written once and repeated (REP) where the terminal can
-// and that is shorter, also across cells that already show it. A full block is written as a
-// blank whose background is the block's colour wherever the two look the same; the blank's
-// text colour does not show, so the one in force is kept.
+// known to be; a run of one plain ASCII glyph is written once and repeated (REP) where the
+// terminal can and that is shorter, also across cells that already show it. A full block is written
+// as a blank whose background is the block's colour wherever the two look the same; the blank's
+// text colour does not show, so the one in force is kept. A glyph that the look hides is
+// written as a blank.
 
 #include <array>
 #include <cstdint>
@@ -23,7 +24,7 @@ using CellPicture = std::array<Cell, kRows * kColumns>;
 
 struct PaintStyle {
   AttributeContext context;  // its palette is the terminal's
-  bool canRepeat = false;    // the terminal repeats the glyph before on CSI n b
+  bool canRepeat = false;    // the terminal repeats the ASCII glyph before on CSI n b
   std::function<void(std::string&, std::uint8_t)> appendGlyph;
   // LF moves the cursor straight down and CR to the start of its row: the terminal's output
   // processing changes neither (no CR LF for LF, no LF for CR, no CR dropped at column 0).

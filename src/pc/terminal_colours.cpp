@@ -1,51 +1,7 @@
 #include "pc/terminal_colours.hpp"
 
-#include <array>
-
 namespace pc {
 namespace {
-
-// Shades of grey for the black-and-white display, dark to light.
-enum Shade { kBlack, kDarkGrey, kLightGrey, kWhite };
-
-// Text: the bright colours are white, the others light grey, as a monochrome monitor shows
-// them; black and dark grey keep their own shade.
-Shade ForegroundShade(int pcColour) {
-  if (pcColour == 0) return kBlack;
-  if (pcColour == 8) return kDarkGrey;
-  return pcColour < 8 ? kLightGrey : kWhite;
-}
-
-// Backgrounds (bright ones included, when bit 7 brightens them): light grey and white stay
-// light, every other colour is a dark shade, so light text on blue stays readable.
-Shade BackgroundShade(int pcColour) {
-  if (pcColour == 0) return kBlack;
-  if (pcColour == 15) return kWhite;
-  if (pcColour == 7 || pcColour > 8) return kLightGrey;
-  return kDarkGrey;
-}
-
-TerminalStyle GreyStyle(int fore, int back, TerminalPalette palette) {
-  Shade text = ForegroundShade(fore);
-  Shade ground = BackgroundShade(back);
-  if (fore == back) {
-    text = ground;  // the same colour on itself hides the text, as it does on the PC
-  } else if (text == ground) {
-    // Two different colours on one shade would hide the text: move it to the far side.
-    text = ground <= kDarkGrey ? kWhite : kBlack;
-  }
-  TerminalStyle style;
-  if (palette == TerminalPalette::kSixteen) {
-    constexpr std::array<int, 4> kAnsi{0, 8, 7, 15};
-    style.foreground = kAnsi[text];
-    style.background = kAnsi[ground];
-  } else {
-    style.foreground = text <= kDarkGrey ? 0 : 7;
-    style.bold = text == kDarkGrey || text == kWhite;
-    style.background = ground <= kDarkGrey ? 0 : 7;
-  }
-  return style;
-}
 
 TerminalStyle ColourStyle(int fore, int back, TerminalPalette palette) {
   TerminalStyle style;
@@ -61,10 +17,41 @@ TerminalStyle ColourStyle(int fore, int back, TerminalPalette palette) {
   return style;
 }
 
+// The colours of an attribute, bit 7 taken as blinking or as a bright background.
+struct Colours {
+  int fore, back;
+  bool blink;
+};
+
+Colours ColoursOf(std::uint8_t attribute, bool blinkEnabled) {
+  Colours colours{attribute & 0x0F, (attribute >> 4) & 0x07, false};
+  if ((attribute & 0x80) != 0) {
+    if (blinkEnabled) {
+      colours.blink = true;
+    } else {
+      colours.back |= 8;
+    }
+  }
+  return colours;
+}
+
+// Light grey, white and the bright colours but dark grey: a monochrome display shows text on
+// them in reverse video.
+bool LightBackground(int pcColour) {
+  return pcColour == 7 || pcColour > 8;
+}
+
+// What a monochrome display shows: reverse video on a light background, and for black text on
+// any other colour, so that the text stays dark on the lit cell; else normal text, bright for a
+// bright colour (dark grey, the dimmest, stays normal), underlined for blue on black.
 TerminalStyle MonochromeStyle(int fore, int back) {
   TerminalStyle style;
-  style.bold = (fore & 8) != 0;
-  style.reverse = (back & 7) != 0;
+  if (LightBackground(back) || (fore == 0 && back != 0)) {
+    style.reverse = true;
+  } else {
+    style.bold = fore > 8;
+    style.underline = (fore & 7) == 1 && back == 0;
+  }
   return style;
 }
 
@@ -88,30 +75,22 @@ int AnsiColour(int pcColour) {
 }
 
 TerminalStyle StyleForAttribute(std::uint8_t attribute, AttributeContext context) {
-  int fore = attribute & 0x0F;
-  int back = (attribute >> 4) & 0x07;
-  bool blink = false;
-  if ((attribute & 0x80) != 0) {
-    if (context.blinkEnabled) {
-      blink = true;
-    } else {
-      back |= 8;
-    }
-  }
-  TerminalStyle style;
-  if (context.palette == TerminalPalette::kMonochrome) {
-    style = MonochromeStyle(fore, back);
-  } else if (context.blackWhite) {
-    style = GreyStyle(fore, back, context.palette);
-  } else {
-    style = ColourStyle(fore, back, context.palette);
-  }
-  style.blink = blink;
+  Colours colours = ColoursOf(attribute, context.blinkEnabled);
+  TerminalStyle style = context.palette == TerminalPalette::kMonochrome
+                            ? MonochromeStyle(colours.fore, colours.back)
+                            : ColourStyle(colours.fore, colours.back, context.palette);
+  style.blink = colours.blink;
   return style;
 }
 
+bool GlyphShown(std::uint8_t attribute, AttributeContext context) {
+  if (context.palette != TerminalPalette::kMonochrome) return true;
+  Colours colours = ColoursOf(attribute, context.blinkEnabled);
+  return colours.fore != colours.back;
+}
+
 bool BackgroundShowsText(const TerminalStyle& style, TerminalPalette palette) {
-  if (style.blink || style.reverse) return false;
+  if (style.blink || style.reverse || style.underline) return false;
   switch (palette) {
     case TerminalPalette::kSixteen:
       return true;
@@ -129,6 +108,7 @@ std::string SgrForStyle(const TerminalStyle& style, TerminalPalette palette) {
   if (style.bold) sgr += ";1";
   if (style.blink) sgr += ";5";
   if (style.reverse) sgr += ";7";
+  if (style.underline) sgr += ";4";
   if (palette != TerminalPalette::kMonochrome) {
     auto colour = [&](int ansi, int normalBase, int brightBase) {
       sgr += ';' + std::to_string(ansi < 8 ? normalBase + ansi : brightBase + ansi - 8);
@@ -145,10 +125,12 @@ std::string SgrChange(const TerminalStyle& from, const TerminalStyle& to, Termin
     if (!parameters.empty()) parameters += ';';
     parameters += std::to_string(number);
   };
-  // 22, 25 and 27 end bold, blink and reverse alone, where a reset would end the colours too.
+  // 22, 25, 27 and 24 end bold, blink, reverse and underline alone, where a reset would end the
+  // colours too.
   if (from.bold != to.bold) add(to.bold ? 1 : 22);
   if (from.blink != to.blink) add(to.blink ? 5 : 25);
   if (from.reverse != to.reverse) add(to.reverse ? 7 : 27);
+  if (from.underline != to.underline) add(to.underline ? 4 : 24);
   if (palette != TerminalPalette::kMonochrome) {
     auto colour = [](int ansi, int normalBase, int brightBase) {
       return ansi < 8 ? normalBase + ansi : brightBase + ansi - 8;

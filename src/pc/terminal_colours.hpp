@@ -12,7 +12,7 @@ namespace pc {
 
 // What the terminal can show, from its terminfo entry.
 enum class TerminalPalette : std::uint8_t {
-  kMonochrome,  // no colours: bold, reverse and blink only
+  kMonochrome,  // no colours: bold, underline, reverse and blink only
   kEight,       // ANSI 0..7; bright text is shown bold
   kSixteen,     // ANSI 0..15
 };
@@ -29,12 +29,14 @@ struct TerminalStyle {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool underline = false;
   bool operator==(const TerminalStyle&) const = default;
 };
 
 struct AttributeContext {
   bool blinkEnabled = true;  // mode-control bit 0x20: bit 7 blinks, else brightens the background
-  bool blackWhite = false;   // colour burst off: grey shades instead of colours
+  // kMonochrome also where the terminal has colours but none may be used (NO_COLOR, colour
+  // burst off): the attributes of a monochrome display.
   TerminalPalette palette = TerminalPalette::kSixteen;
 };
 
@@ -42,6 +44,10 @@ struct AttributeContext {
 int AnsiColour(int pcColour);
 
 TerminalStyle StyleForAttribute(std::uint8_t attribute, AttributeContext context);
+
+// Whether a cell in `attribute` shows its glyph. Only a monochrome display hides one (text in
+// the colour of its background); in colours the text simply takes the background's colour.
+bool GlyphShown(std::uint8_t attribute, AttributeContext context);
 
 // Whether a blank whose background is the text colour of `style` looks exactly as a full block
 // in `style`: the palette shows that colour as a background too, and neither blinking nor

@@ -283,10 +283,9 @@ void TerminalDisplay::StartCurses() {
   noecho();
   nonl();
   typeahead(-1);  // draw the whole screen even while keys are coming
-  if (has_colors()) {
-    start_color();
-    cursesPalette_ = PaletteForColours(COLORS);
-  }
+  cursesPalette_ = PaletteForColours(tigetnum("colors"));
+  // Started, curses would set its own colours on clearing; a monochrome display has none.
+  if (has_colors() && ColoursUsable(video_)) start_color();
   canRepeat_ = !Capability("rep").empty();
   canReverseIndex_ = Capability("ri") == "\x1bM";
   backColourErase_ = tigetflag("bce") > 0;
@@ -378,8 +377,11 @@ CellPicture TerminalDisplay::Picture(const VideoMemory& video, int page) {
 }
 
 AttributeContext TerminalDisplay::Context(const VideoMemory& video, TerminalPalette palette) const {
-  bool blackWhite = coloursRefused_ || video.Mode() == VideoMode::kText80BlackWhite;
-  return {video.BlinkEnabled(), blackWhite, palette};
+  return {video.BlinkEnabled(), ColoursUsable(video) ? palette : TerminalPalette::kMonochrome};
+}
+
+bool TerminalDisplay::ColoursUsable(const VideoMemory& video) const {
+  return !coloursRefused_ && video.Mode() != VideoMode::kText80BlackWhite;
 }
 
 std::string TerminalDisplay::CursesRestoreSequence() const {

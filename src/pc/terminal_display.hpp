@@ -77,6 +77,8 @@ class TerminalDisplay final : public Display {
   TerminalPalette PageZeroPalette();
   void AppendGlyph(std::string& out, std::uint8_t byte);
   AttributeContext Context(const VideoMemory& video, TerminalPalette palette) const;
+  // Neither NO_COLOR nor the adapter's colour burst off (a black-and-white mode) refuses them.
+  bool ColoursUsable(const VideoMemory& video) const;
   PaintStyle HowToPaint(const VideoMemory& video, TerminalPalette palette);
   static CellPicture Picture(const VideoMemory& video, int page);
   std::string CursesRestoreSequence() const;
@@ -88,7 +90,7 @@ class TerminalDisplay final : public Display {
   std::FILE* output_ = nullptr;  // the streams curses writes and reads through
   std::FILE* input_ = nullptr;
   bool inCurses_ = false;
-  // NO_COLOR: every page in the grey shades of a black-and-white display, as `colour = false`.
+  // NO_COLOR: every page in the attributes of a monochrome display, as with colour burst off.
   const bool coloursRefused_ = ColoursRefused(std::getenv("NO_COLOR"));
   TerminalPalette cursesPalette_ = TerminalPalette::kMonochrome;
   std::optional<TerminalPalette> pageZeroPalette_;

@@ -74,11 +74,12 @@ TEST_F(DisplayTest, BlackAndWhiteModeShowsNoColours) {
   PtyTerminal terminal;
   Show(terminal, 3);
   ASSERT_TRUE(terminal.WaitForText("GREY")) << terminal.Screen();
+  // Yellow on blue on a monochrome display: bright text, in the terminal's own colours.
   ScreenCell cell = terminal.Cell(5, 5);
-  for (int colour : {cell.foreground, cell.background}) {
-    EXPECT_TRUE(colour == -1 || colour == 0 || colour == 7 || colour == 8 || colour == 15)
-        << colour;
-  }
+  EXPECT_EQ(cell.foreground, -1);
+  EXPECT_EQ(cell.background, -1);
+  EXPECT_TRUE(cell.bold);
+  EXPECT_FALSE(cell.reverse);
 }
 
 }  // namespace

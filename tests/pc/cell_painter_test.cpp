@@ -14,7 +14,7 @@ namespace {
 struct CellLook {
   char32_t glyph;
   int foreground, background;  // -2 where not one of the palette's
-  bool bold, blink;
+  bool bold, blink, reverse, underline;
 };
 
 // A terminal that the painter's bytes are written to, read back cell by cell.
@@ -35,8 +35,13 @@ class Terminal {
   CellLook Look(int index) const {
     VTermScreenCell cell;
     vterm_screen_get_cell(screen_, VTermPos{index / kColumns, index % kColumns}, &cell);
-    return {cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]), Indexed(cell.fg),
-            Indexed(cell.bg), cell.attrs.bold != 0, cell.attrs.blink != 0};
+    return {cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]),
+            Indexed(cell.fg),
+            Indexed(cell.bg),
+            cell.attrs.bold != 0,
+            cell.attrs.blink != 0,
+            cell.attrs.reverse != 0,
+            cell.attrs.underline != 0};
   }
 
   // The SGR state that the next glyph is written in.
@@ -53,6 +58,8 @@ class Terminal {
     pen.blink = value.boolean;
     vterm_state_get_penattr(state_, VTERM_ATTR_REVERSE, &value);
     pen.reverse = value.boolean;
+    vterm_state_get_penattr(state_, VTERM_ATTR_UNDERLINE, &value);
+    pen.underline = value.number != 0;
     return pen;
   }
 
@@ -68,29 +75,35 @@ class Terminal {
 
 CellLook ExpectedLook(Cell cell, const AttributeContext& context) {
   TerminalStyle style = StyleForAttribute(cell.attribute, context);
-  return {Cp437ToUnicode(cell.character), style.foreground, style.background, style.bold,
-          style.blink};
+  if (context.palette == TerminalPalette::kMonochrome) {
+    style.foreground = style.background = -2;  // the terminal's own
+  }
+  char32_t glyph = GlyphShown(cell.attribute, context) ? Cp437ToUnicode(cell.character) : U' ';
+  return {glyph,       style.foreground, style.background, style.bold,
+          style.blink, style.reverse,    style.underline};
 }
 
 // What is seen of a cell, as text for the failure message. For a cell that should show a full
 // block, a blank whose background is the block's colour looks the same as the block on any
 // background; every other cell is seen exactly as its glyph in its colours.
 std::string Seen(CellLook look, bool fullBlock) {
-  if (fullBlock && look.glyph == U'\u2588' && !look.bold && !look.blink) {
-    look = {U' ', -1, look.foreground, false, false};
+  if (fullBlock && look.glyph == U'\u2588' && !look.bold && !look.blink && !look.reverse &&
+      !look.underline) {
+    look = {U' ', -1, look.foreground, false, false, false, false};
   } else if (fullBlock && look.glyph == U' ') {
     look.foreground = -1;  // a blank's text colour does not show
   }
   std::string text;
   AppendUtf8(text, look.glyph);
   return text + "/" + (look.foreground < 0 ? "*" : std::to_string(look.foreground)) + "/" +
-         std::to_string(look.background) + (look.bold ? "/b" : "") + (look.blink ? "/k" : "");
+         std::to_string(look.background) + (look.bold ? "/b" : "") + (look.blink ? "/k" : "") +
+         (look.reverse ? "/r" : "") + (look.underline ? "/u" : "");
 }
 
 // `lineMoves`: bare LF and CR and the reverse index may move the cursor.
 PaintStyle How(bool canRepeat, bool lineMoves = false,
                TerminalPalette palette = TerminalPalette::kSixteen) {
-  return {{true, false, palette},
+  return {{true, palette},
           canRepeat,
           [](std::string& out, std::uint8_t byte) { AppendUtf8(out, Cp437ToUnicode(byte)); },
           lineMoves,
@@ -120,8 +133,9 @@ void ExpectShown(const Terminal& terminal, const CellPicture& wanted, const Pain
 // and shared looks come up often: after each paint the terminal shows every cell as wanted.
 TEST(CellPainter, TheTerminalShowsWhatIsWantedAfterEveryPaint) {
   const std::uint8_t glyphs[] = {' ', 'A', 0xB0, 0xDB, 0xCD};
-  // Blinking yellow: a full block in it stays one.
-  const std::uint8_t attributes[] = {0x17, 0x1E, 0x71, 0x07, 0x9E};
+  // Blinking yellow: a full block in it stays one; blue on black is underlined on a monochrome
+  // display, and blue on blue hidden.
+  const std::uint8_t attributes[] = {0x17, 0x1E, 0x71, 0x07, 0x9E, 0x01, 0x11};
   struct Way {
     bool canRepeat, lineMoves;
     TerminalPalette palette;
@@ -129,7 +143,8 @@ TEST(CellPainter, TheTerminalShowsWhatIsWantedAfterEveryPaint) {
   for (Way way : {Way{false, false, TerminalPalette::kSixteen},
                   {true, false, TerminalPalette::kSixteen},
                   {true, true, TerminalPalette::kSixteen},
-                  {true, true, TerminalPalette::kEight}}) {
+                  {true, true, TerminalPalette::kEight},
+                  {true, true, TerminalPalette::kMonochrome}}) {
     auto [canRepeat, lineMoves, palette] = way;
     std::mt19937 random(canRepeat ? 7 : 3);
     auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
@@ -152,7 +167,12 @@ TEST(CellPainter, TheTerminalShowsWhatIsWantedAfterEveryPaint) {
       ExpectShown(terminal, wanted, how, when);
       // The painter's SGR state is the terminal's, even where a blank's text colour was kept.
       ASSERT_TRUE(current.style) << when;
-      ASSERT_EQ(terminal.Pen(), *current.style) << when;
+      TerminalStyle pen = terminal.Pen();
+      if (palette == TerminalPalette::kMonochrome) {
+        pen.foreground = current.style->foreground;  // no colour is set: the terminal's own
+        pen.background = current.style->background;
+      }
+      ASSERT_EQ(pen, *current.style) << when;
       // The next picture: a few cells, a run along a row, or a column, as a clock's digit.
       int start = static_cast<int>(random() % wanted.size());
       int kind = round % 3;
@@ -244,23 +264,60 @@ TEST(CellPainter, AFullBlockIsABlankInItsColourKeepingTheTextColour) {
   shown.fill({0xB0, 0x01});
   out.clear();
   PaintChanges(wanted, shown, eight, {StyleForAttribute(0x01, eight.context), 1}, out);
-  EXPECT_EQ(out, "\x1b[1;33m\u2588\x1b[2b");
+  EXPECT_EQ(out, "\x1b[1;33m\u2588\u2588\u2588");
 }
 
 TEST(CellPainter, RepeatsARunOfOneGlyphWhereThatIsShorter) {
   CellPicture shown;
   shown.fill({' ', 0x07});
   CellPicture wanted = shown;
-  for (int column = 0; column < 10; ++column) wanted[column] = {0xCD, 0x07};
-  wanted[kColumns] = wanted[kColumns + 1] = {0xCD, 0x07};  // repeating one more is not shorter
-  // Two cells with two between that already show the glyph: repeated across them.
-  shown[2 * kColumns + 1] = shown[2 * kColumns + 2] = {0xCD, 0x07};
-  wanted[2 * kColumns] = wanted[2 * kColumns + 1] = wanted[2 * kColumns + 2] =
-      wanted[2 * kColumns + 3] = {0xCD, 0x07};
+  for (int column = 0; column < 10; ++column) wanted[column] = {'-', 0x07};
+  // Repeating three more is not shorter.
+  for (int column = 0; column < 4; ++column) wanted[kColumns + column] = {'-', 0x07};
+  // Two cells with four between that already show the glyph: repeated across them.
+  for (int column = 0; column < 6; ++column) wanted[2 * kColumns + column] = {'-', 0x07};
+  for (int column = 1; column < 5; ++column) shown[2 * kColumns + column] = {'-', 0x07};
   TerminalStyle grey = StyleForAttribute(0x07, How(true).context);
   std::string out;
   PaintChanges(wanted, shown, How(true), {grey, {}}, out);
-  EXPECT_EQ(out, "\x1b[H═\x1b[9b\x1b[2H══\x1b[3H═\x1b[3b");
+  EXPECT_EQ(out, "\x1b[H-\x1b[9b\x1b[2H----\x1b[3H-\x1b[5b");
+}
+
+// Some terminals with REP repeat only an ASCII glyph (tmux before 3.5) and drop or mangle the
+// repeat of any other: a run of any other glyph is written out, a full block drawn as a blank
+// in its colour is repeated.
+TEST(CellPainter, RepeatsOnlyAPlainAsciiGlyph) {
+  struct Case {
+    std::uint8_t glyph, attribute;
+    TerminalPalette palette;
+    std::string run;  // what the run of twelve cells is written as
+  };
+  const std::string twelve = "\x1b[11b";
+  auto times = [](const std::string& glyph) {
+    std::string run;
+    for (int i = 0; i < 12; ++i) run += glyph;
+    return run;
+  };
+  for (const Case& test : {Case{'x', 0x07, TerminalPalette::kSixteen, "x" + twelve},
+                           {' ', 0x07, TerminalPalette::kSixteen, " " + twelve},
+                           {0xDB, 0x07, TerminalPalette::kSixteen, "\x1b[47m " + twelve},
+                           {0xDB, 0x70, TerminalPalette::kMonochrome, "\x1b[7m" + times("█")},
+                           {0xB0, 0x07, TerminalPalette::kSixteen, times("░")},
+                           {0xB1, 0x07, TerminalPalette::kSixteen, times("▒")},
+                           {0xCD, 0x07, TerminalPalette::kSixteen, times("═")},
+                           {0xC4, 0x07, TerminalPalette::kSixteen, times("─")}}) {
+    PaintStyle how = How(true, false, test.palette);
+    CellPicture wanted;
+    wanted.fill({' ', 0x07});
+    CellPicture shown = wanted;
+    for (int column = 0; column < 12; ++column) {
+      wanted[kColumns + column] = {test.glyph, test.attribute};
+      shown[kColumns + column] = {'.', 0x07};
+    }
+    std::string out;
+    PaintChanges(wanted, shown, how, {StyleForAttribute(0x07, how.context), kColumns}, out);
+    EXPECT_EQ(out, test.run) << "glyph " << int{test.glyph};
+  }
 }
 
 // A frame's line across the whole row: repeated up to the last column, its corner stays on
