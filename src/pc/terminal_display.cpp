@@ -362,7 +362,11 @@ void TerminalDisplay::AppendGlyph(std::string& out, std::uint8_t byte) {
 }
 
 PaintStyle TerminalDisplay::HowToPaint(const VideoMemory& video, TerminalPalette palette) {
-  return {Context(video, palette), canRepeat_,
+  // Glyphs in UTF-8 are never repeated, as curses repeats none in a UTF-8 locale: terminals
+  // that answer to a type with REP but have none (some IDEs' among them) are met there, and a
+  // screen has few runs of one ASCII glyph to save bytes on.
+  bool asciiOnly = asciiGlyphs_ || !UnicodeUsable();
+  return {Context(video, palette), canRepeat_ && asciiOnly,
           [this](std::string& out, std::uint8_t byte) { AppendGlyph(out, byte); }};
 }
 

@@ -98,7 +98,7 @@ class TerminalDisplay final : public Display {
   bool asciiGlyphs_ = false;     // one of the glyphs would not fit one cell: stand-ins instead
   std::string setCursorStyle_;   // DECSCUSR from terminfo (Ss), empty where there is none
   std::string resetCursorStyle_;
-  bool canRepeat_ = false;  // the terminal has REP
+  bool canRepeat_ = false;  // the terminal's type has REP; used only where glyphs are ASCII
   // ESC M moves up a row; used where curses keeps the scrolling region the whole screen.
   bool canReverseIndex_ = false;
   bool backColourErase_ = false;  // erasing fills with the background in force

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <regex>
+
 #include "e2e/pty_terminal.hpp"
 #include "pc/state_file.hpp"
 #include "pc/video_memory.hpp"
@@ -54,6 +56,21 @@ TEST_F(DisplayTest, APageIsShownOnTheAlternateScreenInItsColours) {
   terminal.Send("q");
   ASSERT_EQ(terminal.WaitForExit(), 0);
   EXPECT_FALSE(terminal.AltScreen());
+}
+
+// Some terminals that answer to a type with REP (xterm-256color here) repeat nothing, or no
+// glyph beyond ASCII: in UTF-8 no run is repeated, of frame lines or of ASCII.
+TEST_F(DisplayTest, NoRunIsRepeatedInUtf8) {
+  Put(1, 1, 1, std::string(80, '\xCD'), 0x17);
+  Put(1, 2, 1, std::string(40, '.') + std::string(40, '\xB0'), 0x17);
+  Put(1, 3, 1, "END", 0x17);
+  PtyTerminal terminal;
+  Show(terminal, 1);
+  ASSERT_TRUE(terminal.WaitForText("END")) << terminal.Screen();
+  EXPECT_EQ(terminal.Row(2).substr(0, 43), std::string(40, '.') + "░");
+  EXPECT_FALSE(std::regex_search(terminal.Received(), std::regex("\x1b\\[[0-9]*b")));
+  terminal.Send("q");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
 TEST_F(DisplayTest, ASmallTerminalGetsANoticeUntilItIsResized) {
