@@ -24,6 +24,7 @@
 #include "pc/session.hpp"
 #include "pc/terminal_check.hpp"
 #include "pc/terminal_session.hpp"
+#include "pc/video_memory.hpp"
 #include "pc/word_wrap.hpp"
 #include "telo/reader_wait.hpp"
 #include "telo/telo_command.hpp"
@@ -31,12 +32,17 @@
 namespace kipa {
 namespace {
 
-// The terminal is asked once for the whole session how wide it shows the glyphs of ambiguous
-// width: DARO starts again after every job, and each would ask again and lose the keys typed
-// meanwhile. Without an answer each DARO asks for itself, as it does outside a session.
-void NoteAmbiguousWidth() {
+// The terminal made ready for the session, once for all of it. The normal screen is cleared:
+// it shows page 0, the DOS screen, blank after the cold start, and not what the host shell or
+// the new home's notice left there. A terminal smaller than the PC's screen is asked to take its
+// size. And the terminal is asked how wide it shows the glyphs of ambiguous width: DARO starts
+// again after every job, and each would ask again and lose the keys typed meanwhile. Without
+// an answer each DARO asks for itself, as it does outside a session.
+void PrepareTerminal() {
   try {
     pc::TerminalSession terminal;
+    terminal.Write("\x1b[0m\x1b[H\x1b[2J");
+    terminal.AskForSize({pc::kRows, pc::kColumns});
     bool narrow = terminal.AmbiguousWidthIsNarrow();
     if (terminal.AmbiguousWidthAnswered()) {
       ::setenv(pc::kAmbiguousWidthVariable, narrow ? "1" : "2", 1);
@@ -109,14 +115,15 @@ int RunSession(const pc::MachineHome& home, std::ostream& err) {
   InitHome(home.dir());  // a cold start: nobody signed on, the first menu current
   BringMessagesUpToDate(home, err);
   pc::EnterSession(config);
-  NoteAmbiguousWidth();
+  PrepareTerminal();
   std::string comspec = EnvironmentValue(config, "COMSPEC");
   std::string batch = EnvironmentValue(config, "JSPEC") + "JOBQ.BAT";
   fs::path processor = pc::ExecutableFor(HostFileOf(home, comspec));
   SessionPrograms programs{
       {processor, {"COMMAND.COM", "/C", batch}, pc::ProcessEnvironment(), home.dir()},
       pc::OwnProgramDirectory() / "kipa",
-      lock->fd()};
+      lock->fd(),
+      home.VideoFile()};
   try {
     return SuperviseSession(programs, err);
   } catch (const pc::CannotExecute& failure) {

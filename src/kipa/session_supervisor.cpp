@@ -13,12 +13,15 @@
 #include <string>
 
 #include "kipa/resident_process.hpp"
+#include "pc/below_page_zero.hpp"
 #include "pc/descendant_processes.hpp"
 #include "pc/saved_terminal.hpp"
 #include "pc/session.hpp"
+#include "pc/state_file.hpp"
 #include "pc/terminal_mode_watch.hpp"
 #include "pc/timespec.hpp"
 #include "pc/unique_fd.hpp"
+#include "pc/video_memory.hpp"
 #include "pc/write_all.hpp"
 
 namespace kipa {
@@ -205,6 +208,17 @@ std::string SignalName(int signal) {
   return name == nullptr ? "signal " + std::to_string(signal) : std::string("SIG") + name;
 }
 
+// Where the host shell's prompt goes: below the DOS screen's last text. Without the video
+// memory the cursor stays where the session left it.
+std::string BelowDosScreen(const std::filesystem::path& videoFile) {
+  try {
+    pc::StateFile file = pc::StateFile::Open(videoFile, pc::VideoMemory::kFileSize);
+    return pc::CursorBelowPageZero(pc::VideoMemory(file.bytes()));
+  } catch (const std::exception&) {
+    return "\r\n";
+  }
+}
+
 }  // namespace
 
 int SuperviseSession(const SessionPrograms& programs, std::ostream& err) {
@@ -220,7 +234,8 @@ int SuperviseSession(const SessionPrograms& programs, std::ostream& err) {
   supervisor.TakeTerminalBack();
   // What a job set and nobody put back (its command processor was killed meanwhile) ends with
   // the session, and the title is the one from before it.
-  std::string modes = std::string(pc::kProgramModesOff) + std::string(pc::kRestoreTitle);
+  std::string modes = std::string(pc::kProgramModesOff) + std::string(pc::kRestoreTitle) +
+                      BelowDosScreen(programs.videoFile);
   (void)pc::WriteAll(controlling.get(), modes);
   if (end.status && WIFEXITED(*end.status)) return WEXITSTATUS(*end.status);
   // The session's programs have put their own screens back on SIGHUP; what a job that was

@@ -13,7 +13,8 @@
 // - If the command processor dies, the rest of its group is ended and the session is over.
 // - Ctrl+Z stops the session's group: the launcher takes the terminal back and stops too, and
 //   gives both back when it is continued.
-// The terminal's settings are put back when the session ends on a signal.
+// The terminal's settings are put back when the session ends on a signal. However it ends, the
+// cursor is left on a clean line below the DOS screen's last text, for the host shell.
 
 #include <ostream>
 
@@ -26,6 +27,8 @@ struct SessionPrograms {
   pc::HostProgram processor;   // the command processor on JOBQ.BAT
   std::filesystem::path kipa;  // the loader, for its resident part
   int lockFd = -1;             // the session lock, handed to the command processor
+  // The video memory whose page 0 is the DOS screen: the shell's prompt comes below its text.
+  std::filesystem::path videoFile;
 };
 
 // Runs the session to its end. Returns the exit code: the command processor's, 128 + n when a

@@ -12,6 +12,7 @@
 #include "pc/cell_painter.hpp"
 #include "pc/cp437.hpp"
 #include "pc/key_decoder.hpp"
+#include "pc/word_wrap.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -127,6 +128,8 @@ void TerminalDisplay::SetPageZeroCursor(bool visible) {
 }
 
 void TerminalDisplay::ShowOnCurses(const VideoMemory& video, int page) {
+  // Before the first page and after a resize: a terminal too small is asked once to grow.
+  if (screen_ == nullptr || redrawDue_) session_.AskForSize({kRows, kColumns});
   EnterCurses();
   if (redrawDue_) SyncSize();
   ShownState now{page,
@@ -214,11 +217,13 @@ CellPicture TerminalDisplay::ClearedPicture(const CellPicture& picture, const Pa
 void TerminalDisplay::DrawSizeNotice(int rows, int columns) {
   std::string notice = "DARO needs 80 x 25; this terminal is " + std::to_string(columns) + " x " +
                        std::to_string(rows) + ". Please enlarge it.";
-  int width = std::max(columns, 1);
-  for (int row = 0; row < rows &&
-                    static_cast<std::size_t>(row) * static_cast<std::size_t>(width) < notice.size();
-       ++row) {
-    mvwaddnstr(stdscr, row, 0, notice.c_str() + row * width, width);
+  std::string lines = WrapAtWords(notice, static_cast<std::size_t>(std::max(columns, 1)));
+  std::size_t start = 0;
+  for (int row = 0; row < rows && start < lines.size(); ++row) {
+    std::size_t end = std::min(lines.find('\n', start), lines.size());
+    mvwaddnstr(stdscr, row, 0, lines.c_str() + start,
+               std::min(static_cast<int>(end - start), columns));
+    start = end + 1;
   }
   if (cursorLook_ != CursorLook::kHidden) curs_set(0);
   cursorLook_ = CursorLook::kHidden;

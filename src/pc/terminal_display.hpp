@@ -4,9 +4,10 @@
 // it when the shell starts; only the cells that change are written to it (at the top left of a
 // terminal larger than 80 x 25, where it is painted in full first). Pages 1..3 are shown on
 // the alternate screen, which curses enters the first time one of them is shown, so a program
-// that never leaves page 0 never starts curses. Curses clears, draws the notice of a terminal
-// too small and sets the cursor's visibility; the cells of every page are written by the cell
-// painter, which writes fewer bytes than curses does for the same change.
+// that never leaves page 0 never starts curses. A terminal too small for a page is asked once to
+// take 80 x 25 (unless the session's launcher asked already). Curses clears, draws the notice of
+// a terminal that stays too small and sets the cursor's visibility; the cells of every page are
+// written by the cell painter, which writes fewer bytes than curses does for the same change.
 
 #include <array>
 #include <cstdint>

@@ -46,6 +46,9 @@ struct sigaction previousActions[NSIG];
 constexpr std::string_view kDefaultRestore = "\x1b[0m";
 constexpr std::string_view kNoTerminal = "DARO needs a terminal";
 
+// How long a terminal asked for another size has to take it.
+constexpr std::chrono::milliseconds kSizeAnswerWait{500};
+
 // Async-signal-safe: write(2) and tcsetattr only.
 void RestoreTerminal() {
   if (!state.active.load()) return;
@@ -248,6 +251,28 @@ bool TerminalSession::AmbiguousWidthIsNarrow() {
     lateReplyDue_ = !column;
   }
   return *ambiguousNarrow_;
+}
+
+void TerminalSession::AskForSize(TerminalSize wanted) {
+  TerminalSize size = Size();
+  if (size.rows >= wanted.rows && size.columns >= wanted.columns) return;
+  if (std::getenv(kSizeAskedVariable) != nullptr) return;
+  ::setenv(kSizeAskedVariable, "1", 1);
+  // Never smaller than it is: a wide terminal of too few rows keeps its width.
+  int rows = std::max(size.rows, wanted.rows);
+  int columns = std::max(size.columns, wanted.columns);
+  Write("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t");
+  // A terminal that takes the request answers within a frame or two; the signal's note stays
+  // in the wake pipe for TakeEvents.
+  pollfd wake{wakeRead_.get(), POLLIN, 0};
+  auto deadline = std::chrono::steady_clock::now() + kSizeAnswerWait;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    int ready = ::poll(&wake, 1, static_cast<int>(left.count()));
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+  }
 }
 
 void TerminalSession::Write(std::string_view bytes) {

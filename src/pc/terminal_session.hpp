@@ -27,6 +27,10 @@ class NoTerminal : public std::runtime_error {
 // instead of asking again.
 inline constexpr const char* kAmbiguousWidthVariable = "DARO_AMBIGUOUS_WIDTH";
 
+// Set once the terminal has been asked for the PC's screen size, for the programs started
+// after: the question is asked once, whether the terminal took it or not.
+inline constexpr const char* kSizeAskedVariable = "DARO_SIZE_ASKED";
+
 struct TerminalEvents {
   bool resized = false;    // SIGWINCH: the window changed size
   bool continued = false;  // SIGCONT: back from a stop; the screen must be drawn again
@@ -73,6 +77,12 @@ class TerminalSession {
   bool AmbiguousWidthIsNarrow();
   // Whether the terminal has answered that question (or the variable had the answer).
   bool AmbiguousWidthAnswered() const { return ambiguousNarrow_ && !lateReplyDue_; }
+
+  // A terminal smaller than `wanted` is asked once to take at least that size (XTWINOPS 8; no
+  // side shrinks), and given a moment to say that it did (SIGWINCH); one that ignores the
+  // request stays as it is. Where kSizeAskedVariable is set, nothing is asked; once asked, it is
+  // set. The resize, if any, is reported by TakeEvents as well.
+  void AskForSize(TerminalSize wanted);
 
   // Writes all of `bytes` to the terminal.
   void Write(std::string_view bytes);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <stdexcept>
 #include <string_view>
 
@@ -208,6 +209,7 @@ void PtyTerminal::Pump(std::chrono::milliseconds duration) {
     }
     received_.append(buffer, static_cast<std::size_t>(n));
     Feed(buffer, static_cast<std::size_t>(n));
+    if (honoursSizeRequests_) TakeSizeRequests();
   }
 }
 
@@ -246,6 +248,20 @@ void PtyTerminal::Resize(int rows, int columns) {
   vterm_set_size(vterm_, rows, columns);
   winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
   ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyTerminal::TakeSizeRequests() {
+  static const std::regex request("\x1b\\[8;([0-9]+);([0-9]+)t");
+  std::smatch found;
+  std::string rest = received_.substr(sizeRequestsRead_);
+  while (std::regex_search(rest, found, request)) {
+    Resize(std::stoi(found[1].str()), std::stoi(found[2].str()));
+    sizeRequestsRead_ += static_cast<std::size_t>(found.position(0) + found.length(0));
+    rest = received_.substr(sizeRequestsRead_);
+  }
+  // Only the start of a request split over reads is left to look through again.
+  sizeRequestsRead_ =
+      std::max(sizeRequestsRead_, received_.size() - std::min<std::size_t>(received_.size(), 16));
 }
 
 void PtyTerminal::Hangup() {

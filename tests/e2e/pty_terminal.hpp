@@ -72,6 +72,9 @@ class PtyTerminal {
   // nothing when it is still running after `timeout`.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s);
   void Resize(int rows, int columns);
+  // From now on the terminal takes the size a program asks for (ESC [ 8 ; rows ; columns t),
+  // as a window that may be resized by its programs; by default it ignores the request.
+  void HonourSizeRequests() { honoursSizeRequests_ = true; }
   // Closes the terminal, as a window closed or a line dropped: the program gets its hang-up.
   void Hangup();
 
@@ -109,6 +112,9 @@ class PtyTerminal {
   std::string received_;
   std::string heldBack_;  // the start of what may be a title sequence, split over reads
   int cursorReports_ = 0;
+  void TakeSizeRequests();
+  bool honoursSizeRequests_ = false;
+  std::size_t sizeRequestsRead_ = 0;  // how much of received_ has been looked through
 };
 
 // The path of a program under test: in DARO_TEST_BIN_DIR when that is set (the installed

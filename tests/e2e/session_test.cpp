@@ -74,8 +74,43 @@ class SessionTest : public ::testing::Test {
   void StartDaro(PtyTerminal& terminal) {
     terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "DARO_SESSION"});
   }
+  // From the clock screen on: signs on with the keys `typed` and runs C:\UTIL\HELLO.BAT from
+  // the main menu (an echo, then PAUSE) up to its PAUSE.
+  void SignOnAndStartHello(PtyTerminal& terminal, const std::string& typed) {
+    ASSERT_TRUE(terminal.WaitFor([&] {
+      return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+    })) << terminal.Screen();
+    terminal.Send(typed);
+    ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
+    terminal.Send("4\r");
+    ASSERT_TRUE(terminal.WaitFor([&] {
+      return !terminal.AltScreen() &&
+             terminal.Screen().find("Strike a key when ready") != std::string::npos;
+    })) << terminal.Screen();
+  }
+  // From the clock screen on: the default home's user signs on and types EXIT.
+  void ClockSignOnAndExit(PtyTerminal& terminal) {
+    ASSERT_TRUE(terminal.WaitFor([&] {
+      return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+    })) << terminal.Screen();
+    terminal.Send("abcde");  // ABCDE through Caps Lock
+    ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
+    terminal.Send("exit\r");
+    EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  }
   TemporaryHome home;
 };
+
+// How often the terminal was asked to take 25 rows of `columns`.
+int SizeRequests(const PtyTerminal& terminal, int columns = 80) {
+  const std::string request = "\x1b[8;25;" + std::to_string(columns) + "t";
+  int count = 0;
+  for (std::size_t at = terminal.Received().find(request); at != std::string::npos;
+       at = terminal.Received().find(request, at + 1)) {
+    ++count;
+  }
+  return count;
+}
 
 // The front door on a fresh home, on a fixed date: the code shown once, the day's messages
 // brought in by the cold start, the clock and calendar, a wrong code, the right one, F10 back
@@ -202,17 +237,7 @@ TEST_F(SessionTest, SignOnRunAJobFromTheMenuAndExit) {
   MakeHome();
   PtyTerminal terminal(25, 100);
   terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"});
-  ASSERT_TRUE(terminal.WaitFor([&] {
-    return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
-  })) << terminal.Screen();
-  terminal.Send("abcde");  // ABCDE through Caps Lock
-  ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
-
-  terminal.Send("4\r");  // C:\UTIL\HELLO.BAT: an echo, then PAUSE
-  ASSERT_TRUE(terminal.WaitFor([&] {
-    return !terminal.AltScreen() &&
-           terminal.Screen().find("Strike a key when ready") != std::string::npos;
-  })) << terminal.Screen();
+  ASSERT_NO_FATAL_FAILURE(SignOnAndStartHello(terminal, "abcde"));  // ABCDE through Caps Lock
   EXPECT_NE(terminal.Screen().find("Hello from a batch file on drive C:"), std::string::npos)
       << terminal.Screen();
   terminal.Send("x");
@@ -234,6 +259,90 @@ TEST_F(SessionTest, SignOnRunAJobFromTheMenuAndExit) {
   EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("DARO Terminated"), std::string::npos) << terminal.Screen();
   EXPECT_FALSE(terminal.AltScreen());
+}
+
+// The DOS screen is the PC's own: what the host shell showed is cleared when the session
+// starts, the first-use notice with it once read, and page 0 and the terminal agree. After EXIT
+// the host's prompt comes on a clean line below the DOS screen's last text.
+TEST_F(SessionTest, TheDosScreenStartsCleanAndTheShellGoesOnBelowIt) {
+  PtyTerminal terminal;
+  terminal.Display("host$ ls\r\nHOST FILE LIST\r\nhost$ daro\r\n");
+  terminal.Start({Binary("daro")}, {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"});
+  ASSERT_TRUE(terminal.WaitForText("Press Enter to start DARO.")) << terminal.Screen();
+  std::smatch found;
+  std::string screen = terminal.Screen();
+  ASSERT_TRUE(std::regex_search(screen, found, std::regex("is: (\\S{5})\\s"))) << screen;
+  const std::string code = found[1].str();
+  std::string typed;  // the code through Caps Lock
+  for (char c : code) {
+    unsigned char u = static_cast<unsigned char>(c);
+    typed += std::isupper(u) ? static_cast<char>(std::tolower(u)) : c;
+  }
+  terminal.Send("\r");
+  ASSERT_NO_FATAL_FAILURE(SignOnAndStartHello(terminal, typed));
+  screen = terminal.Screen();
+  EXPECT_EQ(screen.find("HOST FILE LIST"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("A new machine home"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(code), std::string::npos) << "the code: " << screen;
+  std::istringstream dosRows(DosScreenText(home.path()));
+  std::string dosRow;
+  for (int row = 1; std::getline(dosRows, dosRow); ++row) {
+    std::string shown;
+    for (int column = 1; column <= pc::kColumns; ++column) {
+      unsigned char byte = static_cast<unsigned char>(dosRow[column - 1]);
+      if (byte == 0) dosRow[column - 1] = ' ';
+      // A glyph beyond ASCII has other bytes on the terminal.
+      if (byte >= 0x80) dosRow[column - 1] = '?';
+      shown += byte >= 0x80 ? std::string("?") : terminal.Cell(row, column).text;
+    }
+    EXPECT_EQ(shown, dosRow) << "row " << row;
+  }
+  terminal.Send("x");
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.AltScreen() && terminal.Row(25).find("F10 Sign-Off") != std::string::npos;
+  })) << terminal.Screen();
+  terminal.Send("exit\r");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  int terminated = 1;
+  while (terminated <= 25 &&
+         terminal.Row(terminated).find("DARO Terminated") == std::string::npos) {
+    ++terminated;
+  }
+  ASSERT_LE(terminated, 25) << terminal.Screen();
+  EXPECT_EQ(terminal.CursorColumn(), 1);
+  EXPECT_GT(terminal.CursorRow(), terminated) << terminal.Screen();
+  for (int row = terminal.CursorRow(); row <= 25; ++row) {
+    EXPECT_EQ(terminal.Row(row).find_first_not_of(' '), std::string::npos) << row;
+  }
+}
+
+// The usual window of 80 x 24 is asked once to take the PC's 25 rows, and the clock comes; a
+// wider one keeps its width.
+TEST_F(SessionTest, ATerminalTooSmallIsAskedOnceForThePcScreensSize) {
+  MakeHome();
+  for (int columns : {80, 120}) {
+    SCOPED_TRACE(columns);
+    PtyTerminal terminal(24, columns);
+    terminal.HonourSizeRequests();
+    StartDaro(terminal);
+    ClockSignOnAndExit(terminal);
+    EXPECT_EQ(SizeRequests(terminal, columns), 1);
+  }
+}
+
+// A terminal that does not take the request keeps the notice, broken at words, until it is
+// made larger; it is asked once for the whole session. (At 35 columns a cut at the edge would
+// split "is"; at 40 it would fall on a blank.)
+TEST_F(SessionTest, ATerminalThatStaysSmallShowsTheNoticeBrokenAtWords) {
+  MakeHome();
+  PtyTerminal terminal(24, 35);
+  StartDaro(terminal);
+  ASSERT_TRUE(terminal.WaitForText("enlarge it.")) << terminal.Screen();
+  EXPECT_EQ(terminal.Row(1), "DARO needs 80 x 25; this terminal  ") << terminal.Screen();
+  EXPECT_EQ(terminal.Row(2), "is 35 x 24. Please enlarge it.     ") << terminal.Screen();
+  terminal.Resize(25, 80);
+  ClockSignOnAndExit(terminal);
+  EXPECT_EQ(SizeRequests(terminal), 1);
 }
 
 TEST_F(SessionTest, ASecondSessionOnTheSameHomeIsRefused) {
