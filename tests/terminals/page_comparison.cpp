@@ -72,6 +72,8 @@ bool Matches(ShownCell expected, ShownCell shown, const PageCheck& check) {
   }
   if (expected.glyph != shown.glyph) return false;
   if (!check.colours) return true;
+  // The colours of a blank that the read-out leaves out are not known.
+  if (!shown.read && !expected.reverse) return true;
   if (expected.reverse != shown.reverse || expected.blink != shown.blink) return false;
   if (expected.background != shown.background) return false;
   // The text colour of a blank shows only under reverse video.

@@ -52,6 +52,7 @@ class ScreenTerminal : public RealTerminal {
  public:
   enum class Reading { kHardcopy, kDisplay };
   explicit ScreenTerminal(Reading reading) : reading_(reading) {}
+  ~ScreenTerminal() override;
   void Start(const std::vector<std::string>& argv,
              const std::vector<std::string>& environment) override;
   void Send(const std::string& bytes) override { display_.Send(bytes); }
@@ -65,6 +66,27 @@ class ScreenTerminal : public RealTerminal {
   testing_machine::TemporaryDirectory directory_;
   TmuxTerminal display_;
   int hardcopies_ = 0;
+};
+
+// xterm on a virtual X display (Xvfb). Keys are typed on its window (xdotool), as on a
+// keyboard; the screen is read back by xterm's own print-out (media copy, CSI i, with the
+// colours), sent to its terminal device.
+class XtermTerminal : public RealTerminal {
+ public:
+  ~XtermTerminal() override;
+  void Start(const std::vector<std::string>& argv,
+             const std::vector<std::string>& environment) override;
+  void Send(const std::string& bytes) override;
+  ShownScreen Capture() override;
+  bool CapturesColours() const override { return true; }
+
+ private:
+  void Xdotool(std::vector<std::string> arguments);
+  testing_machine::TemporaryDirectory directory_;
+  pid_t server_ = -1;
+  pid_t xterm_ = -1;
+  std::string display_;
+  std::string device_;  // the terminal device of xterm's window
 };
 
 }  // namespace terminals

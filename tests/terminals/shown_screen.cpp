@@ -83,6 +83,10 @@ ShownScreen ParseSgrText(std::string_view text, int rows, int columns) {
       ++row;
       column = 0;
       ++at;
+    } else if (byte == '\r') {
+      ++at;
+    } else if (byte == '\x1b' && at + 1 < text.size() && text[at + 1] == '#') {
+      at += 3;  // a line's size (xterm's print-out begins each line so)
     } else if (byte == '\x1b' && at + 1 < text.size() && text[at + 1] == '[') {
       std::size_t end = text.find_first_of(
           "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", at + 2);
@@ -96,6 +100,7 @@ ShownScreen ParseSgrText(std::string_view text, int rows, int columns) {
         ShownCell& cell = screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         cell = style;
         cell.glyph = std::string(text.substr(start, at - start));
+        cell.read = true;
       }
       ++column;
     }
@@ -115,8 +120,9 @@ ShownScreen ParseByteText(std::string_view text, int rows, int columns) {
       continue;
     }
     if (column < columns) {
-      screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].glyph =
-          std::string(1, byte);
+      ShownCell& cell = screen[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      cell.glyph = std::string(1, byte);
+      cell.read = true;
     }
     ++column;
   }

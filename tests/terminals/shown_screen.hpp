@@ -13,6 +13,10 @@ struct ShownCell {
   int foreground = -1;      // ANSI 0..255, -1 = the terminal's default
   int background = -1;
   bool bold = false, blink = false, reverse = false;
+  // False for a cell past the end of its row's read-out. tmux's capture and xterm's print-out
+  // end a row at its last cell written, leaving out the cells erased after it (a terminal
+  // with back-colour erase shows those in the colour they were erased with).
+  bool read = false;
 };
 
 // rows x columns cells; a row the text leaves short is blank in the default colours.

@@ -35,7 +35,7 @@ const char kShiftF8[] = "\x1b[19;2~";
 const char kAltF8[] = "\x1b[19;3~";
 const char kCtrlF9[] = "\x1b[20;5~";
 
-enum class Program { kTmux, kScreenHardcopy, kScreenInTmux };
+enum class Program { kTmux, kScreenHardcopy, kScreenInTmux, kXterm };
 
 struct TerminalCase {
   const char* name;  // as the table shows it
@@ -56,6 +56,7 @@ const TerminalCase kTerminals[] = {
     {"tmux_vt100", Program::kTmux, "vt100", pc::TerminalPalette::kMonochrome},
     {"screen_hardcopy", Program::kScreenHardcopy, "screen", pc::TerminalPalette::kEight},
     {"screen_in_tmux", Program::kScreenInTmux, "screen", pc::TerminalPalette::kEight},
+    {"xterm", Program::kXterm, "xterm-256color", pc::TerminalPalette::kSixteen},
 };
 
 std::string Binary(const std::string& name) {
@@ -100,6 +101,9 @@ class TerminalMatrix : public ::testing::TestWithParam<TerminalCase> {
         break;
       case Program::kScreenInTmux:
         terminal = std::make_unique<ScreenTerminal>(ScreenTerminal::Reading::kDisplay);
+        break;
+      case Program::kXterm:
+        terminal = std::make_unique<XtermTerminal>();
         break;
     }
     check.palette = GetParam().palette;
