@@ -227,7 +227,8 @@ void XtermTerminal::Start(const std::vector<std::string>& argv,
       "XTerm*printerCommand: cat > " + printed.string() + ".part && mv " + printed.string() +
           ".part " + printed.string(),
       "-xrm", "XTerm*printAttributes: 2", "-xrm", "XTerm*printerAutoClose: true", "-e", "sh", "-c",
-      "tty > \"$0\"; exec \"$@\"", device.string()};
+      // The device's name is written whole before the file is there to be read.
+      "tty > \"$0.part\" && mv \"$0.part\" \"$0\" && exec \"$@\"", device.string()};
   for (const std::string& arg : WithEnvironment(argv, environment)) command.push_back(arg);
   xterm_ = Spawn(command, nullptr, false);
   if (!WaitForFile(device)) throw std::runtime_error("xterm did not start");
