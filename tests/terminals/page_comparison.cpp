@@ -28,11 +28,14 @@ std::string DescribeStyle(const std::string& glyph, const ShownCell& style) {
 
 // What the terminal should show for `cell`, in the terminal's own numbers.
 ShownCell Expected(pc::Cell cell, const pc::VideoMemory& memory, const PageCheck& check) {
+  // The black-and-white mode shows a monochrome display's attributes on any terminal.
+  bool blackWhite = memory.Mode() == pc::VideoMode::kText80BlackWhite;
   pc::AttributeContext context{memory.BlinkEnabled(),
-                               memory.Mode() == pc::VideoMode::kText80BlackWhite, check.palette};
+                               blackWhite ? pc::TerminalPalette::kMonochrome : check.palette};
   pc::TerminalStyle style = pc::StyleForAttribute(cell.attribute, context);
   ShownCell expected;
   expected.glyph = check.lowByteGlyphs ? LowByteGlyph(cell.character) : Glyph(cell.character);
+  if (!pc::GlyphShown(cell.attribute, context)) expected.glyph = " ";
   if (check.palette != pc::TerminalPalette::kMonochrome) {
     expected.foreground = style.foreground;
     expected.background = style.background;
