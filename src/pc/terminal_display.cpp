@@ -52,6 +52,15 @@ std::size_t ShownIndex(int row, int column) {
   return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
 }
 
+// Whether the terminal keeps its normal screen while curses draws on the alternate one: the
+// type has one (smcup), and it is not GNU screen's type, whose alternate screen is off unless
+// its user turns it on (altscreen), while tmux, which answers to the same type, has it.
+bool KeepsNormalScreen(const std::string& enterAlternateScreen) {
+  const char* type = std::getenv("TERM");
+  bool screenType = type != nullptr && std::string_view(type).starts_with("screen");
+  return !enterAlternateScreen.empty() && !screenType;
+}
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalSession& session, const VideoMemory& video)
@@ -65,6 +74,8 @@ TerminalDisplay::TerminalDisplay(TerminalSession& session, const VideoMemory& vi
 TerminalDisplay::~TerminalDisplay() {
   session_.SetScreenOwner({}, {});
   LeaveCurses();
+  // The DOS screen stands on the terminal again for the jobs that write on it.
+  if (screen_ != nullptr && !pageZeroShown_) ShowPageZero(video_);
   if (screen_ != nullptr) {
     delscreen(screen_);
     std::fclose(output_);
@@ -263,6 +274,8 @@ void TerminalDisplay::EnterCurses() {
     clearok(curscr, TRUE);
   }
   session_.Write(kKeypadApplicationMode);
+  // Curses draws over the normal screen where it has no alternate one.
+  if (!keepsNormalScreen_) pageZeroShown_.reset();
   inCurses_ = true;
   shown_ = {};
   cursorLook_ = CursorLook::kUnknown;
@@ -293,6 +306,7 @@ void TerminalDisplay::StartCurses() {
   if (has_colors() && ColoursUsable(video_)) start_color();
   canRepeat_ = !Capability("rep").empty();
   canReverseIndex_ = Capability("ri") == "\x1bM";
+  keepsNormalScreen_ = KeepsNormalScreen(Capability("smcup"));
   backColourErase_ = tigetflag("bce") > 0;
   setCursorStyle_ = Capability("Ss");
   resetCursorStyle_ = Capability("Se");

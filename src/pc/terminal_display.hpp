@@ -102,6 +102,9 @@ class TerminalDisplay final : public Display {
   bool canRepeat_ = false;  // the terminal's type has REP; used only where glyphs are ASCII
   // ESC M moves up a row; used where curses keeps the scrolling region the whole screen.
   bool canReverseIndex_ = false;
+  // Whether the pages above 0 are drawn on an alternate screen that leaves the normal one, page
+  // 0, as it was. Where not, page 0 is painted again in full when the shell ends.
+  bool keepsNormalScreen_ = false;
   bool backColourErase_ = false;  // erasing fills with the background in force
 
   ShownState shown_;
