@@ -109,7 +109,9 @@ class TerminalMatrix : public ::testing::TestWithParam<TerminalCase> {
     check.palette = GetParam().palette;
     check.colours = terminal->CapturesColours();
     check.lowByteGlyphs = terminal->CutsGlyphsToLowByte();
-    terminal->Start({Binary("daro")},
+    // The host's text before the session: the DOS screen after a job shows none of it.
+    terminal->Start({"/bin/sh", "-c", "echo host text before the session; seq 1 30; exec \"$0\"",
+                     Binary("daro")},
                     {"TERM=" + std::string(GetParam().term), "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                      "DARO_HOME=" + home.string(), "DARO_SOUND=none", "DARO_SESSION"});
   }
