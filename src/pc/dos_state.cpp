@@ -54,14 +54,14 @@ void DosState::SetCurrentDrive(int drive) {
 }
 
 std::string DosState::CurrentDirectory(int drive) const {
-  return ReadField(bytes_.subspan(kDirectoriesOffset + DriveIndex(drive) * kDirectoryWidth,
-                                  kDirectoryWidth));
+  return ReadField(
+      bytes_.subspan(kDirectoriesOffset + DriveIndex(drive) * kDirectoryWidth, kDirectoryWidth));
 }
 
 void DosState::SetCurrentDirectory(int drive, const std::string& directory) {
-  WriteField(bytes_.subspan(kDirectoriesOffset + DriveIndex(drive) * kDirectoryWidth,
-                            kDirectoryWidth),
-             directory);
+  WriteField(
+      bytes_.subspan(kDirectoriesOffset + DriveIndex(drive) * kDirectoryWidth, kDirectoryWidth),
+      directory);
 }
 
 std::optional<Medium> DosState::MediumIn(int drive) const {

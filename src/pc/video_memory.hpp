@@ -31,7 +31,7 @@ struct CursorShape {
 
 class VideoMemory {
  public:
-  static constexpr std::size_t kPageBytes = kRows * kColumns * 2;  // 4000
+  static constexpr std::size_t kPageBytes = kRows * kColumns * 2;   // 4000
   static constexpr std::size_t kStateOffset = kPages * kPageBytes;  // 16000
   static constexpr std::size_t kFileSize = 16384;
 
@@ -71,7 +71,9 @@ class VideoMemory {
   // Counts for tests and for the display: every cell written since this object was made, and
   // a number that changes whenever a page's cells change.
   std::uint64_t CellWrites() const { return cellWrites_; }
-  std::uint64_t PageVersion(int page) const { return pageVersions_[static_cast<std::size_t>(page)]; }
+  std::uint64_t PageVersion(int page) const {
+    return pageVersions_[static_cast<std::size_t>(page)];
+  }
 
  private:
   std::uint8_t* CellAt(int page, int row, int column) const;

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       return menus::RunMenuCommand({args.begin() + 1, args.end()}, pc::StandardOutput(),
-                                    pc::StandardError());
+                                   pc::StandardError());
     }
     if (!args.empty()) {
       return pc::RefuseUsage("daro", pc::UnknownArgument(args[0]), kUsage, pc::StandardError());

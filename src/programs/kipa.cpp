@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   // In a session kipa is a job of JOBQ.BAT, where 1 runs the previous job again: a failure
   // skips the job instead, as a refusal does.
   int failureStatus = pc::InSession() ? loader::kExitSkipJob : kipa::kExitRefused;
-  return pc::GuardedMain("kipa", failureStatus,
-                         [&] { return kipa::RunKipa(args, pc::StandardOutput(), pc::StandardError()); });
+  return pc::GuardedMain("kipa", failureStatus, [&] {
+    return kipa::RunKipa(args, pc::StandardOutput(), pc::StandardError());
+  });
 }

@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
       telo::AwaitReader(STDIN_FILENO, prompt, telo::kReaderWaitLimit);
     };
     return telo::RunTelo(args, pc::MachineHome::FromEnvironment(), clock, pc::StandardOutput(),
-                         pc::StandardError(),
-                         awaitReader);
+                         pc::StandardError(), awaitReader);
   });
 }

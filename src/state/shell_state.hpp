@@ -31,7 +31,7 @@ enum class QueueMode {
 // Whose fixed parts (frame, headings) video page 2 holds: the message queue screen and the job
 // queue screen share it, and each draws its own only when the other has been there.
 enum class Page2Frame {
-  kNeither,       // as start-up leaves it
+  kNeither,  // as start-up leaves it
   kMessageQueue,
   kJobQueue,
 };

@@ -122,8 +122,8 @@ TEST_F(MainMenuTest, ListsTheDefaultMenuAndAnswersItsKeys) {
   EXPECT_TRUE(terminal.WaitFor([&] {
     return terminal.Row(25).find("F18") == std::string::npos && terminal.CursorRow() == 25 &&
            terminal.CursorColumn() == 12;
-  })) << terminal.Screen() << "cursor at " << terminal.CursorRow() << ","
-      << terminal.CursorColumn();
+  })) << terminal.Screen()
+      << "cursor at " << terminal.CursorRow() << "," << terminal.CursorColumn();
   SubmitAndExpect("X", kAccessDenied);
   Dismiss("Queue");
 
