@@ -221,6 +221,31 @@ TEST(SessionFaultTest, EndingTheLauncherEndsEveryProcessOfTheSession) {
   }
 }
 
+// A job stopped in the middle (a program of it stopped itself) is hung up as a running one is
+// when the session is ended: it is continued to take the SIGHUP, and saves what it would. The
+// job's shell outlives the hang-up, so that its stopped program's group is not orphaned.
+TEST(SessionFaultTest, AStoppedJobIsHungUpWhenTheSessionIsEnded) {
+  Session session;
+  session.WriteProgram("UTIL/STOPPED.EXE", "#!/bin/sh\ntrap : HUP\nsh -c \"trap 'echo saved >> " +
+                                               session.LogFile() +
+                                               "; exit' HUP; kill -STOP \\$\\$; sleep 324\"\n");
+  const std::string& home = session.home.path();
+  ASSERT_TRUE(session.StartSignedOn());
+  session.terminal.Send("c:\\util\\stopped.exe\r");
+  ASSERT_TRUE(session.terminal.WaitFor([&] {
+    for (const SessionProcess& process : ProcessesOf(home)) {
+      if (process.command.find("kill -STOP") == std::string::npos) continue;
+      return FileContents("/proc/" + std::to_string(process.pid) + "/stat").find(") T ") !=
+             std::string::npos;
+    }
+    return false;
+  })) << session.terminal.Screen();
+  ::kill(session.terminal.pid(), SIGTERM);
+  EXPECT_EQ(session.terminal.WaitForExit(), 128 + SIGTERM) << session.terminal.Screen();
+  EXPECT_TRUE(NothingOfTheSessionLeft(session.terminal, home));
+  EXPECT_EQ(session.Log(), "saved\n");
+}
+
 // What a job leaves running ends with the session, however the session ends: a daemon in a
 // session of its own, and a job that ignores SIGHUP.
 TEST(SessionFaultTest, NothingAJobStartedOutlivesTheSession) {
