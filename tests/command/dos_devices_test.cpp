@@ -132,6 +132,8 @@ TEST_F(DosDevicesTest, PrinterGetsTheTextWhenTheOutputEnds) {
 
 TEST_F(DosDevicesTest, PrinterThatFailsIsAWriteFaultAndRetryPrintsAgain) {
   InstallPrinter(1);
+  EXPECT_EQ(Run("TYPE NUL > PRN"), "");  // nothing written: the printer is not started at all
+  EXPECT_EQ(Printed(), "<nothing>");
   console_.keys = "ra";
   EXPECT_EQ(Run("ECHO page> PRN"),
             std::string(kWriteFault) + "R\r\n" + std::string(kWriteFault) + "A\r\n");

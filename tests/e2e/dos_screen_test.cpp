@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "e2e/job_queueing.hpp"
+#include "e2e/machine_session.hpp"
 #include "e2e/pty_terminal.hpp"
-#include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
 #include "pc/video_memory.hpp"
 #include "support/file_contents.hpp"
@@ -22,15 +22,14 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-namespace layout = pc::resident;
 
-class DosScreenTest : public ::testing::Test {
+class DosScreenTest : public ::testing::Test, protected MachineSession {
  protected:
-  void SetUp() override { ASSERT_TRUE(MakeDefaultHome(home)); }
-  void WriteProgram(const std::string& name, const std::string& script) {
-    fs::path file = driveC / "UTIL" / name;
-    std::ofstream(file, std::ios::binary) << "#!/bin/sh\n" << script;
-    fs::permissions(file, fs::perms::owner_all);
+  DosScreenTest() : MachineSession(80) {}
+  void SetUp() override { ASSERT_TRUE(made()); }
+  // A shell script as the program `name` in C:\UTIL.
+  void WriteScript(const std::string& name, const std::string& script) {
+    WriteProgram("UTIL/" + name, "#!/bin/sh\n" + script);
   }
   // Replaces the first line `from` of machine.toml by `to`.
   void ChangeMachineToml(const std::string& from, const std::string& to) {
@@ -43,19 +42,10 @@ class DosScreenTest : public ::testing::Test {
   }
   // The command processor on JOBQ.BAT with user 1 (level 0) signed on, at the main menu.
   void StartSession() {
-    pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
-    resident.bytes()[layout::kSignedOnUser] = 1;
+    SignOnUser();
     terminal.Start({Binary("daro-command"), "/C", "C:\\QUEUE\\JOBQ.BAT"},
                    {"DARO_HOME=" + home.path(), "DARO_SESSION"});
     ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
-  }
-  bool MainMenuShown() {
-    return terminal.WaitFor(
-        [&] { return terminal.AltScreen() && terminal.Row(25).find("F18 ") != std::string::npos; });
-  }
-  bool NormalScreenHas(const std::string& text) {
-    return terminal.WaitFor(
-        [&] { return !terminal.AltScreen() && terminal.Screen().find(text) != std::string::npos; });
   }
   // Page 0 of video memory, row by row (1-based rows, code page 437 bytes).
   std::vector<std::string> PageZero() {
@@ -90,17 +80,13 @@ class DosScreenTest : public ::testing::Test {
     other.WaitForExit();
     return other.Screen();
   }
-
-  TemporaryHome home;
-  fs::path driveC = fs::path(home.path()) / "drives/C";
-  PtyTerminal terminal{25, 80};
 };
 
 TEST_F(DosScreenTest, ConsoleMessagesComeBelowTheJobsLastTextOnPageZero) {
   // Every start of the shell reports the command processor's bad specification on the DOS
   // screen: below the job's last text that four blank rows follow.
   ChangeMachineToml("[environment]", "[environment]\nECOMSPEC = 'C:\\PAYROLL.TXT'");
-  WriteProgram("GAP.EXE", "printf 'TOP\\n%45sRIGHT\\n\\n\\n\\nBOTTOM\\n' ''\n");
+  WriteScript("GAP.EXE", "printf 'TOP\\n%45sRIGHT\\n\\n\\n\\nBOTTOM\\n' ''\n");
   StartSession();
   terminal.Send("c:\\util\\gap.exe\r");
   ASSERT_TRUE(terminal.WaitFor([&] { return RowOf(PageZero(), "BOTTOM") > 0; }))
@@ -126,8 +112,8 @@ TEST_F(DosScreenTest, ConsoleMessagesComeBelowTheJobsLastTextOnPageZero) {
 }
 
 TEST_F(DosScreenTest, AFailedJobSaysHowItEndedAndWaitsForAKey) {
-  WriteProgram("FAIL.EXE", "echo failing now\nexit 3\n");
-  WriteProgram("SEGV.EXE", "kill -SEGV $$\n");
+  WriteScript("FAIL.EXE", "echo failing now\nexit 3\n");
+  WriteScript("SEGV.EXE", "kill -SEGV $$\n");
   StartSession();
   terminal.Send("c:\\util\\fail.exe\r");
   ASSERT_TRUE(NormalScreenHas("Job ended with ERRORLEVEL 3")) << terminal.Screen();
@@ -146,7 +132,7 @@ TEST_F(DosScreenTest, AFailedJobSaysHowItEndedAndWaitsForAKey) {
 
 TEST_F(DosScreenTest, WithoutThePauseAFailedJobGoesOnAtOnce) {
   ChangeMachineToml("pause_after_failed_job = true", "pause_after_failed_job = false");
-  WriteProgram("FAIL.EXE", "echo failing now\nexit 3\n");
+  WriteScript("FAIL.EXE", "echo failing now\nexit 3\n");
   StartSession();
   terminal.Send("c:\\util\\fail.exe\r");
   ASSERT_TRUE(terminal.WaitFor([&] { return RowOf(PageZero(), "failing now") > 0; }))
@@ -156,9 +142,9 @@ TEST_F(DosScreenTest, WithoutThePauseAFailedJobGoesOnAtOnce) {
 }
 
 TEST_F(DosScreenTest, TheJobLogKeepsEachJobsStatusAndOutput) {
-  WriteProgram("OK.EXE", "echo all is well\n");
-  WriteProgram("FAIL.EXE", "echo failing now\nexit 3\n");
-  WriteProgram("SEGV.EXE", "echo about to crash\nkill -SEGV $$\n");
+  WriteScript("OK.EXE", "echo all is well\n");
+  WriteScript("FAIL.EXE", "echo failing now\nexit 3\n");
+  WriteScript("SEGV.EXE", "echo about to crash\nkill -SEGV $$\n");
   StartSession();
   ASSERT_TRUE(
       QueueAndRelease(terminal, {"c:\\util\\ok.exe", "c:\\util\\fail.exe", "c:\\util\\segv.exe"}));
@@ -181,12 +167,12 @@ TEST_F(DosScreenTest, TheJobLogKeepsEachJobsStatusAndOutput) {
 }
 
 TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAloneAfterCls) {
-  WriteProgram("EDIT.EXE",
-               "printf '\\033[?1049h\\033[2J\\033[HEDITOR SCREEN %s' \"$(stty size)\"\n"
-               "read line\nprintf '%s' \"$line\" >" +
-                   home.path() +
-                   "/typed\n"
-                   "printf '\\033[?1049l'\n");
+  WriteScript("EDIT.EXE",
+              "printf '\\033[?1049h\\033[2J\\033[HEDITOR SCREEN %s' \"$(stty size)\"\n"
+              "read line\nprintf '%s' \"$line\" >" +
+                  home.path() +
+                  "/typed\n"
+                  "printf '\\033[?1049l'\n");
   StartSession();
   ASSERT_TRUE(QueueAndRelease(terminal, {"cls", "c:\\util\\edit.exe"}));  // CLS clears page 0 too
   ASSERT_TRUE(terminal.WaitFor([&] {
@@ -206,15 +192,15 @@ TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAloneAfterCls
 // (from a queued job), a stretch of random bytes (ended by a CAN, which ends any sequence they
 // leave unfinished). Each job is logged as ended well.
 TEST_F(DosScreenTest, WhateverAJobWritesPageZeroTakesItAndTheSessionGoesOn) {
-  WriteProgram("QUOTES.EXE", "printf '\\302\\223Quoted\\302\\224 text\\n'\n");
-  WriteProgram("MANY.EXE",
-               "printf '\\033[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mMany\\033[m\\n'\n");
+  WriteScript("QUOTES.EXE", "printf '\\302\\223Quoted\\302\\224 text\\n'\n");
+  WriteScript("MANY.EXE",
+              "printf '\\033[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mMany\\033[m\\n'\n");
   std::mt19937 random(9);
   std::string noise(10 * 1024, '\0');
   for (char& byte : noise) byte = static_cast<char>(random());
   std::ofstream(driveC / "UTIL/NOISE.BIN", std::ios::binary) << noise;
-  WriteProgram("NOISE.EXE", "cat '" + (driveC / "UTIL/NOISE.BIN").string() +
-                                "'\nprintf '\\030\\r\\nNoise ends\\n'\n");
+  WriteScript("NOISE.EXE", "cat '" + (driveC / "UTIL/NOISE.BIN").string() +
+                               "'\nprintf '\\030\\r\\nNoise ends\\n'\n");
   StartSession();
   auto pageZeroShows = [&](const std::string& text) {
     return terminal.WaitFor([&] { return RowOf(PageZero(), text) > 0; });
@@ -236,7 +222,7 @@ TEST_F(DosScreenTest, WhateverAJobWritesPageZeroTakesItAndTheSessionGoesOn) {
 
   // Output that stops inside a string would take the shell's screen as its text on a terminal
   // that ends a string only at its terminator (tmux): the terminator comes before the shell.
-  WriteProgram("UNENDED.EXE", "printf 'Unended\\033Pjunk'\n");
+  WriteScript("UNENDED.EXE", "printf 'Unended\\033Pjunk'\n");
   int screensEntered = terminal.AltScreenEntries();
   terminal.Send("c:\\util\\unended.exe\r");
   ASSERT_TRUE(terminal.WaitFor([&] { return terminal.AltScreenEntries() > screensEntered; }))

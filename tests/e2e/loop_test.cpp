@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "e2e/job_queueing.hpp"
+#include "e2e/machine_session.hpp"
 #include "e2e/pty_terminal.hpp"
-#include "pc/resident_layout.hpp"
 #include "pc/state_file.hpp"
 #include "pc/video_memory.hpp"
 #include "support/file_contents.hpp"
@@ -18,26 +18,15 @@
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-namespace layout = pc::resident;
-
-class LoopTest : public ::testing::Test {
+class LoopTest : public ::testing::Test, protected MachineSession {
  protected:
+  LoopTest() : MachineSession(100) {}
   void SetUp() override {
-    ASSERT_TRUE(MakeDefaultHome(home));
+    ASSERT_TRUE(made());
     // A job that shows it ran and waits for Enter, so its output can be read.
     WriteProgram("UTIL/SHOW.EXE", "#!/bin/sh\necho \"job output $*\"\nread answer\n");
     std::ofstream(driveC / "UTIL/WAIT.BAS", std::ios::binary)
         << "10 PRINT \"BASIC says hello\"\r\n20 INPUT A$\r\n30 SYSTEM\r\n";
-  }
-  void WriteProgram(const std::string& path, const std::string& text) {
-    std::ofstream(driveC / path, std::ios::binary) << text;
-    fs::permissions(driveC / path, fs::perms::owner_all);
-  }
-  // Boots the machine as the sign-on would leave it: user 1 (level 0) signed on.
-  void SignOnUser() {
-    pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
-    resident.bytes()[layout::kSignedOnUser] = 1;
   }
   // The command processor on JOBQ.BAT, from a shell that records the terminal's settings
   // before and after.
@@ -55,14 +44,6 @@ class LoopTest : public ::testing::Test {
     terminal.Start(argv, {"DARO_HOME=" + home.path(), "DARO_SESSION"});
     ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
   }
-  bool MainMenuShown() {
-    return terminal.WaitFor(
-        [&] { return terminal.AltScreen() && terminal.Row(25).find("F18 ") != std::string::npos; });
-  }
-  bool NormalScreenHas(const std::string& text) {
-    return terminal.WaitFor(
-        [&] { return !terminal.AltScreen() && terminal.Screen().find(text) != std::string::npos; });
-  }
   // Where each text first stands on the screen, in order; -1 for a text that is missing.
   std::vector<long> Positions(const std::vector<std::string>& texts) {
     std::string screen = terminal.Screen();
@@ -73,10 +54,6 @@ class LoopTest : public ::testing::Test {
     }
     return at;
   }
-
-  TemporaryHome home;
-  fs::path driveC = fs::path(home.path()) / "drives/C";
-  PtyTerminal terminal{25, 100};
 };
 
 TEST_F(LoopTest, AProgramRunsUnderTheBannerAndTheIntactMenuComesBack) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/machine_session.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "pc/machine_home.hpp"
 #include "pc/session.hpp"
@@ -78,24 +79,18 @@ std::optional<SessionProcess> ProcessRunning(const std::string& home, const std:
 
 // One session on a default home of its own, with two jobs: LOG.EXE writes its words to a log,
 // WAIT.EXE waits in a program of its own (sleep) until it is ended.
-class Session {
+class Session : public MachineSession {
  public:
-  Session() {
-    made_ = MakeDefaultHome(home);
+  Session() : MachineSession(100) {
     WriteProgram("UTIL/LOG.EXE", "#!/bin/sh\necho \"$*\" >> '" + LogFile() + "'\n");
     WriteProgram("UTIL/WAIT.EXE", "#!/bin/sh\necho waiting\nsleep 600\n");
   }
 
-  void WriteProgram(const std::string& path, const std::string& text) const {
-    std::ofstream(DriveC() / path, std::ios::binary) << text;
-    fs::permissions(DriveC() / path, fs::perms::owner_all);
-  }
-  fs::path DriveC() const { return fs::path(home.path()) / "drives/C"; }
   std::string LogFile() const { return home.path() + "/job.log"; }
   std::string Log() const { return FileContents(LogFile()); }
 
   ::testing::AssertionResult Start(const std::vector<std::string>& environment = {}) {
-    if (!made_) return made_;
+    if (!made()) return made();
     std::vector<std::string> all{"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"};
     all.insert(all.end(), environment.begin(), environment.end());
     terminal.Start({Binary("daro")}, all);
@@ -105,10 +100,6 @@ class Session {
     return terminal.WaitFor([&] {
       return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
     });
-  }
-  bool MainMenuShown() {
-    return terminal.WaitFor(
-        [&] { return terminal.AltScreen() && terminal.Row(25).find("F18 ") != std::string::npos; });
   }
   // A new session as far as the main menu of user 1 (code ABCDE; Caps Lock is on).
   ::testing::AssertionResult StartSignedOn() {
@@ -146,12 +137,6 @@ class Session {
   bool LockFree() const {
     return pc::SessionLock::TryAcquire(pc::MachineHome(home.path())).has_value();
   }
-
-  TemporaryHome home;
-  PtyTerminal terminal{25, 100};
-
- private:
-  ::testing::AssertionResult made_ = ::testing::AssertionSuccess();
 };
 
 TEST(SessionFaultTest, AJobRunsOnceWhateverEndsTheShellAfterIt) {
@@ -185,7 +170,7 @@ TEST(SessionFaultTest, ABatchThatCannotBeWrittenLeadsBackToDaroAndAbortEndsTheSe
   ASSERT_TRUE(session.StartSignedOn());
   ASSERT_TRUE(session.RunLogJob("first"));
   // JOBQ.BAT is written through JOBQ.$$$ beside it: a directory there makes every write fail.
-  fs::create_directory(session.DriveC() / "QUEUE/JOBQ.$$$");
+  fs::create_directory(session.driveC / "QUEUE/JOBQ.$$$");
   PtyTerminal& terminal = session.terminal;
   const std::string options = "RECOVERY OPTIONS - 1=Ignore 2=Retry 3=Abort";
 
@@ -219,6 +204,31 @@ TEST(SessionFaultTest, EndingTheLauncherEndsEveryProcessOfTheSession) {
     EXPECT_TRUE(NothingOfTheSessionLeft(session.terminal, session.home.path()));
     EXPECT_TRUE(session.LockFree());
   }
+}
+
+// A job stopped in the middle (a program of it stopped itself) is hung up as a running one is
+// when the session is ended: it is continued to take the SIGHUP, and saves what it would. The
+// job's shell outlives the hang-up, so that its stopped program's group is not orphaned.
+TEST(SessionFaultTest, AStoppedJobIsHungUpWhenTheSessionIsEnded) {
+  Session session;
+  session.WriteProgram("UTIL/STOPPED.EXE", "#!/bin/sh\ntrap : HUP\nsh -c \"trap 'echo saved >> " +
+                                               session.LogFile() +
+                                               "; exit' HUP; kill -STOP \\$\\$; sleep 324\"\n");
+  const std::string& home = session.home.path();
+  ASSERT_TRUE(session.StartSignedOn());
+  session.terminal.Send("c:\\util\\stopped.exe\r");
+  ASSERT_TRUE(session.terminal.WaitFor([&] {
+    for (const SessionProcess& process : ProcessesOf(home)) {
+      if (process.command.find("kill -STOP") == std::string::npos) continue;
+      return FileContents("/proc/" + std::to_string(process.pid) + "/stat").find(") T ") !=
+             std::string::npos;
+    }
+    return false;
+  })) << session.terminal.Screen();
+  ::kill(session.terminal.pid(), SIGTERM);
+  EXPECT_EQ(session.terminal.WaitForExit(), 128 + SIGTERM) << session.terminal.Screen();
+  EXPECT_TRUE(NothingOfTheSessionLeft(session.terminal, home));
+  EXPECT_EQ(session.Log(), "saved\n");
 }
 
 // What a job leaves running ends with the session, however the session ends: a daemon in a

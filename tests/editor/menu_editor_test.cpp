@@ -182,6 +182,21 @@ TEST_F(MenuEditorTest, BackingOutOfEveryPromptWritesNothing) {
   EXPECT_EQ(FileContents(Menus() / "MAIN.MNU"), before);
 }
 
+TEST_F(MenuEditorTest, AStatementOrInternalCommandLosesTheVolumeLabel) {
+  WriteMenu("MAIN.MNU", {{1, {"PAYROLL", "PAYDISK", "A:\\PAY.EXE", 0}},
+                         {2, {"TOOLS", "TOOLDISK", "A:\\TOOLS.EXE", 0}}});
+  keys().Extended(kF29);
+  keys().Type("1\r\r");
+  Field("CLS");  // a batch statement
+  keys().Type("\r");
+  keys().Type("2\r\r");
+  Field("DIR C:");  // an internal command
+  keys().Type("\r");
+  EndAndRun();
+  EXPECT_EQ(Record("MAIN.MNU", 1), RecordBytes({"PAYROLL", "", "CLS", 0}));
+  EXPECT_EQ(Record("MAIN.MNU", 2), RecordBytes({"TOOLS", "", "DIR C:", 0}));
+}
+
 TEST_F(MenuEditorTest, ALongSpecificationGoesOnInTheSecondLine) {
   const std::string spec = "C:\\PROG.EXE " + std::string(84, 'Q');  // 96 characters
   const std::string longer = spec + "XYZ123";
