@@ -40,9 +40,6 @@ class TerminalModeWatch {
   // The same written to `fd`, for a program that is about to end; async-signal-safe.
   void WriteRestoreSequence(int fd) const;
 
-  // Whether the program hid the cursor and left it so.
-  bool CursorHidden() const { return (changed_ & Bit(Mode::kCursorHidden)) != 0; }
-
  private:
   // The modes that programs set and the shell never does; each has one bit.
   enum class Mode {
