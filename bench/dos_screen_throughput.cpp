@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/dos_screen_emulator.hpp"
-#include "pc/video_memory.hpp"
+#include "hardware/video_memory.hpp"
+#include "terminal/dos_screen_emulator.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "pc/pseudo_terminal.hpp"
-#include "pc/pseudo_terminal_run.hpp"
+#include "processes/pseudo_terminal.hpp"
+#include "processes/pseudo_terminal_run.hpp"
 
 namespace {
 

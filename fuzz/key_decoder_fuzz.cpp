@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "pc/key_decoder.hpp"
-#include "pc/key_names.hpp"
+#include "hardware/key_names.hpp"
+#include "terminal/key_decoder.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/machine_config.hpp"
+#include "home/machine_config_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

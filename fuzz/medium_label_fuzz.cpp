@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "hardware/volume_label.hpp"
 #include "loader/mount.hpp"
-#include "pc/volume_label.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/music_macro.hpp"
+#include "sound/music_macro.hpp"
 
 namespace {
 

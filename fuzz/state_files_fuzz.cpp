@@ -10,7 +10,7 @@
 #include <span>
 
 #include "core/startup.hpp"
-#include "pc/drives.hpp"
+#include "hardware/drives.hpp"
 #include "support/test_shell.hpp"
 
 namespace {

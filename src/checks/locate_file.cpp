@@ -5,9 +5,9 @@
 
 #include "checks/validate_spec.hpp"
 #include "dos/run_error.hpp"
-#include "pc/drive_error.hpp"
-#include "pc/drive_flags.hpp"
-#include "pc/drives.hpp"
+#include "hardware/drive_error.hpp"
+#include "hardware/drive_flags.hpp"
+#include "hardware/drives.hpp"
 #include "state/error_trap.hpp"
 #include "ui/system_messages.hpp"
 

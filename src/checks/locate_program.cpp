@@ -5,7 +5,7 @@
 
 #include "checks/validate_spec.hpp"
 #include "dos/run_error.hpp"
-#include "pc/drive_flags.hpp"
+#include "hardware/drive_flags.hpp"
 #include "state/error_trap.hpp"
 #include "ui/system_messages.hpp"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "pc/unique_fd.hpp"
+#include "base/unique_fd.hpp"
 
 namespace command {
 namespace {

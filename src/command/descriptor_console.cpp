@@ -5,10 +5,10 @@
 
 #include <cerrno>
 
+#include "base/cp437.hpp"
+#include "base/write_all.hpp"
 #include "command/break_signal.hpp"
-#include "pc/cp437.hpp"
-#include "pc/scoped_terminal_mode.hpp"
-#include "pc/write_all.hpp"
+#include "terminal/scoped_terminal_mode.hpp"
 
 namespace command {
 namespace {

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/unique_fd.hpp"
+#include "base/write_all.hpp"
 #include "command/command_words.hpp"
 #include "command/device_input.hpp"
 #include "command/device_output.hpp"
 #include "command/drive_messages.hpp"
 #include "command/file_search.hpp"
-#include "pc/drive_file_modes.hpp"
-#include "pc/unique_fd.hpp"
-#include "pc/write_all.hpp"
+#include "hardware/drive_file_modes.hpp"
 
 namespace command {
 namespace {

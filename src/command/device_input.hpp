@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "command/console.hpp"
-#include "pc/dos_device.hpp"
+#include "hardware/dos_device.hpp"
 
 namespace command {
 

@@ -14,7 +14,7 @@
 #include "command/command_words.hpp"
 #include "command/critical_error.hpp"
 #include "loader/executable_search.hpp"
-#include "pc/host_program.hpp"
+#include "processes/host_program.hpp"
 
 namespace command {
 namespace {

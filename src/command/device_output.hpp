@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/unique_fd.hpp"
 #include "command/console.hpp"
-#include "pc/dos_device.hpp"
-#include "pc/unique_fd.hpp"
+#include "hardware/dos_device.hpp"
 
 namespace command {
 

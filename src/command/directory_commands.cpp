@@ -6,7 +6,7 @@
 
 #include "command/command_words.hpp"
 #include "command/drive_messages.hpp"
-#include "pc/drive_file_modes.hpp"
+#include "hardware/drive_file_modes.hpp"
 
 namespace command {
 namespace {

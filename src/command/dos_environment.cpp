@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "pc/session.hpp"
+#include "home/session.hpp"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "pc/write_all.hpp"
+#include "base/write_all.hpp"
 
 namespace command {
 namespace {

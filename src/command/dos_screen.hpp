@@ -7,9 +7,9 @@
 #include <functional>
 #include <string_view>
 
-#include "pc/dos_screen_emulator.hpp"
-#include "pc/terminal_mode_watch.hpp"
-#include "pc/video_memory.hpp"
+#include "hardware/video_memory.hpp"
+#include "terminal/dos_screen_emulator.hpp"
+#include "terminal/terminal_mode_watch.hpp"
 
 namespace command {
 

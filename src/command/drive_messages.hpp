@@ -5,7 +5,7 @@
 #include <string>
 
 #include "command/console.hpp"
-#include "pc/drive_error.hpp"
+#include "hardware/drive_error.hpp"
 
 namespace command {
 

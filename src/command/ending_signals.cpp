@@ -6,9 +6,9 @@
 #include <csignal>
 
 #include "command/dos_screen.hpp"
-#include "pc/descendant_processes.hpp"
-#include "pc/host_program.hpp"
-#include "pc/pseudo_terminal_run.hpp"
+#include "processes/descendant_processes.hpp"
+#include "processes/host_program.hpp"
+#include "processes/pseudo_terminal_run.hpp"
 
 namespace command {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/drives.hpp"
-#include "pc/fcb_name.hpp"
+#include "hardware/drives.hpp"
+#include "hardware/fcb_name.hpp"
 
 namespace command {
 

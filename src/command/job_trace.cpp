@@ -9,11 +9,12 @@ JobTrace::JobTrace(std::string commandText, std::chrono::system_clock::time_poin
 void JobTrace::Capture(std::string_view bytes) {
   output_.append(bytes);
   // Cut back only now and then, so that a job that writes much is not copied byte by byte.
-  if (output_.size() > 2 * pc::kKeptOutput) output_.erase(0, output_.size() - pc::kKeptOutput);
+  if (output_.size() > 2 * job_log::kKeptOutput)
+    output_.erase(0, output_.size() - job_log::kKeptOutput);
 }
 
-pc::JobRecord JobTrace::Finish(std::chrono::steady_clock::time_point now) && {
-  pc::JobRecord record;
+job_log::JobRecord JobTrace::Finish(std::chrono::steady_clock::time_point now) && {
+  job_log::JobRecord record;
   record.started = started_;
   record.commandText = std::move(commandText_);
   record.ran = std::chrono::duration_cast<std::chrono::milliseconds>(now - startedSteady_);
@@ -22,7 +23,8 @@ pc::JobRecord JobTrace::Finish(std::chrono::steady_clock::time_point now) && {
   } else if (!loaderRefused_) {
     record.end = pc::ProgramEnd{};
   }
-  if (output_.size() > pc::kKeptOutput) output_.erase(0, output_.size() - pc::kKeptOutput);
+  if (output_.size() > job_log::kKeptOutput)
+    output_.erase(0, output_.size() - job_log::kKeptOutput);
   record.output = std::move(output_);
   return record;
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "pc/host_program.hpp"
-#include "pc/job_log.hpp"
+#include "job_log/job_log.hpp"
+#include "processes/host_program.hpp"
 
 namespace command {
 
@@ -22,7 +22,7 @@ class JobTrace {
   JobTrace(std::string commandText, std::chrono::system_clock::time_point started,
            std::chrono::steady_clock::time_point startedSteady);
 
-  // Output on the DOS screen; the last pc::kKeptOutput bytes are kept.
+  // Output on the DOS screen; the last job_log::kKeptOutput bytes are kept.
   void Capture(std::string_view bytes);
   // A program of the job ended (not the loader's check).
   void ProgramEnded(const pc::ProgramEnd& end) { programEnd_ = end; }
@@ -31,7 +31,7 @@ class JobTrace {
   void LoaderEnded(int exitCode) { loaderRefused_ = exitCode != 0; }
 
   // The record for the log, the job having ended at `now`.
-  pc::JobRecord Finish(std::chrono::steady_clock::time_point now) &&;
+  job_log::JobRecord Finish(std::chrono::steady_clock::time_point now) &&;
 
  private:
   std::string commandText_;

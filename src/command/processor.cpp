@@ -19,13 +19,13 @@
 #include "command/prompt.hpp"
 #include "command/queued_jobs.hpp"
 #include "command/session_batch.hpp"
+#include "home/program_stub.hpp"
+#include "home/session.hpp"
 #include "loader/job_arguments.hpp"
 #include "loader/job_check.hpp"
-#include "pc/descendant_processes.hpp"
-#include "pc/host_program.hpp"
-#include "pc/program_stub.hpp"
-#include "pc/pseudo_terminal_run.hpp"
-#include "pc/session.hpp"
+#include "processes/descendant_processes.hpp"
+#include "processes/host_program.hpp"
+#include "processes/pseudo_terminal_run.hpp"
 
 namespace command {
 namespace {
@@ -342,7 +342,7 @@ void Processor::StartJob(std::uint64_t labelOffset) {
 void Processor::FinishJob() {
   if (!job_) return;
   if (state_.screen != nullptr) state_.screen->SetCapture({});
-  pc::JobRecord record = std::move(*job_).Finish(std::chrono::steady_clock::now());
+  job_log::JobRecord record = std::move(*job_).Finish(std::chrono::steady_clock::now());
   job_.reset();
   try {
     state_.jobLogging->log.Append(record);

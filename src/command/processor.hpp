@@ -16,7 +16,7 @@
 #include "command/processor_state.hpp"
 #include "command/program_search.hpp"
 #include "command/redirection.hpp"
-#include "pc/pseudo_terminal_run.hpp"
+#include "processes/pseudo_terminal_run.hpp"
 
 namespace command {
 

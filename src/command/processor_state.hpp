@@ -5,20 +5,20 @@
 #include <functional>
 #include <string_view>
 
+#include "base/clock.hpp"
 #include "command/console.hpp"
 #include "command/device_output.hpp"
 #include "command/dos_environment.hpp"
 #include "command/dos_screen.hpp"
-#include "pc/clock.hpp"
-#include "pc/drives.hpp"
-#include "pc/job_log.hpp"
-#include "pc/machine_home.hpp"
+#include "hardware/drives.hpp"
+#include "home/machine_home.hpp"
+#include "job_log/job_log.hpp"
 
 namespace command {
 
 // Where the jobs of the session batch are recorded, and whether a failed one waits for a key.
 struct JobLogging {
-  pc::JobLog log;
+  job_log::JobLog log;
   pc::MachineHome home;  // where the loader notes how a job that it ran ended
   bool pauseAfterFailedJob = true;
 };

@@ -5,7 +5,7 @@
 
 #include "command/command_line.hpp"
 #include "command/command_words.hpp"
-#include "pc/dos_name.hpp"
+#include "hardware/dos_name.hpp"
 
 namespace command {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "command/dos_environment.hpp"
-#include "pc/drives.hpp"
+#include "hardware/drives.hpp"
 
 namespace command {
 

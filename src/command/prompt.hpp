@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "pc/clock.hpp"
-#include "pc/drives.hpp"
+#include "base/clock.hpp"
+#include "hardware/drives.hpp"
 
 namespace command {
 

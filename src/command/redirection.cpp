@@ -8,12 +8,12 @@
 #include <cctype>
 #include <cerrno>
 
+#include "base/write_all.hpp"
 #include "command/command_line.hpp"
 #include "command/command_words.hpp"
 #include "command/critical_error.hpp"
 #include "command/drive_messages.hpp"
-#include "pc/drive_file_modes.hpp"
-#include "pc/write_all.hpp"
+#include "hardware/drive_file_modes.hpp"
 
 namespace command {
 namespace {

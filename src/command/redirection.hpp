@@ -12,7 +12,7 @@
 
 #include "command/descriptor_console.hpp"
 #include "command/device_output.hpp"
-#include "pc/drives.hpp"
+#include "hardware/drives.hpp"
 
 namespace command {
 

@@ -5,7 +5,7 @@
 #include "command/command_words.hpp"
 #include "command/drive_messages.hpp"
 #include "command/file_search.hpp"
-#include "pc/dos_name.hpp"
+#include "hardware/dos_name.hpp"
 
 namespace command {
 namespace {

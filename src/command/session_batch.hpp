@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "command/dos_environment.hpp"
-#include "pc/drives.hpp"
+#include "hardware/drives.hpp"
 
 namespace command {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <optional>
 
-#include "pc/machine.hpp"
+#include "hardware/machine.hpp"
 
 namespace dos {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pc/machine.hpp"
+#include "hardware/machine.hpp"
 
 namespace dos {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The time of day and the date as DOS gives them, and the time elapsed, for the shell's waits.
 
-#include "pc/machine.hpp"
+#include "hardware/machine.hpp"
 
 namespace dos {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dos/drive_failure.hpp"
-#include "pc/drive_file_modes.hpp"
+#include "hardware/drive_file_modes.hpp"
 
 namespace dos {
 namespace {

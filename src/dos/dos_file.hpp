@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/unique_fd.hpp"
 #include "dos/dos_services.hpp"
-#include "pc/unique_fd.hpp"
 
 namespace dos {
 

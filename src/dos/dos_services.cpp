@@ -4,8 +4,8 @@
 
 #include "dos/bios_video.hpp"
 #include "dos/run_error.hpp"
-#include "pc/fcb_name.hpp"
-#include "pc/resident_layout.hpp"
+#include "hardware/fcb_name.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace dos {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.hpp"
+#include "hardware/machine.hpp"
 
 namespace dos {
 

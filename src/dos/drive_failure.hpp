@@ -4,8 +4,8 @@
 // device error.
 
 #include "dos/run_error.hpp"
-#include "pc/drive_error.hpp"
-#include "pc/drives.hpp"
+#include "hardware/drive_error.hpp"
+#include "hardware/drives.hpp"
 
 namespace dos {
 

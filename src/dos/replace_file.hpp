@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "pc/drives.hpp"
+#include "hardware/drives.hpp"
 
 namespace dos {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/machine.hpp"
-#include "pc/music_macro.hpp"
+#include "hardware/machine.hpp"
+#include "sound/music_macro.hpp"
 
 namespace dos {
 

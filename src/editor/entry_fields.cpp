@@ -5,7 +5,7 @@
 #include "checks/validate_spec.hpp"
 #include "editor/editor_prompt.hpp"
 #include "editor/entry_cell.hpp"
-#include "pc/drive_flags.hpp"
+#include "hardware/drive_flags.hpp"
 #include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/system_messages.hpp"

@@ -10,18 +10,18 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/unique_fd.hpp"
+#include "base/write_all.hpp"
+#include "hardware/drive_file_modes.hpp"
+#include "hardware/machine_config.hpp"
+#include "home/machine_home.hpp"
+#include "home/program_stub.hpp"
 #include "kipa/default_machine_toml.hpp"
 #include "kipa/default_menus.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/program_stubs.hpp"
 #include "kipa/sign_on_code.hpp"
-#include "menus/menu_command.hpp"
-#include "pc/drive_file_modes.hpp"
-#include "pc/machine_config.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/program_stub.hpp"
-#include "pc/unique_fd.hpp"
-#include "pc/write_all.hpp"
+#include "loader/menu_build.hpp"
 
 namespace kipa {
 namespace {
@@ -71,7 +71,7 @@ constexpr std::string_view kHostProgram =
 // The menu file of a default menu text; the texts are part of the program, so a text that
 // does not build is the program's own fault.
 std::string DefaultMenuFile(const DefaultMenu& menu) {
-  menus::BuiltMenu built = menus::BuildMenu(menu.text, menus::MenuSpecContext(nullptr));
+  loader::BuiltMenu built = loader::BuildMenu(menu.text, loader::MenuSpecContext(nullptr));
   if (!built.errors.empty()) {
     const menus::TextLineError& first = built.errors.front();
     throw std::logic_error("default menu " + std::string(menu.name) + ", line " +

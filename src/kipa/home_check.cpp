@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "home/session.hpp"
 #include "loader/executable_search.hpp"
-#include "pc/session.hpp"
 
 namespace kipa {
 

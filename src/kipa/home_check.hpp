@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "pc/machine_home.hpp"
+#include "home/machine_home.hpp"
 
 namespace kipa {
 

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "pc/decimal_number.hpp"
-#include "pc/job_line.hpp"
-#include "pc/job_log.hpp"
+#include "base/decimal_number.hpp"
+#include "job_log/job_log.hpp"
+#include "kipa/job_line.hpp"
 
 namespace kipa {
 
@@ -16,19 +16,20 @@ std::optional<std::uint64_t> ParseJobNumber(std::string_view text) {
 }
 
 int ListJobs(const pc::MachineHome& home, std::ostream& out) {
-  std::vector<pc::JobRecord> records = pc::JobLog(pc::JobLogFolder(home)).List();
+  std::vector<job_log::JobRecord> records = job_log::JobLog(job_log::JobLogFolder(home)).List();
   if (records.empty()) {
     out << "No job has run yet.\n";
     return 0;
   }
-  out << pc::JobListHeader() << "\n";
-  for (const pc::JobRecord& record : records) out << pc::FormatJobLine(record) << "\n";
+  out << kipa::JobListHeader() << "\n";
+  for (const job_log::JobRecord& record : records) out << kipa::FormatJobLine(record) << "\n";
   return 0;
 }
 
 int ShowJobOutput(const pc::MachineHome& home, std::uint64_t number, std::ostream& out,
                   std::ostream& err) {
-  std::optional<pc::JobRecord> record = pc::JobLog(pc::JobLogFolder(home)).Read(number);
+  std::optional<job_log::JobRecord> record =
+      job_log::JobLog(job_log::JobLogFolder(home)).Read(number);
   if (!record) {
     err << "kipa: no job " << number << " in the log\n";
     return 1;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/machine_home.hpp"
+#include "home/machine_home.hpp"
 
 namespace kipa {
 

@@ -13,6 +13,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/program_options.hpp"
+#include "base/standard_streams.hpp"
+#include "base/word_wrap.hpp"
+#include "home/machine_home.hpp"
+#include "home/session.hpp"
 #include "kipa/default_home.hpp"
 #include "kipa/home_check.hpp"
 #include "kipa/job_log_command.hpp"
@@ -24,11 +29,6 @@
 #include "loader/job_check.hpp"
 #include "loader/mount.hpp"
 #include "loader/operator_console.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/program_options.hpp"
-#include "pc/session.hpp"
-#include "pc/standard_streams.hpp"
-#include "pc/word_wrap.hpp"
 
 namespace kipa {
 namespace {

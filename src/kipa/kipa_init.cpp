@@ -5,16 +5,16 @@
 #include <system_error>
 #include <vector>
 
+#include "hardware/dos_state.hpp"
+#include "hardware/drives.hpp"
+#include "hardware/resident_layout.hpp"
+#include "hardware/video_memory.hpp"
+#include "home/machine_home.hpp"
+#include "home/state_file.hpp"
+#include "job_log/job_log.hpp"
 #include "kipa/program_stubs.hpp"
 #include "kipa/resident_fill.hpp"
 #include "loader/installation_batch.hpp"
-#include "pc/dos_state.hpp"
-#include "pc/drives.hpp"
-#include "pc/job_log.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/resident_layout.hpp"
-#include "pc/state_file.hpp"
-#include "pc/video_memory.hpp"
 
 namespace kipa {
 namespace {
@@ -83,7 +83,7 @@ std::vector<std::string> InitMachine(const pc::MachineConfig& config,
   pc::VideoMemory(videoBytes).ColdStart();
   std::copy(dosBytes.begin(), dosBytes.end(), dos.bytes().begin());
   // The records a command processor killed at its last job left unlinked; none is at work now.
-  pc::JobLog(pc::JobLogFolder(machine)).LinkLeftRecords();
+  job_log::JobLog(job_log::JobLogFolder(machine)).LinkLeftRecords();
   return upgraded;
 }
 

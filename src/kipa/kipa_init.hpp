@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine_config.hpp"
+#include "hardware/machine_config.hpp"
 
 namespace kipa {
 

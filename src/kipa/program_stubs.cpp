@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "dos/replace_file.hpp"
-#include "pc/program_stub.hpp"
+#include "home/program_stub.hpp"
 
 namespace kipa {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/drives.hpp"
+#include "hardware/drives.hpp"
 
 namespace kipa {
 

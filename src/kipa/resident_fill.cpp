@@ -4,8 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "hardware/resident_layout.hpp"
+#include "home/machine_config_file.hpp"
 #include "kipa/sign_on_code.hpp"
-#include "pc/resident_layout.hpp"
 
 namespace kipa {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/machine_config.hpp"
+#include "hardware/machine_config.hpp"
 
 namespace kipa {
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "base/timespec.hpp"
+#include "hardware/resident_layout.hpp"
 #include "kipa/store_watch.hpp"
-#include "pc/resident_layout.hpp"
-#include "pc/timespec.hpp"
 #include "telo/store_file.hpp"
 
 namespace kipa {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/clock.hpp"
-#include "pc/machine_home.hpp"
+#include "base/clock.hpp"
+#include "home/machine_home.hpp"
 
 namespace kipa {
 

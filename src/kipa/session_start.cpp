@@ -9,25 +9,25 @@
 #include <optional>
 #include <string>
 
+#include "base/clock.hpp"
+#include "base/word_wrap.hpp"
+#include "hardware/dos_state.hpp"
+#include "hardware/drives.hpp"
+#include "hardware/video_memory.hpp"
+#include "home/machine_home.hpp"
+#include "home/program_stub.hpp"
+#include "home/session.hpp"
 #include "kipa/default_home.hpp"
 #include "kipa/home_check.hpp"
 #include "kipa/kipa_init.hpp"
 #include "kipa/session_supervisor.hpp"
 #include "kipa/sign_on_code.hpp"
-#include "pc/clock.hpp"
-#include "pc/dos_state.hpp"
-#include "pc/drives.hpp"
-#include "pc/host_program.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/program_stub.hpp"
 #include "pc/real_machine.hpp"
-#include "pc/session.hpp"
-#include "pc/terminal_check.hpp"
-#include "pc/terminal_session.hpp"
-#include "pc/video_memory.hpp"
-#include "pc/word_wrap.hpp"
+#include "processes/host_program.hpp"
 #include "telo/reader_wait.hpp"
 #include "telo/telo_command.hpp"
+#include "terminal/terminal_check.hpp"
+#include "terminal/terminal_session.hpp"
 
 namespace kipa {
 namespace {

@@ -12,17 +12,17 @@
 #include <optional>
 #include <string>
 
+#include "base/timespec.hpp"
+#include "base/unique_fd.hpp"
+#include "base/write_all.hpp"
+#include "hardware/video_memory.hpp"
+#include "home/session.hpp"
+#include "home/state_file.hpp"
 #include "kipa/resident_process.hpp"
-#include "pc/below_page_zero.hpp"
-#include "pc/descendant_processes.hpp"
-#include "pc/saved_terminal.hpp"
-#include "pc/session.hpp"
-#include "pc/state_file.hpp"
-#include "pc/terminal_mode_watch.hpp"
-#include "pc/timespec.hpp"
-#include "pc/unique_fd.hpp"
-#include "pc/video_memory.hpp"
-#include "pc/write_all.hpp"
+#include "processes/descendant_processes.hpp"
+#include "terminal/below_page_zero.hpp"
+#include "terminal/saved_terminal.hpp"
+#include "terminal/terminal_mode_watch.hpp"
 
 namespace kipa {
 namespace {

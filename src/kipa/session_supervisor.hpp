@@ -18,8 +18,8 @@
 
 #include <ostream>
 
-#include "pc/host_program.hpp"
-#include "pc/terminal_session.hpp"
+#include "processes/host_program.hpp"
+#include "terminal/terminal_session.hpp"
 
 namespace kipa {
 

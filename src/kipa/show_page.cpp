@@ -4,10 +4,10 @@
 #include <chrono>
 #include <vector>
 
-#include "pc/terminal_display.hpp"
-#include "pc/terminal_keyboard.hpp"
-#include "pc/terminal_session.hpp"
-#include "pc/video_memory.hpp"
+#include "hardware/video_memory.hpp"
+#include "terminal/terminal_display.hpp"
+#include "terminal/terminal_keyboard.hpp"
+#include "terminal/terminal_session.hpp"
 
 namespace kipa {
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace kipa {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "pc/clock.hpp"
+#include "base/clock.hpp"
 
 namespace kipa {
 

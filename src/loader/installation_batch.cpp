@@ -7,8 +7,8 @@
 #include "dos/dos_services.hpp"
 #include "dos/replace_file.hpp"
 #include "dos/run_error.hpp"
-#include "menus/menu_command.hpp"
-#include "pc/drive_flags.hpp"
+#include "hardware/drive_flags.hpp"
+#include "loader/menu_build.hpp"
 
 namespace loader {
 namespace {
@@ -64,7 +64,7 @@ std::optional<std::string> MissingDirectory(pc::Drives& drives, const Installati
 }  // namespace
 
 std::optional<InstallationBatch> ComposeInstallationBatch(const pc::MachineConfig& config) {
-  const checks::SpecContext context = menus::MenuSpecContext(&config);
+  const checks::SpecContext context = loader::MenuSpecContext(&config);
   std::optional<Located> batch = Locate(config, context, "J", "JOBQ.BAT");
   std::optional<Located> shell = Locate(config, context, "D", "DARO.EXE");
   if (!batch || !shell) return std::nullopt;

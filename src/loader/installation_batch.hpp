@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "pc/drives.hpp"
-#include "pc/machine_config.hpp"
+#include "hardware/drives.hpp"
+#include "hardware/machine_config.hpp"
 
 namespace loader {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "checks/validate_spec.hpp"
-#include "pc/volume_label.hpp"
+#include "hardware/volume_label.hpp"
 
 namespace loader {
 

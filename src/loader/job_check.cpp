@@ -10,17 +10,17 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "hardware/dos_state.hpp"
+#include "hardware/drive_flags.hpp"
+#include "home/machine_home.hpp"
+#include "home/program_stub.hpp"
+#include "home/session.hpp"
 #include "loader/basic_program_copy.hpp"
 #include "loader/executable_search.hpp"
 #include "loader/job_prompts.hpp"
 #include "loader/shell_start_gate.hpp"
-#include "pc/dos_state.hpp"
-#include "pc/drive_flags.hpp"
-#include "pc/host_program.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/program_stub.hpp"
 #include "pc/real_machine.hpp"
-#include "pc/session.hpp"
+#include "processes/host_program.hpp"
 
 namespace loader {
 

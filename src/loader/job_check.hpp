@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "hardware/drives.hpp"
+#include "hardware/machine_config.hpp"
+#include "home/state_file.hpp"
 #include "loader/job_arguments.hpp"
 #include "loader/operator_console.hpp"
-#include "pc/drives.hpp"
-#include "pc/host_program.hpp"
-#include "pc/machine_config.hpp"
-#include "pc/state_file.hpp"
+#include "processes/host_program.hpp"
 
 namespace loader {
 

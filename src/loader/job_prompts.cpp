@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "pc/word_wrap.hpp"
+#include "base/word_wrap.hpp"
 
 namespace loader {
 namespace {

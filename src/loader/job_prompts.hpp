@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "hardware/drives.hpp"
+#include "hardware/machine_config.hpp"
 #include "loader/mount.hpp"
 #include "loader/operator_console.hpp"
-#include "pc/drives.hpp"
-#include "pc/machine_config.hpp"
 
 namespace loader {
 

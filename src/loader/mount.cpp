@@ -11,12 +11,12 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "pc/dos_state.hpp"
-#include "pc/drive_capacity.hpp"
-#include "pc/drive_file_modes.hpp"
-#include "pc/drives.hpp"
-#include "pc/session.hpp"
-#include "pc/volume_label.hpp"
+#include "hardware/dos_state.hpp"
+#include "hardware/drive_capacity.hpp"
+#include "hardware/drive_file_modes.hpp"
+#include "hardware/drives.hpp"
+#include "hardware/volume_label.hpp"
+#include "home/session.hpp"
 
 namespace loader {
 namespace {

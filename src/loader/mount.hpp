@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/drives.hpp"
-#include "pc/machine_home.hpp"
+#include "hardware/drives.hpp"
+#include "home/machine_home.hpp"
 
 namespace loader {
 

@@ -5,7 +5,7 @@
 #include <istream>
 #include <ostream>
 
-#include "pc/scoped_terminal_mode.hpp"
+#include "terminal/scoped_terminal_mode.hpp"
 
 namespace loader {
 namespace {

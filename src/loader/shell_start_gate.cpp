@@ -12,7 +12,7 @@
 
 #include "dos/replace_file.hpp"
 #include "dos/run_error.hpp"
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace loader {
 namespace {

@@ -20,10 +20,10 @@
 #include <span>
 #include <string>
 
+#include "hardware/drives.hpp"
+#include "hardware/machine_config.hpp"
 #include "loader/installation_batch.hpp"
 #include "loader/job_arguments.hpp"
-#include "pc/drives.hpp"
-#include "pc/machine_config.hpp"
 
 namespace loader {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/cp437.hpp"
 #include "checks/validate_spec.hpp"
-#include "pc/cp437.hpp"
 
 namespace menus {
 

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "pc/session.hpp"
-#include "pc/speaker_factory.hpp"
+#include "home/session.hpp"
+#include "sound/speaker_factory.hpp"
 
 extern char** environ;
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "pc/machine.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/terminal_display.hpp"
-#include "pc/terminal_keyboard.hpp"
-#include "pc/terminal_session.hpp"
+#include "hardware/machine.hpp"
+#include "home/machine_home.hpp"
+#include "terminal/terminal_display.hpp"
+#include "terminal/terminal_keyboard.hpp"
+#include "terminal/terminal_session.hpp"
 
 namespace pc {
 

@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/guarded_main.hpp"
+#include "base/program_options.hpp"
+#include "base/standard_streams.hpp"
 #include "core/screens.hpp"
+#include "daro/key_viewer.hpp"
+#include "daro/menu_command.hpp"
+#include "home/session.hpp"
 #include "kipa/session_start.hpp"
-#include "menus/menu_command.hpp"
-#include "pc/guarded_main.hpp"
-#include "pc/key_viewer.hpp"
-#include "pc/program_options.hpp"
 #include "pc/real_machine.hpp"
-#include "pc/session.hpp"
-#include "pc/standard_streams.hpp"
 #include "state/dos_resident_blocks.hpp"
 #include "ui/operator_error_trap.hpp"
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   return pc::GuardedMain("daro", 1, [&] {
     if (args.size() == 1 && args[0] == "--keys") {
       pc::TerminalSession session;
-      return pc::RunKeyViewer(session.fd(), session.fd());
+      return daro::RunKeyViewer(session.fd(), session.fd());
     }
     if (!args.empty() && args[0] == "menu") {
       // Its files are host paths; a DOS command line reaches only the machine's drives.
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
         std::fputs("daro: menu files are dumped and built outside a session\n", stderr);
         return 2;
       }
-      return menus::RunMenuCommand({args.begin() + 1, args.end()}, pc::StandardOutput(),
-                                   pc::StandardError());
+      return daro::RunMenuCommand({args.begin() + 1, args.end()}, pc::StandardOutput(),
+                                  pc::StandardError());
     }
     if (!args.empty()) {
       return pc::RefuseUsage("daro", pc::UnknownArgument(args[0]), kUsage, pc::StandardError());

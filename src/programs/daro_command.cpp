@@ -20,19 +20,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/guarded_main.hpp"
+#include "base/program_options.hpp"
+#include "base/write_all.hpp"
 #include "command/break_signal.hpp"
 #include "command/descriptor_console.hpp"
 #include "command/ending_signals.hpp"
 #include "command/nesting_depth.hpp"
 #include "command/processor.hpp"
-#include "pc/descendant_processes.hpp"
-#include "pc/guarded_main.hpp"
-#include "pc/job_log.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/program_options.hpp"
-#include "pc/session.hpp"
-#include "pc/terminal_mode_watch.hpp"
-#include "pc/write_all.hpp"
+#include "home/machine_home.hpp"
+#include "home/session.hpp"
+#include "job_log/job_log.hpp"
+#include "processes/descendant_processes.hpp"
+#include "terminal/terminal_mode_watch.hpp"
 
 namespace {
 
@@ -85,7 +85,7 @@ int Run(const Invocation& invocation) {
   if (startsSession) {
     pc::EnterSession(opened.config);
     // A session's start, as kipa init's cold start: the last session's processor is gone.
-    pc::JobLog(pc::JobLogFolder(home)).LinkLeftRecords();
+    job_log::JobLog(job_log::JobLogFolder(home)).LinkLeftRecords();
   }
   // The session's holder adopts what its jobs leave running, so that it can end them.
   bool holdsSession = handedOver || lock;
@@ -102,7 +102,7 @@ int Run(const Invocation& invocation) {
   command::DescriptorConsole console(STDIN_FILENO, STDOUT_FILENO, screen ? &*screen : nullptr);
   command::ProcessorState state(drives, command::DosEnvironment::FromProcess(), console, clock);
   if (screen) state.screen = &*screen;
-  command::JobLogging logging{pc::JobLog(pc::JobLogFolder(home)), home,
+  command::JobLogging logging{job_log::JobLog(job_log::JobLogFolder(home)), home,
                               opened.config.pauseAfterFailedJob};
   if (pc::InSession()) state.jobLogging = &logging;
   state.config = &opened.config;

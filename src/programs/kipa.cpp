@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/guarded_main.hpp"
+#include "base/standard_streams.hpp"
+#include "home/session.hpp"
 #include "kipa/kipa_command.hpp"
 #include "loader/job_check.hpp"
-#include "pc/guarded_main.hpp"
-#include "pc/session.hpp"
-#include "pc/standard_streams.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/clock.hpp"
-#include "pc/guarded_main.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/standard_streams.hpp"
+#include "base/clock.hpp"
+#include "base/guarded_main.hpp"
+#include "base/standard_streams.hpp"
+#include "home/machine_home.hpp"
 #include "telo/reader_wait.hpp"
 #include "telo/telo_command.hpp"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/drive_flags.hpp"
+#include "hardware/drive_flags.hpp"
 
 namespace state {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "dos/run_error.hpp"
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace state {
 

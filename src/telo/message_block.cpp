@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace telo {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "pc/clock.hpp"
+#include "base/clock.hpp"
 #include "telo/message.hpp"
 #include "telo/message_store.hpp"
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ostream>
 
-#include "pc/scoped_terminal_mode.hpp"
+#include "terminal/scoped_terminal_mode.hpp"
 
 namespace telo {
 namespace {

@@ -13,10 +13,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "pc/toml.hpp"
-#include "pc/toml_text.hpp"
-#include "pc/unique_fd.hpp"
-#include "pc/write_all.hpp"
+#include "base/unique_fd.hpp"
+#include "base/write_all.hpp"
+#include "home/toml.hpp"
+#include "home/toml_text.hpp"
 
 namespace telo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "pc/unique_fd.hpp"
+#include "base/unique_fd.hpp"
 
 namespace telo {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <ostream>
 
-#include "pc/program_options.hpp"
-#include "pc/resident_layout.hpp"
+#include "base/program_options.hpp"
+#include "hardware/resident_layout.hpp"
 #include "telo/message_block.hpp"
 #include "telo/store_file.hpp"
 #include "telo/store_lock.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/clock.hpp"
-#include "pc/machine_home.hpp"
+#include "base/clock.hpp"
+#include "home/machine_home.hpp"
 
 namespace telo {
 

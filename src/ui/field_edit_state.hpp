@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/keyboard.hpp"
+#include "hardware/keyboard.hpp"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pc/keyboard.hpp"
+#include "hardware/keyboard.hpp"
 #include "state/screen_exit.hpp"
 #include "state/shell.hpp"
 #include "ui/field_options.hpp"

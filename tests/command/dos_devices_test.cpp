@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "pc/dos_device.hpp"
+#include "hardware/dos_device.hpp"
 #include "processor_fixture.hpp"
 
 namespace testing_machine {

@@ -6,7 +6,7 @@
 
 #include "command/composed_batch.hpp"
 #include "command/processor_fixture.hpp"
-#include "pc/session.hpp"
+#include "home/session.hpp"
 #include "support/scoped_environment.hpp"
 
 namespace testing_machine {

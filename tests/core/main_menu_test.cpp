@@ -8,8 +8,8 @@
 #include "core/previous_screen.hpp"
 #include "core/screens.hpp"
 #include "dispatch/job_batch_writer.hpp"
+#include "hardware/resident_layout.hpp"
 #include "menus/menu_file_store.hpp"
-#include "pc/resident_layout.hpp"
 #include "support/file_contents.hpp"
 #include "support/test_shell.hpp"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/previous_screen.hpp"
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 #include "support/test_shell.hpp"
 
 namespace core {

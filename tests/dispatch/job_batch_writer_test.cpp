@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 #include "support/file_contents.hpp"
 #include "support/test_shell.hpp"
 

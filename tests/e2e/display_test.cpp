@@ -6,8 +6,8 @@
 #include <regex>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/state_file.hpp"
-#include "pc/video_memory.hpp"
+#include "hardware/video_memory.hpp"
+#include "home/state_file.hpp"
 
 namespace e2e {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/dos_device.hpp"
+#include "hardware/dos_device.hpp"
 #include "support/file_contents.hpp"
 
 namespace e2e {

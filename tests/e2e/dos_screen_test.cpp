@@ -14,8 +14,8 @@
 #include "e2e/job_queueing.hpp"
 #include "e2e/machine_session.hpp"
 #include "e2e/pty_terminal.hpp"
-#include "pc/state_file.hpp"
-#include "pc/video_memory.hpp"
+#include "hardware/video_memory.hpp"
+#include "home/state_file.hpp"
 #include "support/file_contents.hpp"
 
 namespace e2e {

@@ -1,12 +1,12 @@
 // The job log as an operator reads it with `kipa log`, on a machine home made by kipa.
-#include "pc/job_log.hpp"
+#include "job_log/job_log.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/private_file.hpp"
+#include "home/private_file.hpp"
 #include "support/file_contents.hpp"
 
 namespace e2e {
@@ -24,8 +24,9 @@ class JobLogTest : public ::testing::Test {
     terminal->Start(args, environment);
     return terminal->WaitForExit().value_or(-1);
   }
-  pc::JobRecord Job(const std::string& command, pc::ProgramEnd end, const std::string& output) {
-    pc::JobRecord record;
+  job_log::JobRecord Job(const std::string& command, pc::ProgramEnd end,
+                         const std::string& output) {
+    job_log::JobRecord record;
     record.started = std::chrono::system_clock::time_point(std::chrono::seconds(1'798'200'000));
     record.ran = std::chrono::milliseconds(2'500);
     record.commandText = command;
@@ -43,7 +44,7 @@ TEST_F(JobLogTest, TheListShowsEveryJobAndAJobsOutputShowsAsItWasWritten) {
   ASSERT_EQ(Kipa({"log"}), 0);
   EXPECT_EQ(terminal->Row(1).find("No job has run yet."), 0u) << terminal->Screen();
 
-  pc::JobLog log(pc::JobLogFolder(machine));
+  job_log::JobLog log(job_log::JobLogFolder(machine));
   log.Append(Job("C:\\DARO\\DARO.EXE", {}, "the menu"));
   log.Append(Job("C:\\UTIL\\CALC.EXE 7", {3, {}}, "\x1b[1mTOTAL\x1b[0m 42\r\nsecond line\r\n"));
 
@@ -79,12 +80,12 @@ TEST_F(JobLogTest, ARecordLeftWholeByAKilledProcessorIsInTheLogAfterTheNextStart
       {Binary("daro-command"), "/C", "REM"},
       {Binary("kipa"), "init"},
   };
-  pc::JobLog log(pc::JobLogFolder(machine));
+  job_log::JobLog log(job_log::JobLogFolder(machine));
   pc::MakePrivateFolder(log.folder());
   for (const std::vector<std::string>& start : starts) {
     SCOPED_TRACE(start.back());
     std::filesystem::remove_all(home.path() + "-written");
-    pc::JobLog written(home.path() + "-written");
+    job_log::JobLog written(home.path() + "-written");
     written.Append(Job("C:\\UTIL\\CALC.EXE " + start.back(), {0, {}}, "done"));
     std::string record = testing_machine::FileContents(written.folder() / "1.job");
     std::filesystem::path whole = pc::WriteTemporaryFile(log.folder(), record);

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/resident_layout.hpp"
-#include "pc/state_file.hpp"
+#include "hardware/resident_layout.hpp"
+#include "home/state_file.hpp"
 #include "support/file_contents.hpp"
 
 namespace e2e {

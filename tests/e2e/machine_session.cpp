@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "pc/resident_layout.hpp"
-#include "pc/state_file.hpp"
+#include "hardware/resident_layout.hpp"
+#include "home/state_file.hpp"
 
 namespace e2e {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/resident_layout.hpp"
-#include "pc/state_file.hpp"
+#include "hardware/resident_layout.hpp"
+#include "home/state_file.hpp"
 
 namespace e2e {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/dos_state.hpp"
-#include "pc/state_file.hpp"
+#include "hardware/dos_state.hpp"
+#include "home/state_file.hpp"
 #include "support/scoped_umask.hpp"
 
 namespace e2e {

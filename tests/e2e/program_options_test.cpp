@@ -1,7 +1,7 @@
 // What every program answers to the options users of any terminal program try first: --help,
 // -h, --version and an option or command it does not know, run as a shell runs them, with
 // stdout and stderr apart.
-#include "pc/program_options.hpp"
+#include "base/program_options.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

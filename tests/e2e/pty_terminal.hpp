@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/vterm_input_filter.hpp"
 #include "support/temporary_directory.hpp"
+#include "terminal/vterm_input_filter.hpp"
 
 struct VTerm;
 struct VTermScreen;

@@ -15,8 +15,8 @@
 
 #include "e2e/machine_session.hpp"
 #include "e2e/pty_terminal.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/session.hpp"
+#include "home/machine_home.hpp"
+#include "home/session.hpp"
 #include "support/file_contents.hpp"
 
 namespace e2e {

@@ -1,6 +1,6 @@
 // daro started from a host shell: the session it starts, and what it refuses.
 
-#include "pc/session.hpp"
+#include "home/session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/resident_layout.hpp"
-#include "pc/state_file.hpp"
-#include "pc/video_memory.hpp"
+#include "hardware/resident_layout.hpp"
+#include "hardware/video_memory.hpp"
+#include "home/machine_home.hpp"
+#include "home/state_file.hpp"
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/resident_layout.hpp"
-#include "pc/state_file.hpp"
+#include "hardware/resident_layout.hpp"
+#include "home/state_file.hpp"
 #include "support/wav_file.hpp"
 
 namespace e2e {

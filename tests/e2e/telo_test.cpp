@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "e2e/pty_terminal.hpp"
-#include "pc/resident_layout.hpp"
-#include "pc/state_file.hpp"
+#include "hardware/resident_layout.hpp"
+#include "home/state_file.hpp"
 #include "telo/store_file.hpp"
 #include "telo/store_lock.hpp"
 

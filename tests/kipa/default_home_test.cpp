@@ -10,14 +10,14 @@
 #include <string>
 
 #include "checks/validate_spec.hpp"
+#include "hardware/drive_flags.hpp"
+#include "hardware/resident_layout.hpp"
+#include "home/machine_config_file.hpp"
+#include "home/machine_home.hpp"
 #include "kipa/kipa_command.hpp"
 #include "kipa/sign_on_code.hpp"
-#include "menus/menu_command.hpp"
+#include "loader/menu_build.hpp"
 #include "menus/menu_text.hpp"
-#include "pc/drive_flags.hpp"
-#include "pc/machine_config.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/resident_layout.hpp"
 #include "support/file_contents.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/temporary_directory.hpp"
@@ -123,7 +123,7 @@ void ExpectEntries(const fs::path& driveC, const std::string& menuName,
   ASSERT_EQ(menu.error, "");
   pc::MachineConfig config =
       pc::LoadMachineConfig(driveC.parent_path().parent_path() / "machine.toml");
-  checks::SpecContext context = menus::MenuSpecContext(&config);
+  checks::SpecContext context = loader::MenuSpecContext(&config);
   int used = 0;
   for (const state::MenuRecord& record : menu.records) used += record.fileSpec.empty() ? 0 : 1;
   EXPECT_EQ(used, static_cast<int>(expected.size())) << menuName;

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "pc/dos_state.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/resident_layout.hpp"
-#include "pc/video_memory.hpp"
+#include "hardware/dos_state.hpp"
+#include "hardware/resident_layout.hpp"
+#include "hardware/video_memory.hpp"
+#include "home/machine_config_file.hpp"
+#include "home/machine_home.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/temporary_directory.hpp"
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "home/program_stub.hpp"
 #include "kipa/default_home.hpp"
 #include "kipa/kipa_command.hpp"
 #include "kipa/kipa_init.hpp"
-#include "pc/program_stub.hpp"
 #include "support/file_contents.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/temporary_directory.hpp"

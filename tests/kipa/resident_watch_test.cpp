@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace kipa {
 namespace {

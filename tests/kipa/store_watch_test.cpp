@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "hardware/resident_layout.hpp"
+#include "home/machine_home.hpp"
 #include "kipa/default_home.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/resident_layout.hpp"
 #include "support/test_machine.hpp"
 #include "telo/store_file.hpp"
 #include "telo/telo_command.hpp"

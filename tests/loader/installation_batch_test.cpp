@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "home/machine_config_file.hpp"
+#include "home/machine_home.hpp"
+#include "home/state_file.hpp"
 #include "kipa/default_home.hpp"
 #include "kipa/default_machine_toml.hpp"
 #include "kipa/kipa_init.hpp"
-#include "pc/machine_config.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/state_file.hpp"
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 

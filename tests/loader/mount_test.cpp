@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "hardware/dos_state.hpp"
+#include "hardware/drives.hpp"
 #include "kipa/kipa_command.hpp"
 #include "kipa/kipa_init.hpp"
 #include "loader/job_check.hpp"
-#include "pc/dos_state.hpp"
-#include "pc/drives.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/scoped_umask.hpp"
 #include "support/temporary_directory.hpp"

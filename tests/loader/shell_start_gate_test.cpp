@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "hardware/dos_state.hpp"
+#include "hardware/resident_layout.hpp"
+#include "home/machine_home.hpp"
 #include "kipa/default_home.hpp"
 #include "loader/installation_batch.hpp"
-#include "pc/dos_state.hpp"
-#include "pc/machine_home.hpp"
-#include "pc/resident_layout.hpp"
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "menus/menu_command.hpp"
+#include "daro/menu_command.hpp"
 #include "support/file_contents.hpp"
 #include "support/scoped_umask.hpp"
 #include "support/temporary_directory.hpp"
@@ -114,7 +114,7 @@ class MenuCommandTest : public ::testing::Test {
   int Run(const std::vector<std::string>& args) {
     out.str("");
     err.str("");
-    return RunMenuCommand(args, out, err);
+    return daro::RunMenuCommand(args, out, err);
   }
   testing_machine::TemporaryDirectory dir;
   std::ostringstream out, err;

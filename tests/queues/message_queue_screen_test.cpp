@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 #include "support/test_shell.hpp"
 #include "ui/colours.hpp"
 

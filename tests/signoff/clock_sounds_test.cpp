@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 #include "support/test_shell.hpp"
 
 namespace signoff {

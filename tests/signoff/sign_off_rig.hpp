@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 #include "signoff/clock_font.hpp"
 #include "signoff/sign_off_screen.hpp"
 #include "support/test_shell.hpp"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "hardware/resident_layout.hpp"
 #include "kipa/sign_on_code.hpp"
-#include "pc/resident_layout.hpp"
 #include "support/test_shell.hpp"
 
 namespace signoff {

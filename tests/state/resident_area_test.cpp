@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dos/run_error.hpp"
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace state {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/dos_state.hpp"
-#include "pc/drives.hpp"
+#include "hardware/dos_state.hpp"
+#include "hardware/drives.hpp"
 #include "support/test_machine.hpp"
 
 namespace testing_machine {

@@ -1,7 +1,7 @@
 #include "support/test_machine.hpp"
 
-#include "pc/key_names.hpp"
-#include "pc/resident_layout.hpp"
+#include "hardware/key_names.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace testing_machine {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.hpp"
+#include "hardware/machine.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace testing_machine {

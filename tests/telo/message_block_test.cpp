@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "pc/resident_layout.hpp"
+#include "hardware/resident_layout.hpp"
 
 namespace telo {
 namespace {

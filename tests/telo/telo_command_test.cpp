@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "hardware/resident_layout.hpp"
 #include "kipa/default_home.hpp"
-#include "pc/resident_layout.hpp"
 #include "support/test_machine.hpp"
 #include "telo/store_file.hpp"
 

@@ -1,6 +1,6 @@
 #include "terminals/page_comparison.hpp"
 
-#include "pc/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace terminals {
 namespace {

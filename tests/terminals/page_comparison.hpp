@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/terminal_colours.hpp"
-#include "pc/video_memory.hpp"
+#include "hardware/video_memory.hpp"
+#include "terminal/terminal_colours.hpp"
 #include "terminals/shown_screen.hpp"
 
 namespace terminals {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "pc/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace terminals {
 namespace {

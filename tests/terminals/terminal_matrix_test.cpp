@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/video_memory.hpp"
+#include "hardware/video_memory.hpp"
 #include "support/file_contents.hpp"
 #include "support/temporary_directory.hpp"
 #include "terminals/page_comparison.hpp"
