@@ -7,7 +7,7 @@
 #include "dos/run_error.hpp"
 #include "hardware/drive_error.hpp"
 #include "hardware/drive_flags.hpp"
-#include "hardware/drives.hpp"
+#include "hardware/entry_attributes.hpp"
 #include "state/error_trap.hpp"
 #include "ui/system_messages.hpp"
 

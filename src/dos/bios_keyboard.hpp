@@ -5,7 +5,8 @@
 #include <chrono>
 #include <optional>
 
-#include "hardware/machine.hpp"
+#include "hardware/keyboard.hpp"
+#include "hardware/machine_fwd.hpp"
 
 namespace dos {
 
@@ -14,12 +15,10 @@ class BiosKeyboard {
   explicit BiosKeyboard(pc::Machine& machine) : machine_(machine) {}
 
   // A key, or nothing when `timeout` ran out first; waits without using the processor.
-  std::optional<pc::KeyPress> WaitKey(std::optional<std::chrono::milliseconds> timeout) {
-    return machine_.WaitKey(timeout);
-  }
-  bool KeyWaiting() { return machine_.keyboard.KeyWaiting(); }
-  pc::LockStates Locks() const { return machine_.keyboard.Locks(); }
-  void SetLocks(pc::LockStates locks) { machine_.keyboard.SetLocks(locks); }
+  std::optional<pc::KeyPress> WaitKey(std::optional<std::chrono::milliseconds> timeout);
+  bool KeyWaiting();
+  pc::LockStates Locks() const;
+  void SetLocks(pc::LockStates locks);
 
  private:
   pc::Machine& machine_;

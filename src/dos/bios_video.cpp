@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "dos/run_error.hpp"
+#include "hardware/machine.hpp"
 
 namespace dos {
 namespace {
@@ -102,6 +103,14 @@ void BiosVideo::WritePort(std::uint16_t port, std::uint8_t value) {
     default:
       break;  // no other device is emulated
   }
+}
+
+pc::VideoMode BiosVideo::Mode() const {
+  return machine_.video.Mode();
+}
+
+int BiosVideo::VisiblePage() const {
+  return machine_.video.VisiblePage();
 }
 
 }  // namespace dos

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hardware/machine.hpp"
+#include "hardware/machine_fwd.hpp"
+#include "hardware/text_cell.hpp"
 
 namespace dos {
 
@@ -18,12 +19,12 @@ class BiosVideo {
  public:
   explicit BiosVideo(pc::Machine& machine) : machine_(machine) {}
 
-  pc::VideoMode Mode() const { return machine_.video.Mode(); }
+  pc::VideoMode Mode() const;
   // Sets the mode, which clears every page.
   void SetMode(pc::VideoMode mode);
   void SetActivePage(int page);
   void SetVisiblePage(int page);
-  int VisiblePage() const { return machine_.video.VisiblePage(); }
+  int VisiblePage() const;
 
   pc::Cell ReadCell(int page, int row, int column) const;
   void WriteCell(int page, int row, int column, std::uint8_t character, std::uint8_t attribute);

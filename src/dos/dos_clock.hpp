@@ -1,7 +1,8 @@
 #pragma once
 // The time of day and the date as DOS gives them, and the time elapsed, for the shell's waits.
 
-#include "hardware/machine.hpp"
+#include "base/clock.hpp"
+#include "hardware/machine_fwd.hpp"
 
 namespace dos {
 
@@ -9,9 +10,9 @@ class DosClock {
  public:
   explicit DosClock(pc::Machine& machine) : machine_(machine) {}
 
-  pc::DateTime TimeOfDay() const { return machine_.clock.Now(); }
+  pc::DateTime TimeOfDay() const;
   // Never goes back, whatever happens to the time of day.
-  pc::Clock::Duration Elapsed() const { return machine_.clock.Monotonic(); }
+  pc::Clock::Duration Elapsed() const;
 
  private:
   pc::Machine& machine_;

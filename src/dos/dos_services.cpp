@@ -5,6 +5,7 @@
 #include "dos/bios_video.hpp"
 #include "dos/run_error.hpp"
 #include "hardware/fcb_name.hpp"
+#include "hardware/machine.hpp"
 #include "hardware/resident_layout.hpp"
 
 namespace dos {
@@ -178,6 +179,10 @@ void DosServices::ClearRows(int page, int firstRow, int lastRow, int textColour,
 void DosServices::EndSession() {
   machine_.display.Show(machine_.video);
   machine_.endSession();
+}
+
+pc::Drives& DosServices::drives() const {
+  return machine_.drives;
 }
 
 }  // namespace dos

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "hardware/machine.hpp"
+#include "hardware/machine_fwd.hpp"
 
 namespace dos {
 
@@ -81,7 +81,7 @@ class DosServices {
   // session to end.
   void EndSession();
   // The drives, for the file operations of DosFile.
-  pc::Drives& drives() const { return machine_.drives; }
+  pc::Drives& drives() const;
 
  private:
   pc::Machine& machine_;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "hardware/drives.hpp"
+#include "hardware/machine_fwd.hpp"
 
 namespace dos {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dos/run_error.hpp"
+#include "hardware/machine.hpp"
 
 namespace dos {
 
@@ -36,6 +37,10 @@ void Sound::Tone(double frequencyHz, std::chrono::milliseconds length) {
 
 void Sound::ErrorBeep() {
   if (!Sounding()) machine_.speaker.Alert(kErrorBeep);
+}
+
+bool Sound::Sounding() const {
+  return machine_.speaker.IsSounding();
 }
 
 }  // namespace dos

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hardware/machine.hpp"
+#include "hardware/machine_fwd.hpp"
 #include "sound/music_macro.hpp"
 
 namespace dos {
@@ -27,7 +27,7 @@ class Sound {
   // The short low beep of a refused key; nothing when a tune is still sounding, the terminal
   // bell where the machine has no sound device.
   void ErrorBeep();
-  bool Sounding() const { return machine_.speaker.IsSounding(); }
+  bool Sounding() const;
 
  private:
   pc::Machine& machine_;
