@@ -10,7 +10,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "processes/ignored_interrupts.hpp"
+#include "processes/internal/ignored_interrupts.hpp"
 #include "terminal/saved_terminal.hpp"
 
 namespace pc {

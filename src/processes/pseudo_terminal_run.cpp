@@ -15,10 +15,10 @@
 
 #include "base/timespec.hpp"
 #include "base/write_all.hpp"
-#include "processes/child_signal_wait.hpp"
-#include "processes/ignored_interrupts.hpp"
+#include "processes/internal/child_signal_wait.hpp"
+#include "processes/internal/ignored_interrupts.hpp"
+#include "processes/internal/session_leader.hpp"
 #include "processes/pseudo_terminal.hpp"
-#include "processes/session_leader.hpp"
 #include "terminal/saved_terminal.hpp"
 #include "terminal/scoped_terminal_mode.hpp"
 

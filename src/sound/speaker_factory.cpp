@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "sound/alsa_speaker.hpp"
-#include "sound/wav_speaker.hpp"
+#include "sound/internal/alsa_speaker.hpp"
+#include "sound/internal/wav_speaker.hpp"
 
 namespace pc {
 

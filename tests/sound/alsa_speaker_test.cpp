@@ -1,4 +1,4 @@
-#include "sound/alsa_speaker.hpp"
+#include "sound/internal/alsa_speaker.hpp"
 
 #include <gtest/gtest.h>
 

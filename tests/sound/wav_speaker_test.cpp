@@ -1,4 +1,4 @@
-#include "sound/wav_speaker.hpp"
+#include "sound/internal/wav_speaker.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sound/alsa_library.hpp"
+#include "sound/internal/alsa_library.hpp"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "sound/square_wave.hpp"
+#include "sound/internal/square_wave.hpp"
 
 #include <algorithm>
 #include <cmath>

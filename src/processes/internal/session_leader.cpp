@@ -1,4 +1,4 @@
-#include "processes/session_leader.hpp"
+#include "processes/internal/session_leader.hpp"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

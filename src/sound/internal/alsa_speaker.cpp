@@ -1,11 +1,11 @@
-#include "sound/alsa_speaker.hpp"
+#include "sound/internal/alsa_speaker.hpp"
 
 #include <array>
 #include <memory>
 #include <system_error>
 
-#include "sound/alsa_library.hpp"
-#include "sound/square_wave.hpp"
+#include "sound/internal/alsa_library.hpp"
+#include "sound/internal/square_wave.hpp"
 
 namespace pc {
 

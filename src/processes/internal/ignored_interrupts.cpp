@@ -1,4 +1,4 @@
-#include "processes/ignored_interrupts.hpp"
+#include "processes/internal/ignored_interrupts.hpp"
 
 namespace pc {
 

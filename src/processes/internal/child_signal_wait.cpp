@@ -1,4 +1,4 @@
-#include "processes/child_signal_wait.hpp"
+#include "processes/internal/child_signal_wait.hpp"
 
 #include <initializer_list>
 

@@ -18,8 +18,8 @@
 #include <fstream>
 #include <functional>
 
+#include "sound/internal/square_wave.hpp"
 #include "sound/speaker.hpp"
-#include "sound/square_wave.hpp"
 
 namespace pc {
 

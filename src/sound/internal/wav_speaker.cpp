@@ -1,4 +1,4 @@
-#include "sound/wav_speaker.hpp"
+#include "sound/internal/wav_speaker.hpp"
 
 #include <array>
 #include <string_view>
