@@ -28,7 +28,7 @@ std::string LocationOf(state::Shell& shell, const std::string& key) {
 
 }  // namespace
 
-int LocateProgram(state::Shell& shell, const std::string& key, const std::string& suffix) {
+SpecParts LocateProgram(state::Shell& shell, const std::string& key, const std::string& suffix) {
   // The trap offers only Abort for a missing variable; should it go on all the same, the
   // lookup is made again rather than going on without a location.
   std::optional<std::string> location;
@@ -37,7 +37,7 @@ int LocateProgram(state::Shell& shell, const std::string& key, const std::string
   SpecParts parts = ValidateSpec(shell, *location + suffix);
   if (parts.resultCode != 0) {
     ui::ShowSysMessage(shell, parts.resultCode);
-    return parts.resultCode;
+    return parts;
   }
   shell.workingEntry.volumeId.clear();
   if ((parts.driveFlags & pc::kDriveVolumeChecked) != 0) {
@@ -45,7 +45,7 @@ int LocateProgram(state::Shell& shell, const std::string& key, const std::string
     if (auto label = shell.dos.LookupEnvironment(key + "VOL="))
       shell.workingEntry.volumeId = *label;
   }
-  return 0;
+  return parts;
 }
 
 }  // namespace checks

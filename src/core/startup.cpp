@@ -33,11 +33,12 @@ void ReadSettings(Shell& shell) {
 }
 
 void FindCommandProcessor(Shell& shell) {
-  checks::LocateProgram(shell, "COM", "");
+  // A refused location has been shown; the shell's drive is what its check found all the same.
+  state::SpecParts parts = checks::LocateProgram(shell, "COM", "");
   ShellState& state = shell.state;
-  state.shellDrive = shell.specParts.driveNumber;
-  state.shellDriveText = shell.specParts.driveText;
-  state.shellPath = shell.specParts.directory;
+  state.shellDrive = parts.driveNumber;
+  state.shellDriveText = parts.driveText;
+  state.shellPath = parts.directory;
   state.shellVolume = shell.workingEntry.volumeId;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "checks/locate_file.hpp"
 #include "checks/locate_program.hpp"
@@ -87,19 +87,29 @@ ScreenId BackToMainMenu(Shell& shell) {
 }
 
 // Runs a step through the trap; nothing when the operator chose to go on without it.
-std::optional<int> Located(Shell& shell, int step, const std::function<int()>& locate) {
-  std::optional<int> result;
+template <typename Locate>
+std::optional<std::invoke_result_t<Locate>> Located(Shell& shell, int step, Locate locate) {
+  std::optional<std::invoke_result_t<Locate>> result;
   shell.trap.Step(step, [&] { result = locate(); });
   return result;
+}
+
+// The location of a program, checked; nothing when it was refused (the reason has been shown)
+// or the operator went on without it.
+std::optional<state::SpecParts> LocatedProgram(Shell& shell, int step, const std::string& key,
+                                               const std::string& suffix) {
+  auto parts = Located(shell, step, [&] { return checks::LocateProgram(shell, key, suffix); });
+  if (!parts || parts->resultCode != 0) return std::nullopt;
+  return parts;
 }
 
 // Where JOBQ.BAT is (JSPEC), found there already: its name with drive and directory. Nothing
 // when it is not; the reason has been shown.
 std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
-  auto checked = Located(shell, kLocateBatchStep,
-                         [&] { return checks::LocateProgram(shell, "J", "JOBQ.BAT"); });
-  if (checked != 0) return std::nullopt;  // a refused location has been shown already
-  const state::SpecParts& parts = shell.specParts;
+  std::optional<state::SpecParts> checked =
+      LocatedProgram(shell, kLocateBatchStep, "J", "JOBQ.BAT");
+  if (!checked) return std::nullopt;
+  const state::SpecParts& parts = *checked;
   place = {parts.driveText, checks::StripTrailingBackslash(parts.directory)};
   std::string file = parts.driveText + parts.directory + parts.name + parts.extension;
   auto found = Located(shell, kFindBatchStep, [&] { return checks::LocateFile(shell); });
@@ -114,10 +124,9 @@ std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
 
 // Job 0, the shell itself, where DSPEC says it is.
 std::optional<ShellJob> LocateShell(Shell& shell) {
-  auto checked = Located(shell, kLocateShellStep,
-                         [&] { return checks::LocateProgram(shell, "D", "DARO.EXE"); });
-  if (checked != 0) return std::nullopt;
-  return ShellJob{shell.specParts.name, shell.workingEntry.volumeId, shell.specParts};
+  std::optional<state::SpecParts> parts = LocatedProgram(shell, kLocateShellStep, "D", "DARO.EXE");
+  if (!parts) return std::nullopt;
+  return ShellJob{parts->name, shell.workingEntry.volumeId, *parts};
 }
 
 // Writes the batch, or names the main menu when a place cannot be located.
