@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "checks/locate_file.hpp"
 #include "core/main_menu_command.hpp"
 #include "core/main_menu_list.hpp"
 #include "menus/menu_file_store.hpp"
@@ -59,11 +60,12 @@ std::string FunctionKeyText(const Shell& shell) {
 }
 
 // The prompt, or the menu editor when it is to be entered; the editor learns what the open
-// gave, 0 when it succeeded or none was made.
-ScreenId HandOver(Shell& shell, int openResult) {
+// gave, 0 when it succeeded or none was made, and the menu it checked.
+ScreenId HandOver(Shell& shell, const checks::LocatedFile& open) {
   ShellState& state = shell.state;
   if (!state.screenFlags.enterMenuEditor) return ScreenId::kPrompt;
-  state.messageNumber = openResult;
+  state.messageNumber = open.result;
+  state.menuOpenSpec = open.parts;
   return ScreenId::kMenuEditor;
 }
 
@@ -74,7 +76,7 @@ ScreenId ListAndHandOver(Shell& shell) {
     DrawMenuList(shell);
     state.screenFlags.menuListOnPage1 = true;
   }
-  return HandOver(shell, 0);
+  return HandOver(shell, {});
 }
 
 void ReadCurrentMenuIntoWorkingEntry(Shell& shell) {
@@ -175,16 +177,16 @@ ScreenId ShowMenu(Shell& shell) {
 
 ScreenId OpenMenuScreen(Shell& shell) {
   ShellState& state = shell.state;
-  std::optional<int> result;
-  shell.trap.Step(kOpenMenuStep, [&] { result = menus::OpenMenu(shell); });
-  if (result == 0) {
+  std::optional<checks::LocatedFile> menu;
+  shell.trap.Step(kOpenMenuStep, [&] { menu = menus::OpenMenu(shell); });
+  if (menu && menu->result == 0) {
     state.screenFlags.menuFileOpen = true;
     return ListAndHandOver(shell);
   }
   // The previous menu stays in use, and the list on screen keeps showing it.
-  if (!result) return HandOver(shell, 0);  // the trap's Ignore: nothing was opened
-  ui::ShowSysMessage(shell, *result);
-  return HandOver(shell, *result);
+  if (!menu) return HandOver(shell, {});  // the trap's Ignore: nothing was opened
+  ui::ShowSysMessage(shell, menu->result, menu->parts);
+  return HandOver(shell, *menu);
 }
 
 ScreenId Prompt(Shell& shell) {

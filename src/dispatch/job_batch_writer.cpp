@@ -112,11 +112,11 @@ std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
   const state::SpecParts& parts = *checked;
   place = {parts.driveText, checks::StripTrailingBackslash(parts.directory)};
   std::string file = parts.driveText + parts.directory + parts.name + parts.extension;
-  auto found = Located(shell, kFindBatchStep, [&] { return checks::LocateFile(shell); });
+  auto found = Located(shell, kFindBatchStep, [&] { return checks::LocateFile(shell, parts); });
   if (!found) return std::nullopt;
   if (*found != 0) {
     shell.state.frame.promptText.clear();
-    ui::ShowSysMessage(shell, *found);
+    ui::ShowSysMessage(shell, *found, parts);
     return std::nullopt;
   }
   return file;
