@@ -67,7 +67,7 @@ ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
     shell.video.WritePort(dos::kModeControlPort,
                           static_cast<std::uint8_t>(0x2D - 4 * state.colourBurst));
   });
-  trap.Step(80, [&] { ui::ResetFieldSettings(shell); });
+  trap.Step(80, [&] { ui::ResetFieldSettings(shell.state); });
   trap.Step(90, [&] {
     state.defaultDrive = shell.dos.SelectDrive(0);
     state.defaultDriveText = std::string(1, static_cast<char>('A' + state.defaultDrive - 1)) + ":";

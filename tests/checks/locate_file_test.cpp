@@ -25,7 +25,7 @@ constexpr pc::KeyPress kCtrlBreak{0, 0};
 
 // Shows the main menu's lines on page 1, where prompts and reports appear.
 void ShowMainMenuLines(state::Shell& shell) {
-  ui::ResetFieldSettings(shell);
+  ui::ResetFieldSettings(shell.state);
   shell.state.activePage = 1;
   shell.state.visiblePage = 1;
   ui::ApplyPages(shell);

@@ -37,7 +37,7 @@ TEST_F(LocateProgramTest, TheReportNamesTheSecondVariableAndOffersOnlyAbort) {
   ui::OperatorErrorTrap trap;
   state::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   trap.Install(shell);
-  ui::ResetFieldSettings(shell);
+  ui::ResetFieldSettings(shell.state);
   shell.state.activePage = shell.state.visiblePage = 1;
   ui::ApplyPages(shell);
 
@@ -114,7 +114,7 @@ TEST_F(LocateProgramTest, TheLocationIsCheckedAndItsVolumeReadOnlyForAVolumeChec
 
 TEST_F(LocateProgramTest, ARefusedLocationIsShownAndReturned) {
   SetEnvironment({"COMSPEC=Q:\\COMMAND.COM"});
-  ui::ResetFieldSettings(t.shell);
+  ui::ResetFieldSettings(t.shell.state);
   t.shell.state.activePage = t.shell.state.visiblePage = 1;
   ui::ApplyPages(t.shell);
   std::string shown;

@@ -102,7 +102,7 @@ TEST_F(SystemMessagesTest, APromptWaitsForAKeyWithoutLimit) {
 
 TEST_F(SystemMessagesTest, ThePromptsWaitEndsAtTheIdleLimit) {
   t.shell.state.idleMinutes = 2;
-  ResetFieldSettings(t.shell);
+  ResetFieldSettings(t.shell.state);
   EXPECT_THROW(Show(80), IdleLimitReached);
   EXPECT_NEAR(SecondsElapsed(), 120, 0.01);
 }
