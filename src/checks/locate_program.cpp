@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "checks/validate_spec.hpp"
+#include "dos/dos_services.hpp"
 #include "dos/run_error.hpp"
 #include "pc/drive_flags.hpp"
 #include "state/error_trap.hpp"
@@ -19,9 +20,9 @@ constexpr int kLookupStatement = 24010;
 
 // The value of "E" + key + "SPEC=", else of key + "SPEC="; neither is run-time failure 200,
 // which names the second.
-std::string LocationOf(state::Shell& shell, const std::string& key) {
-  std::optional<std::string> value = shell.dos.LookupEnvironment("E" + key + "SPEC=");
-  if (!value) value = shell.dos.LookupEnvironment(key + "SPEC=");
+std::string LocationOf(dos::DosServices& dos, const std::string& key) {
+  std::optional<std::string> value = dos.LookupEnvironment("E" + key + "SPEC=");
+  if (!value) value = dos.LookupEnvironment(key + "SPEC=");
   if (!value) throw dos::RunError::EnvironmentStringNotFound(key + "SPEC=");
   return *value;
 }
@@ -32,7 +33,9 @@ SpecParts LocateProgram(state::Shell& shell, const std::string& key, const std::
   // The trap offers only Abort for a missing variable; should it go on all the same, the
   // lookup is made again rather than going on without a location.
   std::optional<std::string> location;
-  while (!location) shell.trap.Step(kLookupStatement, [&] { location = LocationOf(shell, key); });
+  while (!location) {
+    shell.trap.Step(kLookupStatement, [&] { location = LocationOf(shell.dos, key); });
+  }
 
   SpecParts parts = ValidateSpec(shell, *location + suffix);
   if (parts.resultCode != 0) {

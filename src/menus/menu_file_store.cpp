@@ -27,9 +27,9 @@ constexpr int kCannotDeleteActiveMenu = 40;
 constexpr int kBadFileNumber = 52;    // no menu file is open
 constexpr int kBadRecordNumber = 63;  // outside 1..41
 
-dos::DosFile& OpenFile(state::Shell& shell) {
-  if (!shell.menuFile) throw dos::RunError(kBadFileNumber);
-  return *shell.menuFile;
+dos::DosFile& OpenFile(const std::unique_ptr<dos::DosFile>& menuFile) {
+  if (!menuFile) throw dos::RunError(kBadFileNumber);
+  return *menuFile;
 }
 
 std::uint64_t RecordOffset(int n) {
@@ -42,7 +42,7 @@ std::uint64_t RecordOffset(int n) {
 void ReadEntry(state::Shell& shell, int n) {
   shell.trap.Step(kReadStatement, [&] {
     RecordBytes bytes;
-    OpenFile(shell).ReadAt(RecordOffset(n), bytes);
+    OpenFile(shell.menuFile).ReadAt(RecordOffset(n), bytes);
     DecodedRecord decoded = DecodeRecord(bytes);
     // A field without its NUL cannot be read; the working entry keeps its value.
     if (decoded.fieldWithoutNul != nullptr) {
@@ -62,7 +62,7 @@ void WriteEntry(state::Shell& shell, int n) {
                           std::string("menu entry ") + field + " does not fit its field");
     }
     RecordBytes bytes = EncodeRecord(shell.workingEntry);
-    OpenFile(shell).WriteAt(RecordOffset(n), bytes);
+    OpenFile(shell.menuFile).WriteAt(RecordOffset(n), bytes);
   });
 }
 
