@@ -61,8 +61,7 @@ std::string FunctionKeyText(const Shell& shell) {
 
 // The prompt, or the menu editor when it is to be entered; the editor learns what the open
 // gave, 0 when it succeeded or none was made, and the menu it checked.
-ScreenId HandOver(Shell& shell, const checks::LocatedFile& open) {
-  ShellState& state = shell.state;
+ScreenId HandOver(ShellState& state, const checks::LocatedFile& open) {
   if (!state.screenFlags.enterMenuEditor) return ScreenId::kPrompt;
   state.messageNumber = open.result;
   state.menuOpenSpec = open.parts;
@@ -76,12 +75,11 @@ ScreenId ListAndHandOver(Shell& shell) {
     DrawMenuList(shell);
     state.screenFlags.menuListOnPage1 = true;
   }
-  return HandOver(shell, {});
+  return HandOver(state, {});
 }
 
-void ReadCurrentMenuIntoWorkingEntry(Shell& shell) {
-  MenuSlot slot = shell.area.ReadCurrentMenu();
-  state::WorkingEntry& entry = shell.workingEntry;
+void ReadCurrentMenuInto(state::WorkingEntry& entry, const state::ResidentArea& area) {
+  MenuSlot slot = area.ReadCurrentMenu();
   entry.title = slot.title;
   entry.volumeId = slot.volumeId;
   entry.fileSpec = slot.fileSpec;
@@ -171,7 +169,8 @@ ScreenId ShowMenu(Shell& shell) {
     state.screenFlags.frameOnPage1 = true;
   }
   if (state.screenFlags.menuFileOpen) return ListAndHandOver(shell);
-  shell.trap.Step(kReadCurrentMenuStep, [&] { ReadCurrentMenuIntoWorkingEntry(shell); });
+  shell.trap.Step(kReadCurrentMenuStep,
+                  [&] { ReadCurrentMenuInto(shell.workingEntry, shell.area); });
   return OpenMenuScreen(shell);
 }
 
@@ -184,9 +183,9 @@ ScreenId OpenMenuScreen(Shell& shell) {
     return ListAndHandOver(shell);
   }
   // The previous menu stays in use, and the list on screen keeps showing it.
-  if (!menu) return HandOver(shell, {});  // the trap's Ignore: nothing was opened
+  if (!menu) return HandOver(state, {});  // the trap's Ignore: nothing was opened
   ui::ShowSysMessage(shell, menu->result, menu->parts);
-  return HandOver(shell, *menu);
+  return HandOver(state, *menu);
 }
 
 ScreenId Prompt(Shell& shell) {

@@ -17,10 +17,9 @@ using state::ShellState;
 
 namespace {
 
-void ReadSettings(Shell& shell) {
-  ShellState& state = shell.state;
-  state.signedOnUser = shell.area.ReadSignedOnUser();
-  state::AreaSettings settings = shell.area.ReadSettings();
+void ReadSettings(ShellState& state, const state::ResidentArea& area) {
+  state.signedOnUser = area.ReadSignedOnUser();
+  state::AreaSettings settings = area.ReadSettings();
   state.foreColour = settings.foreColour;
   state.backColour = settings.backColour;
   state.borderColour = settings.borderColour;
@@ -57,7 +56,7 @@ ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
   trap.Step(20, [&] { SetFixedTexts(shell.texts); });
   trap.Step(30, [&] { state.frame.consoleRow = ScreenScan(shell.video, 0); });
   trap.Step(40, [&] { shell.area.AttachResidentArea(blocks); });
-  trap.Step(50, [&] { ReadSettings(shell); });
+  trap.Step(50, [&] { ReadSettings(state, shell.area); });
   trap.Step(60, [&] {
     state.activePage = 0;
     state.visiblePage = 0;
