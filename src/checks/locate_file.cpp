@@ -24,38 +24,34 @@ constexpr int kDirectoryNotFoundMessage = 58;
 constexpr int kFileNotFoundMessage = 59;
 constexpr int kInsertMediumMessage = 80;
 
-bool NeedsVolumeCheck(const state::Shell& shell) {
-  const std::string& label = shell.workingEntry.volumeId;
-  return !label.empty() && label != "*" &&
-         (shell.specParts.driveFlags & pc::kDriveVolumeChecked) != 0;
+bool NeedsVolumeCheck(const std::string& label, const SpecParts& file) {
+  return !label.empty() && label != "*" && (file.driveFlags & pc::kDriveVolumeChecked) != 0;
 }
 
-int Find(state::Shell& shell, const std::string& name, std::uint8_t attribute) {
+int Find(dos::DosServices& dos, const std::string& name, std::uint8_t attribute) {
   dos::DirectorySearch search;
   search.name = name;
   search.attribute = attribute;
-  return shell.dos.FindDirectoryEntry(dos::DosServices::kFindFirst, search);
+  return dos.FindDirectoryEntry(dos::DosServices::kFindFirst, search);
 }
 
 // Asks for the medium until the one with the entry's label is in the drive. Key code 2 at the
 // prompt leaves for the sign-off screen by the field editor's exception.
-void CheckVolume(state::Shell& shell) {
-  if (!NeedsVolumeCheck(shell)) return;
-  const std::string label = shell.specParts.driveText + shell.workingEntry.volumeId;
+void CheckVolume(state::Shell& shell, const SpecParts& file) {
+  if (!NeedsVolumeCheck(shell.workingEntry.volumeId, file)) return;
+  const std::string label = file.driveText + shell.workingEntry.volumeId;
   for (;;) {
-    int result = Find(shell, label, pc::kVolumeLabelAttribute);
+    int result = Find(shell.dos, label, pc::kVolumeLabelAttribute);
     if (result == 0) return;
     if (result != dos::DosServices::kNoMatch) throw dos::RunError::FindFailed(result);
-    ui::ShowSysMessage(shell, kInsertMediumMessage);
+    ui::ShowSysMessage(shell, kInsertMediumMessage, file);
   }
 }
 
 // 0 when the file's directory is now current on its drive, else 58.
-int ChangeDirectory(state::Shell& shell) {
-  const SpecParts& parts = shell.specParts;
-  std::string path = parts.driveText + StripTrailingBackslash(parts.directory);
-  int result =
-      shell.dos.DirectoryFunction(dos::DosServices::kChangeDirectory, path, parts.driveNumber);
+int ChangeDirectory(dos::DosServices& dos, const SpecParts& file) {
+  std::string path = file.driveText + StripTrailingBackslash(file.directory);
+  int result = dos.DirectoryFunction(dos::DosServices::kChangeDirectory, path, file.driveNumber);
   if (result == pc::kPathNotFound) return kDirectoryNotFoundMessage;
   if (result != 0) {
     throw dos::RunError::DirectoryFunctionFailed(result, dos::DosServices::kChangeDirectory);
@@ -64,36 +60,36 @@ int ChangeDirectory(state::Shell& shell) {
 }
 
 // Searches the directory just made current; wildcards in the name match any file.
-int SearchFile(state::Shell& shell) {
-  const SpecParts& parts = shell.specParts;
-  int result = Find(shell, parts.driveText + parts.name + parts.extension, 0);
+int SearchFile(dos::DosServices& dos, const SpecParts& file) {
+  int result = Find(dos, file.driveText + file.name + file.extension, 0);
   if (result == dos::DosServices::kNoMatch) return kFileNotFoundMessage;
   if (result != 0) throw dos::RunError::FindFailed(result);
   return 0;
 }
 
-int LocateOnce(state::Shell& shell) {
-  CheckVolume(shell);
-  int result = ChangeDirectory(shell);
-  return result != 0 ? result : SearchFile(shell);
+int LocateOnce(state::Shell& shell, const SpecParts& file) {
+  CheckVolume(shell, file);
+  int result = ChangeDirectory(shell.dos, file);
+  return result != 0 ? result : SearchFile(shell.dos, file);
 }
 
 }  // namespace
 
-int LocateFile(state::Shell& shell, std::string_view text) {
-  SpecParts parts = ValidateSpec(shell, text);
-  if (parts.resultCode != 0) return parts.resultCode;
-  return LocateFile(shell);
+LocatedFile LocateFile(state::Shell& shell, std::string_view text) {
+  LocatedFile located{ValidateSpec(shell, text)};
+  located.result = located.parts.resultCode;
+  if (located.result == 0) located.result = LocateFile(shell, located.parts);
+  return located;
 }
 
-int LocateFile(state::Shell& shell) {
+int LocateFile(state::Shell& shell, const SpecParts& file) {
   // The step after a failed service is the location itself: whether the trap retries or goes
   // on, the location starts again, and it ends only with a result (or an abort).
   for (;;) {
     bool located = false;
     int result = 0;
     shell.trap.Step(kLocateStatement, [&] {
-      result = LocateOnce(shell);
+      result = LocateOnce(shell, file);
       located = true;
     });
     if (located) return result;

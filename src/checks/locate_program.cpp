@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "checks/validate_spec.hpp"
+#include "dos/dos_services.hpp"
 #include "dos/run_error.hpp"
 #include "hardware/drive_flags.hpp"
 #include "state/error_trap.hpp"
@@ -19,25 +20,27 @@ constexpr int kLookupStatement = 24010;
 
 // The value of "E" + key + "SPEC=", else of key + "SPEC="; neither is run-time failure 200,
 // which names the second.
-std::string LocationOf(state::Shell& shell, const std::string& key) {
-  std::optional<std::string> value = shell.dos.LookupEnvironment("E" + key + "SPEC=");
-  if (!value) value = shell.dos.LookupEnvironment(key + "SPEC=");
+std::string LocationOf(dos::DosServices& dos, const std::string& key) {
+  std::optional<std::string> value = dos.LookupEnvironment("E" + key + "SPEC=");
+  if (!value) value = dos.LookupEnvironment(key + "SPEC=");
   if (!value) throw dos::RunError::EnvironmentStringNotFound(key + "SPEC=");
   return *value;
 }
 
 }  // namespace
 
-int LocateProgram(state::Shell& shell, const std::string& key, const std::string& suffix) {
+SpecParts LocateProgram(state::Shell& shell, const std::string& key, const std::string& suffix) {
   // The trap offers only Abort for a missing variable; should it go on all the same, the
   // lookup is made again rather than going on without a location.
   std::optional<std::string> location;
-  while (!location) shell.trap.Step(kLookupStatement, [&] { location = LocationOf(shell, key); });
+  while (!location) {
+    shell.trap.Step(kLookupStatement, [&] { location = LocationOf(shell.dos, key); });
+  }
 
   SpecParts parts = ValidateSpec(shell, *location + suffix);
   if (parts.resultCode != 0) {
     ui::ShowSysMessage(shell, parts.resultCode);
-    return parts.resultCode;
+    return parts;
   }
   shell.workingEntry.volumeId.clear();
   if ((parts.driveFlags & pc::kDriveVolumeChecked) != 0) {
@@ -45,7 +48,7 @@ int LocateProgram(state::Shell& shell, const std::string& key, const std::string
     if (auto label = shell.dos.LookupEnvironment(key + "VOL="))
       shell.workingEntry.volumeId = *label;
   }
-  return 0;
+  return parts;
 }
 
 }  // namespace checks

@@ -191,12 +191,11 @@ SpecParts ValidateSpec(std::string_view text, const SpecContext& context) {
   return parts;
 }
 
-SpecParts ValidateSpec(state::Shell& shell, std::string_view text) {
+SpecParts ValidateSpec(const state::Shell& shell, std::string_view text) {
   SpecContext context{shell.state.defaultDrive, shell.state.defaultDriveText,
                       shell.state.shellDrive, shell.state.shellDriveText,
                       shell.area.ReadDriveTable()};
-  shell.specParts = ValidateSpec(text, context);
-  return shell.specParts;
+  return ValidateSpec(text, context);
 }
 
 bool IsDelimiter(char c) {

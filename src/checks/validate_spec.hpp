@@ -35,10 +35,8 @@ struct SpecContext {
 };
 
 state::SpecParts ValidateSpec(std::string_view text, const SpecContext& context);
-// The same with the shell's drives and drive table. The result is also kept as the shell's
-// SpecParts, where the location of the file, the messages about it and the job batch writer
-// find the parts of the last check.
-state::SpecParts ValidateSpec(state::Shell& shell, std::string_view text);
+// The same with the shell's drives and drive table.
+state::SpecParts ValidateSpec(const state::Shell& shell, std::string_view text);
 
 // The characters that end a file specification (and may not stand in a volume label): the
 // control characters and the blank, + , / : ; < = > [ ] { | } and the codes from 0x7F on.

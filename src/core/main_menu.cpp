@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "checks/locate_file.hpp"
 #include "core/main_menu_command.hpp"
 #include "core/main_menu_list.hpp"
 #include "menus/menu_file_store.hpp"
@@ -59,11 +60,11 @@ std::string FunctionKeyText(const Shell& shell) {
 }
 
 // The prompt, or the menu editor when it is to be entered; the editor learns what the open
-// gave, 0 when it succeeded or none was made.
-ScreenId HandOver(Shell& shell, int openResult) {
-  ShellState& state = shell.state;
+// gave, 0 when it succeeded or none was made, and the menu it checked.
+ScreenId HandOver(ShellState& state, const checks::LocatedFile& open) {
   if (!state.screenFlags.enterMenuEditor) return ScreenId::kPrompt;
-  state.messageNumber = openResult;
+  state.messageNumber = open.result;
+  state.menuOpenSpec = open.parts;
   return ScreenId::kMenuEditor;
 }
 
@@ -74,12 +75,11 @@ ScreenId ListAndHandOver(Shell& shell) {
     DrawMenuList(shell);
     state.screenFlags.menuListOnPage1 = true;
   }
-  return HandOver(shell, 0);
+  return HandOver(state, {});
 }
 
-void ReadCurrentMenuIntoWorkingEntry(Shell& shell) {
-  MenuSlot slot = shell.area.ReadCurrentMenu();
-  state::WorkingEntry& entry = shell.workingEntry;
+void ReadCurrentMenuInto(state::WorkingEntry& entry, const state::ResidentArea& area) {
+  MenuSlot slot = area.ReadCurrentMenu();
   entry.title = slot.title;
   entry.volumeId = slot.volumeId;
   entry.fileSpec = slot.fileSpec;
@@ -169,22 +169,23 @@ ScreenId ShowMenu(Shell& shell) {
     state.screenFlags.frameOnPage1 = true;
   }
   if (state.screenFlags.menuFileOpen) return ListAndHandOver(shell);
-  shell.trap.Step(kReadCurrentMenuStep, [&] { ReadCurrentMenuIntoWorkingEntry(shell); });
+  shell.trap.Step(kReadCurrentMenuStep,
+                  [&] { ReadCurrentMenuInto(shell.workingEntry, shell.area); });
   return OpenMenuScreen(shell);
 }
 
 ScreenId OpenMenuScreen(Shell& shell) {
   ShellState& state = shell.state;
-  std::optional<int> result;
-  shell.trap.Step(kOpenMenuStep, [&] { result = menus::OpenMenu(shell); });
-  if (result == 0) {
+  std::optional<checks::LocatedFile> menu;
+  shell.trap.Step(kOpenMenuStep, [&] { menu = menus::OpenMenu(shell); });
+  if (menu && menu->result == 0) {
     state.screenFlags.menuFileOpen = true;
     return ListAndHandOver(shell);
   }
   // The previous menu stays in use, and the list on screen keeps showing it.
-  if (!result) return HandOver(shell, 0);  // the trap's Ignore: nothing was opened
-  ui::ShowSysMessage(shell, *result);
-  return HandOver(shell, *result);
+  if (!menu) return HandOver(state, {});  // the trap's Ignore: nothing was opened
+  ui::ShowSysMessage(shell, menu->result, menu->parts);
+  return HandOver(state, *menu);
 }
 
 ScreenId Prompt(Shell& shell) {

@@ -1,8 +1,11 @@
 #include "core/main_menu_command.hpp"
 
+#include <utility>
+
 #include "checks/validate_spec.hpp"
 #include "core/main_menu_list.hpp"
 #include "menus/menu_file_store.hpp"
+#include "state/job_entry.hpp"
 #include "ui/system_messages.hpp"
 
 namespace core {
@@ -18,11 +21,11 @@ constexpr int kQueueOverrun = 20;
 constexpr int kPlacedInQueue = 70;
 constexpr int kQueueNowFull = 71;
 
-ScreenId QueueJob(Shell& shell) {
+ScreenId QueueJob(Shell& shell, state::JobEntry job) {
   ShellState& state = shell.state;
   if (state.jobCount >= kMaxJobs) return RefuseWith(shell, kQueueOverrun);
   ++state.jobCount;
-  state.jobQueue[state.jobCount] = {shell.workingEntry.fileSpec, shell.workingEntry.volumeId};
+  state.jobQueue[state.jobCount] = std::move(job);
   // In Execute mode the job batch runs every queued job, this one last.
   if (state.queueMode == state::QueueMode::kExecute) return ScreenId::kDispatch;
   return RefuseWith(shell, state.jobCount < kMaxJobs ? kPlacedInQueue : kQueueNowFull);
@@ -39,7 +42,7 @@ ScreenId RunWorkingEntry(Shell& shell) {
     state.screenFlags.ForgetMenu();
     return ScreenId::kOpenMenu;
   }
-  return QueueJob(shell);
+  return QueueJob(shell, {shell.workingEntry.fileSpec, shell.workingEntry.volumeId});
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "core/main_menu_list.hpp"
 
+#include <string>
+
+#include "dos/bios_video.hpp"
 #include "menus/menu_file_store.hpp"
 #include "ui/colours.hpp"
 
@@ -12,25 +15,22 @@ namespace {
 constexpr int kRowsPerColumn = 20;
 constexpr int kCellWidth = 34;  // the number (2), a blank, the title and blanks (31)
 
-void DrawEntryNumber(Shell& shell, int n, CellPosition at) {
-  const ShellState& state = shell.state;
+void DrawEntryNumber(dos::BiosVideo& video, const ShellState& state, int n, CellPosition at) {
   std::uint8_t attribute = state.entryNumberAttribute;
   char tens = n < 10 ? ' ' : static_cast<char>('0' + n / 10);
   char units = static_cast<char>('0' + n % 10);
-  shell.video.WriteCell(state.activePage, at.row, at.column, tens, attribute);
-  shell.video.WriteCell(state.activePage, at.row, at.column + 1, units, attribute);
+  video.WriteCell(state.activePage, at.row, at.column, tens, attribute);
+  video.WriteCell(state.activePage, at.row, at.column + 1, units, attribute);
 }
 
-void DrawEntryTitle(Shell& shell, CellPosition at) {
-  const ShellState& state = shell.state;
+void DrawEntryTitle(dos::BiosVideo& video, const ShellState& state, const std::string& title,
+                    CellPosition at) {
   std::uint8_t normal = ui::Attribute(state.foreColour, state.backColour);
-  const std::string& title = shell.workingEntry.title;
   for (int i = 2; i < kCellWidth; ++i) {
     std::size_t letter = static_cast<std::size_t>(i - 3);
     // The title holds at most 30 characters, so the cell always ends in a blank.
     char c = i >= 3 && letter < title.size() && letter < 30 ? title[letter] : ' ';
-    shell.video.WriteCell(state.activePage, at.row, at.column + i, static_cast<std::uint8_t>(c),
-                          normal);
+    video.WriteCell(state.activePage, at.row, at.column + i, static_cast<std::uint8_t>(c), normal);
   }
 }
 
@@ -50,9 +50,9 @@ void ReadMenuEntry(Shell& shell, int n) {
 void DrawMenuList(Shell& shell) {
   for (int n = 1; n <= menus::kEntries; ++n) {
     CellPosition at = EntryCell(n);
-    DrawEntryNumber(shell, n, at);
+    DrawEntryNumber(shell.video, shell.state, n, at);
     ReadMenuEntry(shell, n);
-    DrawEntryTitle(shell, at);
+    DrawEntryTitle(shell.video, shell.state, shell.workingEntry.title, at);
   }
 }
 

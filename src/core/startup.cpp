@@ -17,10 +17,9 @@ using state::ShellState;
 
 namespace {
 
-void ReadSettings(Shell& shell) {
-  ShellState& state = shell.state;
-  state.signedOnUser = shell.area.ReadSignedOnUser();
-  state::AreaSettings settings = shell.area.ReadSettings();
+void ReadSettings(ShellState& state, const state::ResidentArea& area) {
+  state.signedOnUser = area.ReadSignedOnUser();
+  state::AreaSettings settings = area.ReadSettings();
   state.foreColour = settings.foreColour;
   state.backColour = settings.backColour;
   state.borderColour = settings.borderColour;
@@ -33,11 +32,12 @@ void ReadSettings(Shell& shell) {
 }
 
 void FindCommandProcessor(Shell& shell) {
-  checks::LocateProgram(shell, "COM", "");
+  // A refused location has been shown; the shell's drive is what its check found all the same.
+  state::SpecParts parts = checks::LocateProgram(shell, "COM", "");
   ShellState& state = shell.state;
-  state.shellDrive = shell.specParts.driveNumber;
-  state.shellDriveText = shell.specParts.driveText;
-  state.shellPath = shell.specParts.directory;
+  state.shellDrive = parts.driveNumber;
+  state.shellDriveText = parts.driveText;
+  state.shellPath = parts.directory;
   state.shellVolume = shell.workingEntry.volumeId;
 }
 
@@ -56,7 +56,7 @@ ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
   trap.Step(20, [&] { SetFixedTexts(shell.texts); });
   trap.Step(30, [&] { state.frame.consoleRow = ScreenScan(shell.video, 0); });
   trap.Step(40, [&] { shell.area.AttachResidentArea(blocks); });
-  trap.Step(50, [&] { ReadSettings(shell); });
+  trap.Step(50, [&] { ReadSettings(state, shell.area); });
   trap.Step(60, [&] {
     state.activePage = 0;
     state.visiblePage = 0;
@@ -66,7 +66,7 @@ ScreenId StartUp(Shell& shell, ResidentBlockProvider& blocks) {
     shell.video.WritePort(dos::kModeControlPort,
                           static_cast<std::uint8_t>(0x2D - 4 * state.colourBurst));
   });
-  trap.Step(80, [&] { ui::ResetFieldSettings(shell); });
+  trap.Step(80, [&] { ui::ResetFieldSettings(shell.state); });
   trap.Step(90, [&] {
     state.defaultDrive = shell.dos.SelectDrive(0);
     state.defaultDriveText = std::string(1, static_cast<char>('A' + state.defaultDrive - 1)) + ":";

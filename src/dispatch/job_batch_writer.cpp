@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "checks/locate_file.hpp"
 #include "checks/locate_program.hpp"
 #include "checks/validate_spec.hpp"
 #include "dispatch/job_batch.hpp"
+#include "dos/bios_keyboard.hpp"
+#include "dos/bios_video.hpp"
 #include "dos/replace_file.hpp"
 #include "menus/menu_file_store.hpp"
 #include "state/error_trap.hpp"
@@ -40,8 +42,7 @@ constexpr std::uint8_t kDoubleBar = 0xBA;  // ║
 constexpr std::chrono::seconds kMessageWait(6);
 
 // ▒▒▒▒▒║ Processing 3 JOBQ Entries ║▒▒▒▒▒ on row 1 of page 0, the words in reverse.
-void DrawBanner(Shell& shell) {
-  const ShellState& state = shell.state;
+void DrawBanner(dos::BiosVideo& video, const ShellState& state) {
   std::string words = " Processing " + std::to_string(state.jobCount) + " JOBQ " +
                       (state.jobCount == 1 ? "Entry " : "Entries ");
   std::string shades(5, static_cast<char>(kShade));
@@ -52,7 +53,7 @@ void DrawBanner(Shell& shell) {
   for (auto [text, attribute] : {std::pair{shades + bar, normal}, std::pair{words, reverse},
                                  std::pair{bar + shades, normal}}) {
     for (char c : text) {
-      shell.video.WriteCell(0, 1, column++, static_cast<std::uint8_t>(c), attribute);
+      video.WriteCell(0, 1, column++, static_cast<std::uint8_t>(c), attribute);
     }
   }
 }
@@ -62,7 +63,7 @@ void ShowBanner(Shell& shell) {
   state.activePage = 0;
   ui::ApplyPages(shell);
   shell.dos.ClearRows(0, state.frame.firstClearRow, state.frame.lastClearRow, 7, 0);
-  DrawBanner(shell);
+  DrawBanner(shell.video, state);
 }
 
 // The DOS screen in view in 7 on 0, the console from row 2 on, and the menu file closed: the
@@ -81,32 +82,44 @@ void ShowDosScreen(Shell& shell) {
 }
 
 // Back to the main menu with the queue kept, once the message on the DOS screen has been seen.
-ScreenId BackToMainMenu(Shell& shell) {
-  shell.keyboard.WaitKey(kMessageWait);
+ScreenId BackToMainMenu(dos::BiosKeyboard& keyboard) {
+  keyboard.WaitKey(kMessageWait);
   return ScreenId::kShowMenu;
 }
 
 // Runs a step through the trap; nothing when the operator chose to go on without it.
-std::optional<int> Located(Shell& shell, int step, const std::function<int()>& locate) {
-  std::optional<int> result;
-  shell.trap.Step(step, [&] { result = locate(); });
+template <typename Locate>
+std::optional<std::invoke_result_t<Locate>> Located(state::ErrorTrap& trap, int step,
+                                                    Locate locate) {
+  std::optional<std::invoke_result_t<Locate>> result;
+  trap.Step(step, [&] { result = locate(); });
   return result;
+}
+
+// The location of a program, checked; nothing when it was refused (the reason has been shown)
+// or the operator went on without it.
+std::optional<state::SpecParts> LocatedProgram(Shell& shell, int step, const std::string& key,
+                                               const std::string& suffix) {
+  auto parts = Located(shell.trap, step, [&] { return checks::LocateProgram(shell, key, suffix); });
+  if (!parts || parts->resultCode != 0) return std::nullopt;
+  return parts;
 }
 
 // Where JOBQ.BAT is (JSPEC), found there already: its name with drive and directory. Nothing
 // when it is not; the reason has been shown.
 std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
-  auto checked = Located(shell, kLocateBatchStep,
-                         [&] { return checks::LocateProgram(shell, "J", "JOBQ.BAT"); });
-  if (checked != 0) return std::nullopt;  // a refused location has been shown already
-  const state::SpecParts& parts = shell.specParts;
+  std::optional<state::SpecParts> checked =
+      LocatedProgram(shell, kLocateBatchStep, "J", "JOBQ.BAT");
+  if (!checked) return std::nullopt;
+  const state::SpecParts& parts = *checked;
   place = {parts.driveText, checks::StripTrailingBackslash(parts.directory)};
   std::string file = parts.driveText + parts.directory + parts.name + parts.extension;
-  auto found = Located(shell, kFindBatchStep, [&] { return checks::LocateFile(shell); });
+  auto found =
+      Located(shell.trap, kFindBatchStep, [&] { return checks::LocateFile(shell, parts); });
   if (!found) return std::nullopt;
   if (*found != 0) {
     shell.state.frame.promptText.clear();
-    ui::ShowSysMessage(shell, *found);
+    ui::ShowSysMessage(shell, *found, parts);
     return std::nullopt;
   }
   return file;
@@ -114,10 +127,9 @@ std::optional<std::string> LocateBatchFile(Shell& shell, BatchPlace& place) {
 
 // Job 0, the shell itself, where DSPEC says it is.
 std::optional<ShellJob> LocateShell(Shell& shell) {
-  auto checked = Located(shell, kLocateShellStep,
-                         [&] { return checks::LocateProgram(shell, "D", "DARO.EXE"); });
-  if (checked != 0) return std::nullopt;
-  return ShellJob{shell.specParts.name, shell.workingEntry.volumeId, shell.specParts};
+  std::optional<state::SpecParts> parts = LocatedProgram(shell, kLocateShellStep, "D", "DARO.EXE");
+  if (!parts) return std::nullopt;
+  return ShellJob{parts->name, shell.workingEntry.volumeId, *parts};
 }
 
 // Writes the batch, or names the main menu when a place cannot be located.
@@ -127,9 +139,9 @@ ScreenId HandOverQueue(Shell& shell) {
   shell.trap.Step(kDosScreenStep, [&] { ShowDosScreen(shell); });
   BatchPlace place;
   std::optional<std::string> batchFile = LocateBatchFile(shell, place);
-  if (!batchFile) return BackToMainMenu(shell);
+  if (!batchFile) return BackToMainMenu(shell.keyboard);
   std::optional<ShellJob> shellJob = LocateShell(shell);
-  if (!shellJob) return BackToMainMenu(shell);
+  if (!shellJob) return BackToMainMenu(shell.keyboard);
 
   std::size_t jobCount = static_cast<std::size_t>(std::clamp(state.jobCount, 0, state::kMaxJobs));
   std::span<const state::JobEntry> queued(&state.jobQueue[1], jobCount);

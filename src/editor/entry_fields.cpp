@@ -29,10 +29,6 @@ Answer OtherKey(int keyCode) {
   return IsBackKey(keyCode) ? Answer::kBack : Answer::kAgain;
 }
 
-EditorStep Next(Shell& shell, EditorStep prompt, Answer answer) {
-  return NextStep(prompt, answer, shell.specParts.commandClass);
-}
-
 // Characters 69 on of a long file spec on row 25 from column 12, blanks around them.
 void ShowSpecContinuation(Shell& shell, const std::string& spec) {
   const state::ShellState& state = shell.state;
@@ -101,64 +97,66 @@ EditorStep EditTitle(Shell& shell) {
 }
 
 EditorStep ConfirmDeleteEntry(Shell& shell) {
+  // What follows this prompt does not depend on a file specification.
   if (!Confirmed(shell, "DELETE ENTRY"))
-    return Next(shell, EditorStep::kDeleteEntry, Answer::kAgain);
+    return NextStep(EditorStep::kDeleteEntry, Answer::kAgain, CommandClass{});
   state::WorkingEntry& entry = shell.workingEntry;
   entry.title.clear();
   entry.volumeId.clear();
   entry.fileSpec.clear();
   entry.securityLevel = 0;
-  return Next(shell, EditorStep::kDeleteEntry, Answer::kAccepted);
+  return NextStep(EditorStep::kDeleteEntry, Answer::kAccepted, CommandClass{});
 }
 
-EditorStep EditFileSpec(Shell& shell) {
+EditorStep EditFileSpec(Shell& shell, state::SpecParts& entrySpec) {
   state::WorkingEntry& entry = shell.workingEntry;
   ShowEditorPrompt(shell, "Filespec: " + entry.fileSpec.substr(0, kSpecLineLength));
   if (entry.fileSpec.size() > kSpecLineLength) ShowSpecContinuation(shell, entry.fileSpec);
   TypedSpec typed = ReadSpec(shell);
   if (typed.keyCode != state::kEnterCode) {
-    return Next(shell, EditorStep::kFileSpec, OtherKey(typed.keyCode));
+    return NextStep(EditorStep::kFileSpec, OtherKey(typed.keyCode), entrySpec.commandClass);
   }
   state::SpecParts parts = checks::ValidateSpec(shell, typed.text);
   if (parts.resultCode != 0) {
     ui::ShowSysMessage(shell, parts.resultCode);
-    return Next(shell, EditorStep::kFileSpec, Answer::kAgain);
+    return NextStep(EditorStep::kFileSpec, Answer::kAgain, parts.commandClass);
   }
   entry.fileSpec = typed.text;
+  entrySpec = parts;
   if (parts.commandClass < CommandClass::kProgram) entry.volumeId.clear();
-  return Next(shell, EditorStep::kFileSpec, Answer::kAccepted);
+  return NextStep(EditorStep::kFileSpec, Answer::kAccepted, parts.commandClass);
 }
 
-EditorStep EditVolumeLabel(Shell& shell) {
+EditorStep EditVolumeLabel(Shell& shell, const state::SpecParts& entrySpec) {
   state::WorkingEntry& entry = shell.workingEntry;
   ShowEditorPrompt(shell, "Volume ID: " + entry.volumeId);
   state::FieldResults typed = ReadEditorField(shell, {kPromptRow, 13, 11, 0x4000});
   if (typed.keyCode != state::kEnterCode) {
-    return Next(shell, EditorStep::kVolumeLabel, OtherKey(typed.keyCode));
+    return NextStep(EditorStep::kVolumeLabel, OtherKey(typed.keyCode), entrySpec.commandClass);
   }
-  if (!IsValidVolumeLabel(typed.text, shell.specParts.driveFlags)) {
+  if (!IsValidVolumeLabel(typed.text, entrySpec.driveFlags)) {
     ui::ShowSysMessage(shell, kInvalidVolumeLabel);
-    return Next(shell, EditorStep::kVolumeLabel, Answer::kAgain);
+    return NextStep(EditorStep::kVolumeLabel, Answer::kAgain, entrySpec.commandClass);
   }
   entry.volumeId = typed.text;
-  return Next(shell, EditorStep::kVolumeLabel, Answer::kAccepted);
+  return NextStep(EditorStep::kVolumeLabel, Answer::kAccepted, entrySpec.commandClass);
 }
 
-EditorStep EditSecurityLevel(Shell& shell) {
+EditorStep EditSecurityLevel(Shell& shell, const state::SpecParts& entrySpec) {
   state::WorkingEntry& entry = shell.workingEntry;
   // The level follows the prompt, so that Enter alone keeps it.
   ShowEditorPrompt(shell, "Security Level (0-9): " + std::to_string(entry.securityLevel));
   state::FieldResults typed = ReadEditorField(shell, {kPromptRow, 24, 1, kNumberOptions});
   if (typed.keyCode != state::kEnterCode) {
-    return Next(shell, EditorStep::kSecurityLevel, OtherKey(typed.keyCode));
+    return NextStep(EditorStep::kSecurityLevel, OtherKey(typed.keyCode), entrySpec.commandClass);
   }
   // A text that is no plain number, such as "," or an emptied field, has the value 0.
   if (!IsSecurityLevel(typed.value)) {
     ui::ShowSysMessage(shell, kLevelOutOfRange);
-    return Next(shell, EditorStep::kSecurityLevel, Answer::kAgain);
+    return NextStep(EditorStep::kSecurityLevel, Answer::kAgain, entrySpec.commandClass);
   }
   entry.securityLevel = typed.value;
-  return Next(shell, EditorStep::kSecurityLevel, Answer::kAccepted);
+  return NextStep(EditorStep::kSecurityLevel, Answer::kAccepted, entrySpec.commandClass);
 }
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 #include "editor/write_entry.hpp"
 #include "menus/menu_file_store.hpp"
 #include "state/key_codes.hpp"
+#include "state/spec_parts.hpp"
 #include "ui/screen_frame.hpp"
 #include "ui/system_messages.hpp"
 
@@ -89,7 +90,9 @@ EditorStep OpenEntry(Shell& shell) {
   return entry.fileSpec.empty() ? EditorStep::kSelection : EditorStep::kOpenMenu;
 }
 
-EditorStep RunStep(Shell& shell, EditorStep step) {
+// `entrySpec` is the check of the file specification of the entry being edited, made at its
+// prompt and read by the prompts after it.
+EditorStep RunStep(Shell& shell, EditorStep step, state::SpecParts& entrySpec) {
   switch (step) {
     case EditorStep::kSelection:
       return Selection(shell);
@@ -100,11 +103,11 @@ EditorStep RunStep(Shell& shell, EditorStep step) {
     case EditorStep::kDeleteEntry:
       return ConfirmDeleteEntry(shell);
     case EditorStep::kFileSpec:
-      return EditFileSpec(shell);
+      return EditFileSpec(shell, entrySpec);
     case EditorStep::kVolumeLabel:
-      return EditVolumeLabel(shell);
+      return EditVolumeLabel(shell, entrySpec);
     case EditorStep::kSecurityLevel:
-      return EditSecurityLevel(shell);
+      return EditSecurityLevel(shell, entrySpec);
     case EditorStep::kWrite:
       WriteEditedEntry(shell);
       return EditorStep::kSelection;
@@ -123,8 +126,11 @@ EditorStep RunStep(Shell& shell, EditorStep step) {
 
 ScreenId RunMenuEditor(Shell& shell) {
   EditorStep step = Begin(shell);
+  // An entry's prompts run from its title to its write without leaving the editor, so the check
+  // of its file specification lives as long as the editor runs.
+  state::SpecParts entrySpec;
   while (step != EditorStep::kShowMenu && step != EditorStep::kOpenMenu) {
-    step = RunStep(shell, step);
+    step = RunStep(shell, step, entrySpec);
   }
   if (step == EditorStep::kOpenMenu) {
     shell.state.screenFlags.ForgetMenu();  // another menu is to be opened and listed

@@ -37,9 +37,10 @@ EditorStep OfferCreateMenu(Shell& shell) {
     return EditorStep::kShowMenu;  // the menu shown before is opened again
   }
   ShowEditorPrompt(shell, "Create in process...");
-  dos::DiskSpaceInfo space = shell.dos.QueryDiskSpace(shell.specParts.driveNumber);
+  const state::SpecParts& menu = shell.state.menuOpenSpec;
+  dos::DiskSpaceInfo space = shell.dos.QueryDiskSpace(menu.driveNumber);
   if (space.resultCode == 0 && space.freeKb > kKbNeededAbove) {
-    menus::CreateMenuFile(shell);
+    menus::CreateMenuFile(shell, menu);
     shell.state.screenFlags.ForgetMenu();  // the new menu is opened and listed
   } else {
     ui::ShowSysMessage(shell, kInsufficientDiskSpace);
@@ -56,12 +57,13 @@ EditorStep DeleteCurrentMenu(Shell& shell) {
   }
   // The working entry names the menu to delete, the current menu its parent.
   menus::SwapEntryAndMenu(shell);
-  if (int result = checks::LocateFile(shell, shell.workingEntry.fileSpec); result != 0) {
+  checks::LocatedFile menu = checks::LocateFile(shell, shell.workingEntry.fileSpec);
+  if (menu.result != 0) {
     menus::SwapEntryAndMenu(shell);
-    ui::ShowSysMessage(shell, result);
+    ui::ShowSysMessage(shell, menu.result, menu.parts);
     return EditorStep::kSelection;
   }
-  if (menus::DeleteMenuFile(shell) == kCannotDeleteActiveMenu) {
+  if (menus::DeleteMenuFile(shell, menu.parts) == kCannotDeleteActiveMenu) {
     // Another station gave the menu an entry since it was looked at: it stays, and opens again
     // (the working entry still names it).
     ui::ShowSysMessage(shell, kCannotDeleteActiveMenu);

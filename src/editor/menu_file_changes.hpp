@@ -13,8 +13,8 @@ constexpr int kInsufficientDiskSpace = 60;
 // A new menu file needs 7,093 bytes: more than 6 KB must be free.
 constexpr int kKbNeededAbove = 6;
 
-// Offered after the open of the menu that the working entry names found no file; the check's
-// parts and the current directory still describe it.
+// Offered after the main menu's open of the menu that the working entry names found no file;
+// the check it handed over and the current directory still describe it.
 EditorStep OfferCreateMenu(state::Shell& shell);
 // Asks, refuses a menu that has an entry or no parent, else deletes the file and goes on in
 // the parent.

@@ -1,5 +1,6 @@
 #include "editor/write_entry.hpp"
 
+#include "checks/locate_file.hpp"
 #include "editor/entry_cell.hpp"
 #include "menus/menu_file_store.hpp"
 #include "ui/system_messages.hpp"
@@ -12,19 +13,19 @@ namespace {
 
 // Opens the current menu again while the working entry holds the edited one: the two change
 // places for the open, which puts them back.
-int ReopenCurrentMenu(Shell& shell) {
+checks::LocatedFile ReopenCurrentMenu(Shell& shell) {
   menus::SwapEntryAndMenu(shell);
-  int result = menus::OpenMenu(shell);
-  if (result != 0) menus::SwapEntryAndMenu(shell);
-  return result;
+  checks::LocatedFile menu = menus::OpenMenu(shell);
+  if (menu.result != 0) menus::SwapEntryAndMenu(shell);
+  return menu;
 }
 
 }  // namespace
 
 void WriteEditedEntry(Shell& shell) {
   int n = shell.workingEntry.recordNumber;
-  if (int result = ReopenCurrentMenu(shell); result != 0) {
-    ui::ShowSysMessage(shell, result);
+  if (checks::LocatedFile menu = ReopenCurrentMenu(shell); menu.result != 0) {
+    ui::ShowSysMessage(shell, menu.result, menu.parts);
   } else {
     menus::WriteEntry(shell, n);
     ReopenCurrentMenu(shell);

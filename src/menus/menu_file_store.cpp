@@ -27,9 +27,9 @@ constexpr int kCannotDeleteActiveMenu = 40;
 constexpr int kBadFileNumber = 52;    // no menu file is open
 constexpr int kBadRecordNumber = 63;  // outside 1..41
 
-dos::DosFile& OpenFile(state::Shell& shell) {
-  if (!shell.menuFile) throw dos::RunError(kBadFileNumber);
-  return *shell.menuFile;
+dos::DosFile& OpenFile(const std::unique_ptr<dos::DosFile>& menuFile) {
+  if (!menuFile) throw dos::RunError(kBadFileNumber);
+  return *menuFile;
 }
 
 std::uint64_t RecordOffset(int n) {
@@ -42,7 +42,7 @@ std::uint64_t RecordOffset(int n) {
 void ReadEntry(state::Shell& shell, int n) {
   shell.trap.Step(kReadStatement, [&] {
     RecordBytes bytes;
-    OpenFile(shell).ReadAt(RecordOffset(n), bytes);
+    OpenFile(shell.menuFile).ReadAt(RecordOffset(n), bytes);
     DecodedRecord decoded = DecodeRecord(bytes);
     // A field without its NUL cannot be read; the working entry keeps its value.
     if (decoded.fieldWithoutNul != nullptr) {
@@ -62,7 +62,7 @@ void WriteEntry(state::Shell& shell, int n) {
                           std::string("menu entry ") + field + " does not fit its field");
     }
     RecordBytes bytes = EncodeRecord(shell.workingEntry);
-    OpenFile(shell).WriteAt(RecordOffset(n), bytes);
+    OpenFile(shell.menuFile).WriteAt(RecordOffset(n), bytes);
   });
 }
 
@@ -72,23 +72,22 @@ void SwapEntryAndMenu(state::Shell& shell) {
   std::swap(shell.workingEntry.fileSpec, shell.currentMenu.fileSpec);
 }
 
-int OpenMenu(state::Shell& shell) {
-  int result = checks::LocateFile(shell, shell.workingEntry.fileSpec);
+checks::LocatedFile OpenMenu(state::Shell& shell) {
+  checks::LocatedFile menu = checks::LocateFile(shell, shell.workingEntry.fileSpec);
   // Anything that is not a menu file, whatever stopped its check, is an invalid specification.
-  if (shell.specParts.commandClass != state::CommandClass::kMenuFile) {
-    result = checks::kInvalidFileSpec;
+  if (menu.parts.commandClass != state::CommandClass::kMenuFile) {
+    menu.result = checks::kInvalidFileSpec;
   }
-  if (result != 0) return result;
-  if (shell.workingEntry.title.empty()) shell.workingEntry.title = shell.specParts.name + " MENU";
-  OpenMenuFile(shell);
-  return 0;
+  if (menu.result != 0) return menu;
+  if (shell.workingEntry.title.empty()) shell.workingEntry.title = menu.parts.name + " MENU";
+  OpenMenuFile(shell, menu.parts);
+  return menu;
 }
 
-void OpenMenuFile(state::Shell& shell) {
+void OpenMenuFile(state::Shell& shell, const state::SpecParts& menu) {
   CloseMenuFile(shell);
-  const state::SpecParts& parts = shell.specParts;
   // The name carries no directory: the locate step has made the menu's directory current.
-  std::string name = parts.driveText + parts.name + parts.extension;
+  std::string name = menu.driveText + menu.name + menu.extension;
   shell.trap.Step(kOpenStatement, [&] {
     shell.menuFile =
         std::make_unique<dos::DosFile>(shell.dos, name, dos::DosFile::Mode::kOpenOrCreate);
@@ -98,10 +97,10 @@ void OpenMenuFile(state::Shell& shell) {
   SwapEntryAndMenu(shell);
 }
 
-void CreateMenuFile(state::Shell& shell) {
+void CreateMenuFile(state::Shell& shell, const state::SpecParts& menu) {
   // The swap in OpenMenuFile leaves the level of the entry that named the new menu in place,
   // so the parent entry gets it with the previous menu's texts.
-  OpenMenuFile(shell);
+  OpenMenuFile(shell, menu);
   WriteEntry(shell, kParentEntry);
   static_cast<MenuRecord&>(shell.workingEntry) = MenuRecord{};
   for (int n = 1; n <= kEntries; ++n) WriteEntry(shell, n);
@@ -111,10 +110,9 @@ void CloseMenuFile(state::Shell& shell) {
   shell.menuFile.reset();
 }
 
-int DeleteMenuFile(state::Shell& shell) {
+int DeleteMenuFile(state::Shell& shell, const state::SpecParts& menu) {
   CloseMenuFile(shell);
-  const state::SpecParts& parts = shell.specParts;
-  std::string name = parts.driveText + parts.name + parts.extension;
+  std::string name = menu.driveText + menu.name + menu.extension;
   int result = 0;
   shell.trap.Step(kDeleteStatement, [&] {
     result = 0;

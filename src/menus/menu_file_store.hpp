@@ -4,7 +4,9 @@
 // across screens until the next menu is opened or the job batch is written. Every write of a
 // menu file goes through WriteEntry: one positioned write of a whole record under its lock.
 
+#include "checks/locate_file.hpp"
 #include "state/shell.hpp"
+#include "state/spec_parts.hpp"
 
 namespace menus {
 
@@ -19,21 +21,23 @@ void ReadEntry(state::Shell& shell, int n);
 void WriteEntry(state::Shell& shell, int n);
 // Exchanges title, volume and file specification of the working entry and the current menu.
 void SwapEntryAndMenu(state::Shell& shell);
-// Opens the menu named by the working entry's file specification; 0 or a message number.
-int OpenMenu(state::Shell& shell);
-// The second half of OpenMenu, for a specification just checked and located.
-void OpenMenuFile(state::Shell& shell);
-// Creates and fills the menu file named by the working entry (after OpenMenu gave 59).
-void CreateMenuFile(state::Shell& shell);
+// Opens the menu named by the working entry's file specification: the menu's check, and 0 or
+// the number of the message to show.
+checks::LocatedFile OpenMenu(state::Shell& shell);
+// The second half of OpenMenu, for the menu file `menu` describes, just checked and located.
+void OpenMenuFile(state::Shell& shell, const state::SpecParts& menu);
+// Creates and fills the menu file that `menu` describes, in the current directory of its drive
+// (after OpenMenu of the working entry gave 59).
+void CreateMenuFile(state::Shell& shell, const state::SpecParts& menu);
 // Closes the open menu file, if there is one.
 void CloseMenuFile(state::Shell& shell);
-// Deletes the menu file that the last LocateFile found (its drive, name and extension in the
-// current directory of its drive), after closing the open one. The file's whole lock is taken
+// Deletes the menu file that `menu` describes, just located (its drive, name and extension in
+// the current directory of its drive), after closing the open one. The file's whole lock is taken
 // first, so a write of another station sharing the directory ends before the file goes and a
 // later one finds it gone; under that lock the entries 1..40 are read again, and when one has a
 // title (written since the caller looked) the file stays: the result is 40 (SYS040), else 0.
 // Disk failures go to the error trap as the deleting step: 53 when another station deleted the
 // file first, 70 on a write-protected medium.
-int DeleteMenuFile(state::Shell& shell);
+int DeleteMenuFile(state::Shell& shell, const state::SpecParts& menu);
 
 }  // namespace menus

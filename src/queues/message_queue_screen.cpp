@@ -132,7 +132,7 @@ class MessageQueueScreen {
     state_.frame.firstClearRow = kFirstListRow + static_cast<int>(first);
     state_.frame.lastClearRow = kLastListRow;
     ui::ClearRows(shell_);
-    ui::ResetFieldSettings(shell_);
+    ui::ResetFieldSettings(shell_.state);
     std::fill(shownRows_.begin() + static_cast<std::ptrdiff_t>(first), shownRows_.end(), ListRow{});
   }
 

@@ -30,11 +30,11 @@ WatchResult CheckMessageQueueDay(state::Shell& shell) {
   // A refused location has been shown. Queuing the job anyway would run a broken command at
   // every start that reaches this screen, since only the utility records the day of update.
   if (shell.signOff.messageUtilityRefused) return WatchResult::kNothingToDo;
-  if (checks::LocateProgram(shell, "M", "TELO.EXE 9") != 0) {
+  state::SpecParts parts = checks::LocateProgram(shell, "M", "TELO.EXE 9");
+  if (parts.resultCode != 0) {
     shell.signOff.messageUtilityRefused = true;
     return WatchResult::kNothingToDo;
   }
-  const state::SpecParts& parts = shell.specParts;
   state.jobQueue[1] = state::JobEntry{
       parts.driveText + parts.directory + parts.name + parts.extension + parts.parameters,
       shell.workingEntry.volumeId};

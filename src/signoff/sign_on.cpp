@@ -1,6 +1,7 @@
 #include "signoff/sign_on.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "state/key_codes.hpp"
 #include "ui/system_messages.hpp"
@@ -25,9 +26,9 @@ void CutSignOnCode(SignOffState& signOff, std::size_t length) {
 
 // The first user whose stored code is the one typed; 0 when there is none. A record with a
 // shorter code never matches, since five characters are always typed.
-int MatchingUser(const state::Shell& shell) {
+int MatchingUser(const ResidentArea& area, const std::string& code) {
   for (int k = 1; k <= ResidentArea::kUserCount; ++k) {
-    if (shell.area.ReadUserRecord(k).code == shell.signOff.signOnCode) return k;
+    if (area.ReadUserRecord(k).code == code) return k;
   }
   return 0;
 }
@@ -61,7 +62,7 @@ std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c) {
   }
   if (signOff.signOnLength < ResidentArea::kCodeLength) return std::nullopt;
 
-  int k = MatchingUser(shell);
+  int k = MatchingUser(shell.area, signOff.signOnCode);
   // Dropped before anything else happens, so that not even the message's wait keeps it.
   DropSignOnCode(signOff);
   if (k != 0) return SignOn(shell, k);

@@ -13,7 +13,6 @@
 #include "state/resident_area.hpp"
 #include "state/shell_state.hpp"
 #include "state/sign_off_state.hpp"
-#include "state/spec_parts.hpp"
 
 namespace state {
 
@@ -40,7 +39,6 @@ struct Shell {
   ErrorTrap& trap;
   ShellState state;
   FixedTexts texts;
-  SpecParts specParts;                     // of the last check
   WorkingEntry workingEntry;               // every entry shown, selected, edited or opened
   MenuRecord currentMenu;                  // the menu whose file is open (its level is not used)
   std::unique_ptr<dos::DosFile> menuFile;  // the current menu's, while it is open

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "state/job_entry.hpp"
+#include "state/spec_parts.hpp"
 
 namespace state {
 
@@ -101,7 +102,8 @@ struct ShellState {
   // The field settings as the prompt and message lines are drawn in them; every drawing of the
   // frame and every field input leaves them at their defaults.
   FieldSettings field;
-  int messageNumber = 0;  // what the main menu hands the menu editor: the result of its open
+  int messageNumber = 0;   // what the main menu hands the menu editor: the result of its open
+  SpecParts menuOpenSpec;  // and the check of that menu, whose file the editor creates if missing
   SavedLines savedLines;
 
   QueueMode queueMode = QueueMode::kExecute;

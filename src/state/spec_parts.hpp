@@ -1,5 +1,5 @@
 #pragma once
-// The result of the last check of a file specification or command.
+// The result of a check of a file specification or command.
 
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "dos/bios_keyboard.hpp"
 #include "state/key_codes.hpp"
 #include "ui/colours.hpp"
 #include "ui/field_edit_state.hpp"
@@ -141,7 +142,7 @@ class FieldLimits {
 
 // A key, or the code of the time limit that ran out first. The text cursor is shown while the
 // field waits and hidden again as soon as the wait is over.
-std::variant<pc::KeyPress, int> WaitForKey(state::Shell& shell, FieldCells& cells,
+std::variant<pc::KeyPress, int> WaitForKey(dos::BiosKeyboard& keyboard, FieldCells& cells,
                                            const FieldEditState& state, const FieldLimits& limits) {
   if (state.length() > 0) cells.PlaceCursor(state.cursor());
   if (state.ShowsCursor()) cells.SetCursorStartLine(state.CursorStartLine());
@@ -151,7 +152,7 @@ std::variant<pc::KeyPress, int> WaitForKey(state::Shell& shell, FieldCells& cell
       result = *code;
       break;
     }
-    if (std::optional<pc::KeyPress> key = shell.keyboard.WaitKey(limits.TimeToNext())) {
+    if (std::optional<pc::KeyPress> key = keyboard.WaitKey(limits.TimeToNext())) {
       result = *key;
       break;
     }
@@ -175,7 +176,7 @@ state::FieldResults EditField(state::Shell& shell, const state::FieldSettings& f
   FieldLimits limits(shell.clock, field.noticeLimit, field.idleLimit);
   int keyCode = state::kEnterCode;
   while (true) {
-    std::variant<pc::KeyPress, int> waited = WaitForKey(shell, cells, state, limits);
+    std::variant<pc::KeyPress, int> waited = WaitForKey(shell.keyboard, cells, state, limits);
     if (const int* limitCode = std::get_if<int>(&waited)) {
       keyCode = *limitCode;
       break;
@@ -210,10 +211,10 @@ state::FieldResults FieldEditor(state::Shell& shell, const state::FieldSettings&
   try {
     results = EditField(shell, field);
   } catch (...) {
-    ResetFieldSettings(shell);
+    ResetFieldSettings(shell.state);
     throw;
   }
-  ResetFieldSettings(shell);
+  ResetFieldSettings(shell.state);
   if (results.keyCode == state::kIdleCode) throw IdleLimitReached{};
   return results;
 }

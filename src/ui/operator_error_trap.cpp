@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "dos/bios_keyboard.hpp"
 #include "ui/screen_frame.hpp"
 #include "ui/system_messages.hpp"
 
@@ -58,9 +59,9 @@ std::string OptionsPrompt(const Labels& labels) {
 }
 
 // Every key but the digit of an offered option is dropped without a sound.
-int WaitForOption(state::Shell& shell, const Labels& labels) {
+int WaitForOption(dos::BiosKeyboard& keyboard, const Labels& labels) {
   for (;;) {
-    std::optional<pc::KeyPress> key = shell.keyboard.WaitKey(std::nullopt);
+    std::optional<pc::KeyPress> key = keyboard.WaitKey(std::nullopt);
     if (!key || key->character < '1' || key->character > '3') continue;
     int option = key->character - '0';
     if (!labels[option - 1].empty()) return option;
@@ -76,7 +77,7 @@ int AskOperator(state::Shell& shell, const Report& report) {
   state.field.colour = state.field.background + 16;  // blinking
   ShowPromptLine(shell);
   shell.sound.Tone(kBeepHz, kBeepLength);
-  int option = WaitForOption(shell, report.labels);
+  int option = WaitForOption(shell.keyboard, report.labels);
   RestoreMessageLines(shell, kTrapMessageNumber);
   return option;
 }

@@ -63,7 +63,7 @@ void WriteConsoleLines(state::Shell& shell) {
   if (!frame.promptText.empty()) emit(frame.promptText);
   frame.consoleRow = std::min(frame.consoleRow, 25);
   shell.video.ConsoleWrite(0, out, kConsoleAttribute, kLastScrollRow);
-  ResetFieldSettings(shell);
+  ResetFieldSettings(shell.state);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void ShowMessageLine(state::Shell& shell) {
   RowWriter writer(shell, 25, 2);
   writer.Put(kDoubleBar, normal).Put(' ', message, start - 3).Text(text, message);
   writer.Put(' ', message, 79 - writer.column()).Put(kDoubleBar, normal);
-  ResetFieldSettings(shell);
+  ResetFieldSettings(shell.state);
 }
 
 state::FieldSettings DefaultFieldSettings(const state::ShellState& state) {
@@ -160,8 +160,7 @@ state::FieldSettings DefaultFieldSettings(const state::ShellState& state) {
   return field;
 }
 
-void ResetFieldSettings(state::Shell& shell) {
-  state::ShellState& state = shell.state;
+void ResetFieldSettings(state::ShellState& state) {
   state.field = DefaultFieldSettings(state);
   state.frame.firstClearRow = 1;
   state.frame.lastClearRow = 25;

@@ -27,6 +27,6 @@ void ShowMessageLine(state::Shell& shell);
 state::FieldSettings DefaultFieldSettings(const state::ShellState& state);
 // Puts the shared field settings, whose colours the prompt and message lines are drawn in, and
 // the clear rows back to their defaults; the output colour becomes the field colour.
-void ResetFieldSettings(state::Shell& shell);
+void ResetFieldSettings(state::ShellState& state);
 
 }  // namespace ui

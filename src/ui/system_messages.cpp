@@ -47,9 +47,13 @@ void RestoreMessageLines(state::Shell& shell, int number) {
 }
 
 std::optional<int> ShowSysMessage(state::Shell& shell, int number) {
+  return ShowSysMessage(shell, number, state::SpecParts{});
+}
+
+std::optional<int> ShowSysMessage(state::Shell& shell, int number, const state::SpecParts& file) {
   state::ShellState& state = shell.state;
   SaveMessageLines(shell);
-  if (auto text = MessageText(number, shell.specParts, shell.workingEntry)) {
+  if (auto text = MessageText(number, file, shell.workingEntry)) {
     state.frame.messageText = *text;
   }
   MessageClass messageClass = ClassOf(number);

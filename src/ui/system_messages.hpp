@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "state/shell.hpp"
+#include "state/spec_parts.hpp"
 
 namespace ui {
 
@@ -17,6 +18,9 @@ namespace ui {
 // the message did not wait (an error or notice on page 0). When the idle limit runs out during
 // the wait it does not return (IdleLimitReached).
 std::optional<int> ShowSysMessage(state::Shell& shell, int number);
+// The same for a message about a file being located (58, 59 and 80 name its directory, name or
+// drive), with the parts of its check.
+std::optional<int> ShowSysMessage(state::Shell& shell, int number, const state::SpecParts& file);
 // Keeps the prompt and message texts and the page drawn on, and makes the page in view the page
 // drawn on.
 void SaveMessageLines(state::Shell& shell);

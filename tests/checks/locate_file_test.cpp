@@ -25,7 +25,7 @@ constexpr pc::KeyPress kCtrlBreak{0, 0};
 
 // Shows the main menu's lines on page 1, where prompts and reports appear.
 void ShowMainMenuLines(state::Shell& shell) {
-  ui::ResetFieldSettings(shell);
+  ui::ResetFieldSettings(shell.state);
   shell.state.activePage = 1;
   shell.state.visiblePage = 1;
   ui::ApplyPages(shell);
@@ -59,7 +59,7 @@ class LocateFileTest : public ::testing::Test {
   // The parts the check leaves for a specification on `drive`, with the drive's table byte.
   void Spec(int drive, const std::string& directory, const std::string& name,
             const std::string& extension, const std::string& volumeId) {
-    SpecParts& parts = t.shell.specParts;
+    SpecParts& parts = file;
     parts = {};
     parts.commandClass = CommandClass::kMenuFile;
     parts.driveNumber = drive;
@@ -71,11 +71,12 @@ class LocateFileTest : public ::testing::Test {
     t.shell.workingEntry.volumeId = volumeId;
   }
   std::string Message(int number) {
-    return ui::MessageText(number, t.shell.specParts, t.shell.workingEntry).value_or("");
+    return ui::MessageText(number, file, t.shell.workingEntry).value_or("");
   }
   std::string CurrentDirectory(int drive) { return t.test.dos().CurrentDirectory(drive); }
 
   testing_machine::TestShell t;
+  SpecParts file;  // as Spec leaves it
 };
 
 TEST_F(LocateFileTest, NoVolumeCheckForAnyLabelAnEmptyOneOrADriveWithoutBitTwo) {
@@ -98,8 +99,8 @@ TEST_F(LocateFileTest, NoVolumeCheckForAnyLabelAnEmptyOneOrADriveWithoutBitTwo) 
                  std::to_string(c.driveFlags));
     Insert(kA, diskette, c.labelInDrive);
     Spec(kA, "\\", "PAY", ".MNU", c.volumeId);
-    t.shell.specParts.driveFlags = c.driveFlags;
-    EXPECT_EQ(LocateFile(t.shell), 0);  // a prompt would wait for a key the script lacks
+    file.driveFlags = c.driveFlags;
+    EXPECT_EQ(LocateFile(t.shell, file), 0);  // a prompt would wait for a key the script lacks
   }
   EXPECT_TRUE(t.test.speaker().tones().empty());
 }
@@ -125,7 +126,7 @@ TEST_F(LocateFileTest, AsksForTheDisketteByItsLabelUntilItIsInTheDrive) {
   });
   keyboard.Type("\r");
 
-  EXPECT_EQ(LocateFile(t.shell), 0);
+  EXPECT_EQ(LocateFile(t.shell, file), 0);
   EXPECT_EQ(messages, std::vector<std::string>(2, "Insert PAYDISK in Drive A:"));
   EXPECT_EQ(prompts, std::vector<std::string>(2, "Press \x11\xC4\xC4\xD9 to Continue..."));
   EXPECT_EQ(CurrentDirectory(kA), "MENUS");
@@ -137,7 +138,7 @@ TEST_F(LocateFileTest, CtrlBreakAtTheInsertPromptLeavesForTheSignOffScreen) {
   Insert(kA, Diskette("stock"), "STOCK");
   Spec(kA, "\\", "PAY", ".MNU", "PAYDISK");
   t.test.keyboard().Press(kCtrlBreak);
-  EXPECT_THROW(LocateFile(t.shell), ui::IdleLimitReached);
+  EXPECT_THROW(LocateFile(t.shell, file), ui::IdleLimitReached);
 }
 
 TEST_F(LocateFileTest, ChangesTheDirectoryOfTheFilesDriveOnly) {
@@ -146,11 +147,11 @@ TEST_F(LocateFileTest, ChangesTheDirectoryOfTheFilesDriveOnly) {
   Touch(b / "menus" / "stock.mnu");  // host names in any case
 
   Spec(kB, "\\MENUS\\", "STOCK", ".MNU", "");
-  EXPECT_EQ(LocateFile(t.shell), 0);
+  EXPECT_EQ(LocateFile(t.shell, file), 0);
   EXPECT_EQ(CurrentDirectory(kB), "MENUS");
 
   Spec(kB, "\\", "PAY", ".MNU", "");  // the root: B:\ , then B:PAY.MNU
-  EXPECT_EQ(LocateFile(t.shell), 0);
+  EXPECT_EQ(LocateFile(t.shell, file), 0);
   EXPECT_EQ(CurrentDirectory(kB), "");
   EXPECT_EQ(t.test.dos().CurrentDrive(), kC);
 }
@@ -159,12 +160,12 @@ TEST_F(LocateFileTest, AMissingDirectoryGives58AndAMissingFile59) {
   fs::create_directories(t.test.DriveDirectory(kB) / "MENUS");
 
   Spec(kB, "\\NOWHERE\\", "PAY", ".MNU", "");
-  EXPECT_EQ(LocateFile(t.shell), 58);
+  EXPECT_EQ(LocateFile(t.shell, file), 58);
   EXPECT_EQ(Message(58), "SYS058 - DIRECTORY PATH '\\NOWHERE\\' NOT FOUND");
   EXPECT_EQ(CurrentDirectory(kB), "");
 
   Spec(kB, "\\MENUS\\", "PAY", ".MNU", "");
-  EXPECT_EQ(LocateFile(t.shell), 59);
+  EXPECT_EQ(LocateFile(t.shell, file), 59);
   EXPECT_EQ(Message(59), "SYS059 - FILE 'PAY.MNU' NOT FOUND");
   EXPECT_EQ(CurrentDirectory(kB), "MENUS");  // stays, for the caller to create the file there
 }
@@ -181,7 +182,7 @@ TEST_F(LocateFileTest, WildcardsInTheNameFindAnyMatchingFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + c.extension);
     Spec(kC, "\\MENUS\\", c.name, c.extension, "");
-    EXPECT_EQ(LocateFile(t.shell), c.result);
+    EXPECT_EQ(LocateFile(t.shell, file), c.result);
   }
 }
 
@@ -197,7 +198,7 @@ TEST_F(LocateFileTest, AnEmptyDriveRaises202InTheVolumeCheckAnd201InTheDirectory
     Eject(c.drive);
     Spec(c.drive, "\\", "PAY", ".MNU", c.volumeId);
     t.trap.reports.clear();
-    EXPECT_THROW(LocateFile(t.shell), state::AbortRun);  // the trap's default answer
+    EXPECT_THROW(LocateFile(t.shell, file), state::AbortRun);  // the trap's default answer
     ASSERT_EQ(t.trap.reports.size(), 1u);
     EXPECT_EQ(t.trap.reports[0].errorNumber, c.errorNumber);
     EXPECT_GE(t.trap.reports[0].statementNumber, 40000);
@@ -208,13 +209,13 @@ TEST_F(LocateFileTest, AnEmptyDriveRaises202InTheVolumeCheckAnd201InTheDirectory
 TEST_F(LocateFileTest, AGivenTextIsCheckedFirstAndARefusedOneLeavesTheDiskAlone) {
   t.AttachArea();
   Touch(t.test.DriveDirectory(kB) / "MENUS" / "PAY.MNU");
-  EXPECT_EQ(LocateFile(t.shell, "B:\\MENUS\\PAY.MNU"), 0);
+  EXPECT_EQ(LocateFile(t.shell, "B:\\MENUS\\PAY.MNU").result, 0);
   EXPECT_EQ(CurrentDirectory(kB), "MENUS");
 
   Eject(kA);  // touching the drive would raise a device error
   t.shell.workingEntry.volumeId = "PAYDISK";
-  EXPECT_EQ(LocateFile(t.shell, "A:\\MENUS\\PAYROLLXYZ.MNU"), 53);
-  EXPECT_EQ(LocateFile(t.shell, "Q:\\PAY.MNU"), 51);
+  EXPECT_EQ(LocateFile(t.shell, "A:\\MENUS\\PAYROLLXYZ.MNU").result, 53);
+  EXPECT_EQ(LocateFile(t.shell, "Q:\\PAY.MNU").result, 51);
   EXPECT_TRUE(t.trap.reports.empty());
 }
 
@@ -241,8 +242,7 @@ TEST_F(LocateFileTest, GoingOnAfterAFailureLocatesTheFileAgain) {
   });
   state::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   Spec(kB, "\\", "PAY", ".MNU", "");
-  shell.specParts = t.shell.specParts;
-  EXPECT_EQ(LocateFile(shell), 0);
+  EXPECT_EQ(LocateFile(shell, file), 0);
   EXPECT_EQ(trap.reports, 2);
 }
 
@@ -261,7 +261,6 @@ TEST_F(LocateFileTest, RetryAfterADeviceErrorStartsAgainAtTheVolumeCheck) {
   Touch(paydisk / "PAY.MNU");
   Eject(kA);
   Spec(kA, "\\", "PAY", ".MNU", "PAYDISK");
-  shell.specParts = t.shell.specParts;
   shell.workingEntry = t.shell.workingEntry;
 
   std::string report, options, insert;
@@ -278,7 +277,7 @@ TEST_F(LocateFileTest, RetryAfterADeviceErrorStartsAgainAtTheVolumeCheck) {
   });
   keyboard.Type("\r");
 
-  EXPECT_EQ(LocateFile(shell), 0);
+  EXPECT_EQ(LocateFile(shell, file), 0);
   EXPECT_EQ(report, "ASM003 - ERROR 22 IN FIND PROC");
   EXPECT_EQ(options, "RECOVERY OPTIONS - 1=Retry 2=Ignore 3=Abort");
   EXPECT_EQ(insert, "Insert PAYDISK in Drive A:");

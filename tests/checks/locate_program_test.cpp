@@ -37,7 +37,7 @@ TEST_F(LocateProgramTest, TheReportNamesTheSecondVariableAndOffersOnlyAbort) {
   ui::OperatorErrorTrap trap;
   state::Shell shell{t.dos, t.video, t.keyboard, t.clock, t.sound, t.area, trap};
   trap.Install(shell);
-  ui::ResetFieldSettings(shell);
+  ui::ResetFieldSettings(shell.state);
   shell.state.activePage = shell.state.visiblePage = 1;
   ui::ApplyPages(shell);
 
@@ -99,8 +99,8 @@ TEST_F(LocateProgramTest, TheLocationIsCheckedAndItsVolumeReadOnlyForAVolumeChec
     SCOPED_TRACE(c.environment.back());
     SetEnvironment(c.environment);
     t.shell.workingEntry.volumeId = "OLD";
-    ASSERT_EQ(LocateProgram(t.shell, c.key, c.suffix), 0);
-    const SpecParts& parts = t.shell.specParts;
+    SpecParts parts = LocateProgram(t.shell, c.key, c.suffix);
+    ASSERT_EQ(parts.resultCode, 0);
     EXPECT_EQ(parts.driveNumber, c.driveNumber);
     EXPECT_EQ(parts.driveText, std::string(1, static_cast<char>('A' + c.driveNumber - 1)) + ":");
     EXPECT_EQ(parts.directory, c.directory);
@@ -114,13 +114,13 @@ TEST_F(LocateProgramTest, TheLocationIsCheckedAndItsVolumeReadOnlyForAVolumeChec
 
 TEST_F(LocateProgramTest, ARefusedLocationIsShownAndReturned) {
   SetEnvironment({"COMSPEC=Q:\\COMMAND.COM"});
-  ui::ResetFieldSettings(t.shell);
+  ui::ResetFieldSettings(t.shell.state);
   t.shell.state.activePage = t.shell.state.visiblePage = 1;
   ui::ApplyPages(t.shell);
   std::string shown;
   t.test.keyboard().Then([&] { shown = t.MessageLine(); });
   t.test.keyboard().Type("\r");
-  EXPECT_EQ(LocateProgram(t.shell, "COM", ""), 51);
+  EXPECT_EQ(LocateProgram(t.shell, "COM", "").resultCode, 51);
   EXPECT_EQ(shown, "SYS051 - INVALID DRIVE SPECIFICATION");
 }
 

@@ -297,7 +297,6 @@ TEST(ValidateSpecShellTest, ReadsTheShellsDrivesAndTheResidentDriveTable) {
   t.shell.state.shellDriveText = "C:";
 
   SpecParts menu = checks::ValidateSpec(t.shell, "D:PAY.MNU");
-  EXPECT_TRUE(menu == t.shell.specParts);  // also kept as the shell's
   EXPECT_EQ(menu.resultCode, 51);
   EXPECT_EQ(menu.commandClass, CommandClass::kMenuFile);
   EXPECT_EQ(menu.driveFlags, 0xE0);

@@ -151,6 +151,22 @@ TEST_F(MenuEditorTest, ANewEntryIsWrittenByteForByteAndF10GoesBackToTheMainPromp
   EXPECT_EQ(FileContents(Menus() / "MAIN.MNU").size(), 7093u);
 }
 
+// The menu file is located again for each write: one that has gone meanwhile is named, and
+// nothing is written.
+TEST_F(MenuEditorTest, AWriteIntoAMenuThatHasGoneNamesItsFile) {
+  keys().Extended(kF29);
+  keys().Type("7\r");
+  Field("STOCK");
+  Field("C:\\STOCK.EXE");
+  Field("");  // no volume label
+  Look([this] { fs::remove(Menus() / "MAIN.MNU"); });
+  Field("5");
+  Shown();
+  EndAndRun();
+  EXPECT_EQ(shown, std::vector<std::string>{"SYS059 - FILE 'MAIN.MNU' NOT FOUND"});
+  EXPECT_FALSE(fs::exists(Menus() / "MAIN.MNU"));
+}
+
 TEST_F(MenuEditorTest, BackingOutOfEveryPromptWritesNothing) {
   std::string before = FileContents(Menus() / "MAIN.MNU");
   keys().Extended(kF29);

@@ -52,10 +52,13 @@ class MenuFileStoreTest : public ::testing::Test {
   void OpenWith(const std::string& spec, const fs::path& host, const std::string& records = {}) {
     WriteFile(host, records.empty() ? EmptyMenuFile() : records);
     Name("", spec);
-    ASSERT_EQ(OpenMenu(shell()), 0);
+    checks::LocatedFile menu = OpenMenu(shell());
+    ASSERT_EQ(menu.result, 0);
+    opened = menu.parts;
   }
 
   testing_machine::TestShell t;
+  state::SpecParts opened;  // the check of the menu OpenWith opened
 };
 
 TEST_F(MenuFileStoreTest, RecordsAreWrittenByteForByteAndReadBack) {
@@ -168,7 +171,7 @@ TEST_F(MenuFileStoreTest, OpenMenuNamesTheMenuAndHandsBackThePreviousOne) {
   WriteFile(Host(kA) / "STOCK.MNU", EmptyMenuFile());
   Name("", "A:STOCK.MNU", 4);
   shell().workingEntry.recordNumber = 12;
-  ASSERT_EQ(OpenMenu(shell()), 0);
+  ASSERT_EQ(OpenMenu(shell()).result, 0);
   EXPECT_EQ(shell().currentMenu.title, "STOCK MENU");
   EXPECT_EQ(shell().currentMenu.fileSpec, "A:STOCK.MNU");
   EXPECT_EQ(t.area.ReadCurrentMenu().title, "STOCK MENU");
@@ -182,7 +185,7 @@ TEST_F(MenuFileStoreTest, OpenMenuNamesTheMenuAndHandsBackThePreviousOne) {
 
   WriteFile(Host(kC) / "MENUS" / "PAY.MNU", EmptyMenuFile());
   Name("Payroll", "C:\\MENUS\\PAY.MNU");
-  ASSERT_EQ(OpenMenu(shell()), 0);
+  ASSERT_EQ(OpenMenu(shell()).result, 0);
   EXPECT_EQ(shell().workingEntry.title, "STOCK MENU");
   EXPECT_EQ(shell().currentMenu.title, "Payroll");
   SwapEntryAndMenu(shell());
@@ -207,7 +210,7 @@ TEST_F(MenuFileStoreTest, RefusedMenusChangeNothing) {
   };
   for (const Case& c : cases) {
     Name("", c.spec);
-    EXPECT_EQ(OpenMenu(shell()), c.result) << c.spec;
+    EXPECT_EQ(OpenMenu(shell()).result, c.result) << c.spec;
     EXPECT_EQ(shell().workingEntry.title, "") << c.spec;
     EXPECT_EQ(shell().currentMenu.title, "MAIN MENU");
     EXPECT_EQ(t.area.ReadCurrentMenu().title, "MAIN MENU");
@@ -219,16 +222,18 @@ TEST_F(MenuFileStoreTest, CreatedMenuHasItsParentFirstAndExactFiller) {
   // Created with no menu open: no parent.
   Name("First", "C:\\MENUS\\FIRST.MNU", 6);
   fs::create_directories(Host(kC) / "MENUS");
-  ASSERT_EQ(OpenMenu(shell()), 59);
-  CreateMenuFile(shell());
+  checks::LocatedFile first = OpenMenu(shell());
+  ASSERT_EQ(first.result, 59);
+  CreateMenuFile(shell(), first.parts);
   std::string expected;
   for (int n = 1; n <= 40; ++n) expected += Record("", "", "", 0);
   EXPECT_EQ(FileContents(Host(kC) / "MENUS" / "FIRST.MNU"), expected + Record("", "", "", 6));
 
   // Created from an entry of level 3 while First is open: that is its parent.
   Name("Stock", "C:\\MENUS\\STOCK.MNU", 3);
-  ASSERT_EQ(OpenMenu(shell()), 59);
-  CreateMenuFile(shell());
+  checks::LocatedFile stock = OpenMenu(shell());
+  ASSERT_EQ(stock.result, 59);
+  CreateMenuFile(shell(), stock.parts);
   std::string file = FileContents(Host(kC) / "MENUS" / "STOCK.MNU");
   ASSERT_EQ(file.size(), 7093u);
   EXPECT_EQ(file.substr(40 * 173), Record("First", "", "C:\\MENUS\\FIRST.MNU", 3));
@@ -311,7 +316,7 @@ class MenuDeletionTest : public MenuFileStoreTest {
 
 TEST_F(MenuDeletionTest, AnEmptyMenuIsDeletedAndItsFileClosed) {
   OpenChild();
-  EXPECT_EQ(DeleteMenuFile(shell()), 0);
+  EXPECT_EQ(DeleteMenuFile(shell(), opened), 0);
   EXPECT_FALSE(fs::exists(Child()));
   EXPECT_EQ(shell().menuFile, nullptr);
   EXPECT_TRUE(t.trap.reports.empty());
@@ -322,7 +327,7 @@ TEST_F(MenuDeletionTest, AnEmptyMenuIsDeletedAndItsFileClosed) {
 TEST_F(MenuDeletionTest, AnEntryWrittenByAnotherStationKeepsTheMenu) {
   OpenChild();
   TheyWrite(7, "Payroll");
-  EXPECT_EQ(DeleteMenuFile(shell()), 40);
+  EXPECT_EQ(DeleteMenuFile(shell(), opened), 40);
   EXPECT_EQ(FileContents(Child()).substr(6 * 173, 173), Record("Payroll", "", "C:\\PAY.BAT", 0));
   EXPECT_TRUE(t.trap.reports.empty());
 }
@@ -341,7 +346,7 @@ TEST_F(MenuDeletionTest, AMenuDeletedByAnotherStationIsReportedNotWrittenNorMade
 
   // Deleting it here too: gone already.
   t.trap.answers = {state::Recovery::kIgnore};
-  EXPECT_EQ(DeleteMenuFile(shell()), 0);
+  EXPECT_EQ(DeleteMenuFile(shell(), opened), 0);
   ASSERT_EQ(t.trap.reports.size(), 3u);
   EXPECT_EQ(t.trap.reports[2].errorNumber, 53);
   EXPECT_EQ(t.trap.reports[2].statementNumber, 3150);

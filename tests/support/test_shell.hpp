@@ -55,7 +55,7 @@ class TestShell {
   // A screen drawn and shown on `page`, in 7 on 1 with highlight 14.
   void ShowPage(int page) {
     SetColours(7, 1, 14);
-    ui::ResetFieldSettings(shell);
+    ui::ResetFieldSettings(shell.state);
     shell.state.activePage = page;
     shell.state.visiblePage = page;
     ui::ApplyPages(shell);

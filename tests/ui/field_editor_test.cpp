@@ -282,7 +282,7 @@ TEST_F(FieldEditorTest, AFunctionKeyWaitIgnoresCharactersWithoutBeeping) {
 
 TEST_F(FieldEditorTest, TheNoticeLimitIsLookedAtBeforeTheIdleLimit) {
   t.shell.state.idleMinutes = 2;
-  ResetFieldSettings(t.shell);
+  ResetFieldSettings(t.shell.state);
   SetField(3, 1, 4);
   field.noticeLimit = 120;
   EXPECT_EQ(Edit().keyCode, 1);
@@ -293,7 +293,7 @@ TEST_F(FieldEditorTest, TheIdleLimitLeavesForTheSignOffScreenWithTheSettingsRese
   for (int minutes : {1, 59, 60, 255}) {
     t.test.clock().Set({2026, 12, 22, 2, 9, 59, 30, 0});  // an hour's end comes first
     t.shell.state.idleMinutes = minutes;
-    ResetFieldSettings(t.shell);
+    ResetFieldSettings(t.shell.state);
     t.test.Put(1, 3, 1, "AB  ");
     SetField(3, 1, 4, 0x4200);
     keys().Pause(10s);

@@ -22,7 +22,7 @@ class ScreenFrameTest : public ::testing::Test {
     shell().state.activePage = 1;
     shell().state.visiblePage = 0;
     t.SetColours(7, 1, 14);
-    ResetFieldSettings(shell());
+    ResetFieldSettings(shell().state);
   }
   state::Shell& shell() { return t.shell; }
   std::string Row(int row) { return t.test.Row(1, row); }

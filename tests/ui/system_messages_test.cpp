@@ -86,11 +86,12 @@ TEST_F(SystemMessagesTest, QueueNoticesCutTheFileSpecificationAndWaitThreeSecond
 
 TEST_F(SystemMessagesTest, APromptWaitsForAKeyWithoutLimit) {
   t.shell.workingEntry.volumeId = "BACKUP";
-  t.shell.specParts.driveText = "B:";
+  state::SpecParts file;
+  file.driveText = "B:";
   ReadWhileWaiting();
   t.test.keyboard().Pause(std::chrono::hours(5));
   t.test.keyboard().Type("\r");
-  EXPECT_EQ(Show(80), 0);
+  EXPECT_EQ(ShowSysMessage(t.shell, 80, file), 0);
   EXPECT_EQ(shownMessage, "Insert BACKUP in Drive B:");
   EXPECT_EQ(shownPrompt, "Press \x11\xC4\xC4\xD9 to Continue...");
   EXPECT_GE(SecondsElapsed(), 5 * 3600);
@@ -101,20 +102,21 @@ TEST_F(SystemMessagesTest, APromptWaitsForAKeyWithoutLimit) {
 
 TEST_F(SystemMessagesTest, ThePromptsWaitEndsAtTheIdleLimit) {
   t.shell.state.idleMinutes = 2;
-  ResetFieldSettings(t.shell);
+  ResetFieldSettings(t.shell.state);
   EXPECT_THROW(Show(80), IdleLimitReached);
   EXPECT_NEAR(SecondsElapsed(), 120, 0.01);
 }
 
 TEST_F(SystemMessagesTest, TextsWithPartsOfTheFileBeingLocated) {
-  t.shell.specParts.directory = "\\" + std::string(49, 'D');
+  state::SpecParts file;
+  file.directory = "\\" + std::string(49, 'D');
   ReadWhileWaiting();
-  Show(58);
+  ShowSysMessage(t.shell, 58, file);
   EXPECT_EQ(shownMessage, "SYS058 - DIRECTORY PATH '\\" + std::string(37, 'D') + "' NOT FOUND");
-  t.shell.specParts.name = "PAY";
-  t.shell.specParts.extension = ".MNU";
+  file.name = "PAY";
+  file.extension = ".MNU";
   ReadWhileWaiting();
-  Show(59);
+  ShowSysMessage(t.shell, 59, file);
   EXPECT_EQ(shownMessage, "SYS059 - FILE 'PAY.MNU' NOT FOUND");
 }
 
