@@ -136,31 +136,14 @@ std::optional<JobRecord> ReadRecord(const fs::path& file, bool withOutput) {
   return record;
 }
 
-void RemoveOldest(const fs::path& folder, const std::vector<std::uint64_t>& numbers) {
+// Removes the oldest records beyond kKeptJobs, from the folder and from `numbers`.
+void RemoveOldest(const fs::path& folder, std::vector<std::uint64_t>& numbers) {
   std::size_t surplus = numbers.size() > kKeptJobs ? numbers.size() - kKeptJobs : 0;
   for (std::size_t i = 0; i < surplus; ++i) {
     std::error_code ignored;  // another writer may have removed it already
     fs::remove(RecordFile(folder, numbers[i]), ignored);
   }
-}
-
-// Gives the finished record `fresh` the next number, which it returns, and drops its temporary
-// name; the oldest records beyond kKeptJobs go. Another writer may take the number between the
-// look and the link: then the next one. Throws std::system_error, leaving `fresh` as it was.
-std::uint64_t LinkUnderNextNumber(const fs::path& folder, const fs::path& fresh) {
-  for (;;) {
-    std::vector<std::uint64_t> numbers = RecordNumbers(folder);
-    std::uint64_t number = numbers.empty() ? 1 : numbers.back() + 1;
-    if (::link(fresh.c_str(), RecordFile(folder, number).c_str()) == 0) {
-      ::unlink(fresh.c_str());
-      numbers.push_back(number);
-      RemoveOldest(folder, numbers);
-      return number;
-    }
-    if (int error = errno; error != EEXIST) {
-      throw std::system_error(error, std::generic_category(), folder.string());
-    }
-  }
+  numbers.erase(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(surplus));
 }
 
 // The files of the folder named as pc::WriteTemporaryFile names them.
@@ -180,22 +163,25 @@ fs::path JobLogFolder(const pc::MachineHome& home) {
   return home.dir() / "jobs";
 }
 
-std::uint64_t JobLog::Append(JobRecord record) const {
+std::uint64_t JobLog::Append(JobRecord record) {
   if (record.output.size() > kKeptOutput) {
     record.output.erase(0, record.output.size() - kKeptOutput);
   }
   pc::MakePrivateFolder(folder_);
-  pc::RemoveStaleTemporaryFiles(folder_);
+  if (!tidied_) {
+    pc::RemoveStaleTemporaryFiles(folder_);
+    tidied_ = true;
+  }
   fs::path fresh = pc::WriteTemporaryFile(folder_, RecordText(record));
   try {
-    return LinkUnderNextNumber(folder_, fresh);
+    return LinkUnderNextNumber(fresh);
   } catch (const std::system_error&) {
     ::unlink(fresh.c_str());
     throw;
   }
 }
 
-void JobLog::LinkLeftRecords() const {
+void JobLog::LinkLeftRecords() {
   struct Left {
     fs::path file;
     std::chrono::system_clock::time_point started;
@@ -217,10 +203,28 @@ void JobLog::LinkLeftRecords() const {
                    [](const Left& a, const Left& b) { return a.started < b.started; });
   for (const Left& left : whole) {
     try {
-      LinkUnderNextNumber(folder_, left.file);
+      LinkUnderNextNumber(left.file);
     } catch (const std::system_error&) {
       return;  // the folder takes no link now; Append tidies up what is left
     }
+  }
+}
+
+// Another writer may take the number between the look and the link: then the folder is listed
+// again and the next one is tried. Throws std::system_error, leaving `fresh` as it was.
+std::uint64_t JobLog::LinkUnderNextNumber(const fs::path& fresh) {
+  for (;;) {
+    if (!numbers_) numbers_ = RecordNumbers(folder_);
+    std::uint64_t number = numbers_->empty() ? 1 : numbers_->back() + 1;
+    if (::link(fresh.c_str(), RecordFile(folder_, number).c_str()) == 0) {
+      ::unlink(fresh.c_str());
+      numbers_->push_back(number);
+      RemoveOldest(folder_, *numbers_);
+      return number;
+    }
+    int error = errno;
+    numbers_.reset();
+    if (error != EEXIST) throw std::system_error(error, std::generic_category(), folder_.string());
   }
 }
 

@@ -44,13 +44,13 @@ class JobLog {
   // first one, the oldest records beyond kKeptJobs are removed. Output beyond kKeptOutput
   // loses its beginning. Throws std::system_error when the record cannot be written; the log
   // is then as it was.
-  std::uint64_t Append(JobRecord record) const;
+  std::uint64_t Append(JobRecord record);
 
   // Puts in order what writers that died left under temporary names: a record that is whole
   // (its layout complete to the last byte of its output) gets the next number, as Append gives
   // it, in the order the jobs started; anything else goes. For the start of a session, when no
   // writer is at work; errors are passed over.
-  void LinkLeftRecords() const;
+  void LinkLeftRecords();
 
   // The records, oldest first, their output left empty. A damaged or foreign file in the
   // folder is passed over; a missing folder is an empty log.
@@ -62,7 +62,16 @@ class JobLog {
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
+  // Gives the finished record `fresh` the next number, which it returns; see the .cpp.
+  std::uint64_t LinkUnderNextNumber(const std::filesystem::path& fresh);
+
   std::filesystem::path folder_;
+  // The numbers of the records, lowest first, as this log last saw the folder: listed once, at
+  // the first link, then kept, so that a job of a session does not list a folder of hundreds of
+  // records. A number another writer took since shows when its link fails; then the folder is
+  // listed again.
+  std::optional<std::vector<std::uint64_t>> numbers_;
+  bool tidied_ = false;  // the temporary files that dead writers left are removed once
 };
 
 }  // namespace job_log

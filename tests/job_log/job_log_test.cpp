@@ -177,6 +177,28 @@ TEST_F(JobLogTest, AnAppendThatCannotWriteThrowsAndChangesNothing) {
   EXPECT_THROW(log.List(), std::system_error) << "a log that cannot be read is said so";
 }
 
+// A log keeps what it knows of the folder between appends; what another writer did since is
+// seen all the same.
+TEST_F(JobLogTest, AnotherWritersRecordsAreSeenByALogThatAppendedBefore) {
+  log.Append(Job("MINE"));
+  job_log::JobLog other{log.folder()};
+  EXPECT_EQ(other.Append(Job("THEIRS")), 2u);
+  EXPECT_EQ(other.Append(Job("THEIRS")), 3u);
+  EXPECT_EQ(log.Append(Job("MINE")), 4u) << "the numbers another writer took are passed";
+
+  for (std::size_t i = 4; i < job_log::kKeptJobs; ++i) other.Append(Job("THEIRS"));
+  EXPECT_EQ(log.Append(Job("MINE")), job_log::kKeptJobs + 1);
+  EXPECT_EQ(log.Append(Job("MINE")), job_log::kKeptJobs + 2);
+  std::vector<job_log::JobRecord> list = log.List();
+  ASSERT_EQ(list.size(), job_log::kKeptJobs) << "the log stays bounded whoever writes";
+  EXPECT_EQ(list.front().number, 3u);
+
+  fs::remove_all(log.folder());
+  EXPECT_EQ(log.Append(Job("AFTER")), job_log::kKeptJobs + 3)
+      << "a folder removed under a log is made again, and its numbers go on";
+  EXPECT_EQ(Numbers(log.List()), (std::vector<std::uint64_t>{job_log::kKeptJobs + 3}));
+}
+
 TEST_F(JobLogTest, WritersAtOnceNeverShareANumber) {
   constexpr int kWriters = 3, kEach = 20;
   std::vector<pid_t> writers;
