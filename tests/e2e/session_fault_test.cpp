@@ -238,7 +238,12 @@ TEST(SessionFaultTest, NothingAJobStartedOutlivesTheSession) {
   for (Ending ending : {Ending::kExit, Ending::kTerminate, Ending::kKill, Ending::kHangup}) {
     SCOPED_TRACE(static_cast<int>(ending));
     Session session;
-    session.WriteProgram("UTIL/DAEMON.EXE", "#!/bin/sh\nsetsid sh -c 'exec sleep 321' &\n");
+    // The job ends once its daemon has a session of its own: ended before that (a loaded
+    // machine), the daemon would still be in the job's session and be hung up with it.
+    session.WriteProgram("UTIL/DAEMON.EXE",
+                         "#!/bin/sh\nsetsid sh -c 'exec sleep 321' &\n"
+                         "while [ \"$(cut -d' ' -f6 /proc/$!/stat)\" = "
+                         "\"$(cut -d' ' -f6 /proc/$$/stat)\" ]; do sleep 0.01; done\n");
     session.WriteProgram("UTIL/DEAF.EXE", "#!/bin/sh\ntrap '' HUP\necho deaf\nexec sleep 322\n");
     PtyTerminal& terminal = session.terminal;
     const std::string& home = session.home.path();
