@@ -1,6 +1,9 @@
 #include "core/main_menu_list.hpp"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "dos/bios_video.hpp"
 #include "menus/menu_file_store.hpp"
@@ -34,6 +37,12 @@ void DrawEntryTitle(dos::BiosVideo& video, const ShellState& state, const std::s
   }
 }
 
+// The working entry before record n is read into it.
+void StartWorkingEntry(Shell& shell, int n) {
+  shell.workingEntry = {};
+  shell.workingEntry.recordNumber = n;
+}
+
 }  // namespace
 
 CellPosition EntryCell(int n) {
@@ -42,16 +51,23 @@ CellPosition EntryCell(int n) {
 }
 
 void ReadMenuEntry(Shell& shell, int n) {
-  shell.workingEntry = {};
-  shell.workingEntry.recordNumber = n;
+  StartWorkingEntry(shell, n);
   menus::ReadEntry(shell, n);
 }
 
 void DrawMenuList(Shell& shell) {
+  // The whole list in one read where the file gives it; else entry by entry, each failure
+  // reported at its own entry.
+  std::optional<std::vector<menus::RecordBytes>> entries = menus::ReadAllEntries(shell);
   for (int n = 1; n <= menus::kEntries; ++n) {
     CellPosition at = EntryCell(n);
     DrawEntryNumber(shell.video, shell.state, n, at);
-    ReadMenuEntry(shell, n);
+    StartWorkingEntry(shell, n);
+    if (entries) {
+      menus::DecodeEntry(shell, n, (*entries)[static_cast<std::size_t>(n - 1)]);
+    } else {
+      menus::ReadEntry(shell, n);
+    }
     DrawEntryTitle(shell.video, shell.state, shell.workingEntry.title, at);
   }
 }

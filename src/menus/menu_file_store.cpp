@@ -1,5 +1,8 @@
 #include "menus/menu_file_store.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -39,18 +42,49 @@ std::uint64_t RecordOffset(int n) {
 
 }  // namespace
 
+namespace {
+
+// Makes the working entry of record n's bytes; a field without its NUL cannot be read, and the
+// working entry then keeps its value.
+void TakeRecord(state::Shell& shell, const RecordBytes& bytes) {
+  DecodedRecord decoded = DecodeRecord(bytes);
+  if (decoded.fieldWithoutNul != nullptr) {
+    throw dos::RunError(dos::kIllegalFunctionCall,
+                        std::string("menu record without a NUL in its ") + decoded.fieldWithoutNul);
+  }
+  static_cast<MenuRecord&>(shell.workingEntry) = std::move(decoded.record);
+}
+
+}  // namespace
+
 void ReadEntry(state::Shell& shell, int n) {
   shell.trap.Step(kReadStatement, [&] {
     RecordBytes bytes;
     OpenFile(shell.menuFile).ReadAt(RecordOffset(n), bytes);
-    DecodedRecord decoded = DecodeRecord(bytes);
-    // A field without its NUL cannot be read; the working entry keeps its value.
-    if (decoded.fieldWithoutNul != nullptr) {
-      throw dos::RunError(
-          dos::kIllegalFunctionCall,
-          std::string("menu record without a NUL in its ") + decoded.fieldWithoutNul);
-    }
-    static_cast<MenuRecord&>(shell.workingEntry) = std::move(decoded.record);
+    TakeRecord(shell, bytes);
+  });
+}
+
+std::optional<std::vector<RecordBytes>> ReadAllEntries(const state::Shell& shell) {
+  if (!shell.menuFile) return std::nullopt;
+  std::vector<std::uint8_t> bytes(kEntries * kRecordBytes);
+  try {
+    shell.menuFile->ReadAt(0, bytes);
+  } catch (const dos::RunError&) {
+    return std::nullopt;
+  }
+  std::vector<RecordBytes> records(kEntries);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kRecordBytes), kRecordBytes,
+                records[i].begin());
+  }
+  return records;
+}
+
+void DecodeEntry(state::Shell& shell, int n, const RecordBytes& bytes) {
+  shell.trap.Step(kReadStatement, [&] {
+    RecordOffset(n);  // the same refusal of a number out of range as ReadEntry's
+    TakeRecord(shell, bytes);
   });
 }
 

@@ -4,7 +4,11 @@
 // across screens until the next menu is opened or the job batch is written. Every write of a
 // menu file goes through WriteEntry: one positioned write of a whole record under its lock.
 
+#include <optional>
+#include <vector>
+
 #include "checks/locate_file.hpp"
+#include "menus/menu_record_bytes.hpp"
 #include "state/shell.hpp"
 #include "state/spec_parts.hpp"
 
@@ -17,6 +21,13 @@ constexpr int kRecordSize = 173;
 // Reads record n (1..41) of the open file into the working entry. A record without a NUL in a
 // text field, or past the file's end, is a run-time failure.
 void ReadEntry(state::Shell& shell, int n);
+// The entries 1..40 of the open file for the menu's list, read at once under one lock: each
+// entry's bytes, for DecodeEntry. Nothing when the file cannot give them all in one read (past
+// its end, a disk failure, no file open): then the list reads them one at a time with ReadEntry
+// and meets each failure where it lies.
+std::optional<std::vector<RecordBytes>> ReadAllEntries(const state::Shell& shell);
+// Record n (1..40) as ReadEntry reads it, from bytes that ReadAllEntries read.
+void DecodeEntry(state::Shell& shell, int n, const RecordBytes& bytes);
 // Writes the working entry as record n of the open file, at once, in one write of 173 bytes.
 void WriteEntry(state::Shell& shell, int n);
 // Exchanges title, volume and file specification of the working entry and the current menu.

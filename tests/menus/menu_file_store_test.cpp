@@ -126,6 +126,41 @@ TEST_F(MenuFileStoreTest, UnreadableRecordsGoToTheTrapAndLeaveTheEntryAlone) {
   EXPECT_EQ(t.trap.reports[5].statementNumber, 41200);
 }
 
+// The menu's list reads the 40 entries at once; each entry comes out as ReadEntry gives it, a
+// damaged one with the same report. A file that cannot give them all is read entry by entry.
+TEST_F(MenuFileStoreTest, TheEntriesReadAtOnceAreThoseReadOneByOne) {
+  std::string records = EmptyMenuFile();
+  records.replace(0, 173, Record("PAYROLL", "PAYDISK", "A:PAY.EXE", 7));
+  records.replace(6 * 173 + 43, 129, std::string(129, 'X'));  // record 7: no NUL
+  records.replace(39 * 173, 173, Record("LAST", "", "C:LAST.MNU", 0));
+  OpenWith("C:ALL.MNU", Host(kC) / "ALL.MNU", records);
+  std::optional<std::vector<RecordBytes>> all = ReadAllEntries(shell());
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->size(), 40u);
+  t.trap.answers.assign(2, state::Recovery::kIgnore);
+  for (int n = 1; n <= kEntries; ++n) {
+    SCOPED_TRACE(n);
+    Name("KEPT", "");
+    ReadEntry(shell(), n);
+    state::WorkingEntry one = shell().workingEntry;
+    Name("KEPT", "");
+    DecodeEntry(shell(), n, (*all)[static_cast<std::size_t>(n - 1)]);
+    EXPECT_EQ(shell().workingEntry.title, one.title);
+    EXPECT_EQ(shell().workingEntry.volumeId, one.volumeId);
+    EXPECT_EQ(shell().workingEntry.fileSpec, one.fileSpec);
+    EXPECT_EQ(shell().workingEntry.securityLevel, one.securityLevel);
+  }
+  EXPECT_EQ(shell().workingEntry.title, "LAST");
+  ASSERT_EQ(t.trap.reports.size(), 2u) << "record 7, read either way";
+  EXPECT_EQ(t.trap.reports[0].errorNumber, t.trap.reports[1].errorNumber);
+  EXPECT_EQ(t.trap.reports[1].statementNumber, 41100);
+
+  OpenWith("C:SHORT.MNU", Host(kC) / "SHORT.MNU", records.substr(0, 20 * 173));
+  EXPECT_FALSE(ReadAllEntries(shell())) << "a file cut short is read entry by entry";
+  CloseMenuFile(shell());
+  EXPECT_FALSE(ReadAllEntries(shell())) << "no file open";
+}
+
 TEST_F(MenuFileStoreTest, TextsOverTheirCapacityAreRefusedNotWritten) {
   OpenWith("C:PAY.MNU", Host(kC) / "PAY.MNU");
   Name(std::string(31, 'T'), "");
