@@ -55,9 +55,10 @@ class Program:
     """A program on a pseudo-terminal of ROWS x COLUMNS, started as a terminal emulator starts
     one: by posix_spawn, in a session of its own whose controlling terminal is the pty's slave,
     which is its standard input, output and error. `started` is the monotonic time just before
-    the spawn call (no fork of this harness comes between them)."""
+    the spawn call (no fork of this harness comes between them). With `keep_output` false only
+    the count of the bytes is kept, for outputs of megabytes."""
 
-    def __init__(self, name, argv, env):
+    def __init__(self, name, argv, env, keep_output=True):
         self.name = name
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
@@ -71,6 +72,7 @@ class Program:
         os.close(slave)
         self.bytes = 0
         self.seen = b""  # the output so far (the whole of it: the runs are short)
+        self.keep_output = keep_output
         self.last_output = self.started
         self.ended = False
 
@@ -87,7 +89,8 @@ class Program:
         if CURSOR_QUERY in data:
             os.write(self.master, CURSOR_ANSWER)
         self.bytes += len(data)
-        self.seen += data
+        if self.keep_output:
+            self.seen += data
         return True
 
     def read_frame(self, condition=lambda seen: True, quiet=0.05, timeout=20):
@@ -105,6 +108,15 @@ class Program:
                 break
             met = met or condition(self.seen)
         raise RuntimeError("%s: no frame; its last output: %r" % (self.name, self.seen[-300:]))
+
+    def read_to_end(self, timeout=120):
+        """Reads until every holder of the pty's slave has closed it; returns the time of that
+        end (the output fully read)."""
+        deadline = time.monotonic() + timeout
+        while self.drain():
+            if time.monotonic() > deadline:
+                raise RuntimeError("%s: no end in %g s" % (self.name, timeout))
+        return time.monotonic()
 
     def send(self, keys):
         os.write(self.master, keys)
