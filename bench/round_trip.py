@@ -271,7 +271,8 @@ def main():
                                                    "not installed (apt-get install task-spooler)"))
     print("sh -c true:                     %s" % summary(figures.times["sh -c true"]))
     print("Alt+F8 on 1 queued job:         %s" % summary(figures.times["release 1"]))
-    print("Alt+F8 on %d queued jobs:        %s" % (args.queued, summary(figures.times["release N"])))
+    print("Alt+F8 on %d queued jobs:        %s"
+          % (args.queued, summary(figures.times["release N"])))
     print("each further queued job:        %.2f ms" % figures.per_further_job())
     if figures.watched:
         print_split(figures.watched)

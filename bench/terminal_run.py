@@ -233,7 +233,8 @@ def timed_run(argv, env):
     _, status = os.waitpid(pid, 0)
     elapsed = (time.monotonic() - started) * 1000
     if os.waitstatus_to_exitcode(status) != 0:
-        raise RuntimeError("%s: exit status %d" % (" ".join(argv), os.waitstatus_to_exitcode(status)))
+        raise RuntimeError("%s: exit status %d" % (" ".join(argv),
+                                                   os.waitstatus_to_exitcode(status)))
     return elapsed
 
 
