@@ -26,10 +26,10 @@ import tempfile
 import time
 
 import terminal_run
-from terminal_run import Program, cpu_ns, process_tree, terminal_environment, voluntary_switches
+from terminal_run import (CLOCK_SHOWN, Program, cpu_ns, process_tree, session_environment,
+                          shell_environment, terminal_environment, voluntary_switches)
 
 MESSAGE_QUEUE_DAY = 854
-CLOCK_SHOWN = "F1 \u25c4".encode()  # the clock screen's key line
 SAMPLE_EVERY = 0.5  # seconds between looks at which processes there are
 
 
@@ -61,16 +61,11 @@ def make_home(bin_dir, home):
 
 def daro(name, bin_dir, home):
     """DARO's shell alone, in the environment the command processor gives it."""
-    env = terminal_environment(DARO_HOME=home, DARO_SESSION="1", DARO_SOUND="none",
-                               COMSPEC="C:\\COMMAND.COM", JSPEC="C:\\QUEUE\\",
-                               DSPEC="C:\\DARO\\", MSPEC="C:\\UTIL\\")
-    return Program(name, [os.path.join(bin_dir, "daro")], env)
+    return Program(name, [os.path.join(bin_dir, "daro")], shell_environment(home))
 
 
 def daro_session(name, bin_dir, home):
-    env = terminal_environment(DARO_HOME=home, DARO_SOUND="none")
-    env.pop("DARO_SESSION", None)
-    return Program(name, [os.path.join(bin_dir, "daro")], env)
+    return Program(name, [os.path.join(bin_dir, "daro")], session_environment(home))
 
 
 def tty_clock():

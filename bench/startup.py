@@ -4,7 +4,7 @@ processes hold then, beside a bare ncursesw program (bench/ncurses_floor.c, buil
 one 80 x 25 screen, then a key) and `dialog --menu` and `whiptail --menu` where installed,
 interleaved in one run, each on an 80 x 25 pseudo-terminal.
 
-Time to the first frame: from just before the fork of the program to the last byte of its first
+Time to the first frame: from just before the program's spawn to the last byte of its first
 full screen. The output is read as it comes; the frame ends with the last byte before the output
 is quiet for a while, a wait that is not counted. Peak memory: the largest VmHWM among the
 program's processes, read once the frame is on the screen (VmHWM starts afresh at execve, so the
@@ -18,6 +18,8 @@ usage: bench/startup.py [--runs N] [--bin DIR] [--scenario NAME] [--menu-entries
   menu-drawn    the same with page 1 cleared before each start, so the menu is drawn in full
   session       `daro`, the whole session (command processor, loader, shell) on a home whose
                 message queue was last brought up to date yesterday: to the clock screen
+  signed-on     `daro`, the whole session, at its clock: from the sign-on code's last key to
+                the main menu; the peak memory is the shell's alone
   --menu-entries N  DARO's main menu made of N entries of 30 characters, and the references'
                 menus of the same N entries; without it DARO's default main menu, and
                 references of 7 entries of 30 characters
@@ -32,15 +34,14 @@ import subprocess
 import sys
 import tempfile
 
-from terminal_run import (Program, entry_title, floor_program, main_menu, make_home,
-                          peak_memory_kib, poke, process_tree, shell_environment,
-                          terminal_environment)
+from terminal_run import (CLOCK_SHOWN, Program, Session, entry_title, floor_program, main_menu,
+                          make_home, peak_memory_kib, poke, process_tree, session_environment,
+                          shell_environment, terminal_environment)
 
 PAGE_BYTES = 4000
 SIGNED_ON_USER = 1
 MESSAGE_QUEUE_DAY = 854
 F10 = b"\x1b[21~"
-CLOCK_SHOWN = "F1 \u25c4".encode()  # the clock screen's key line
 MENU_SHOWN = b"Command"
 FLOOR_SHOWN = b"Press a key"
 DEFAULT_MENU_ENTRIES = 7  # as many as the default main menu has
@@ -65,15 +66,25 @@ class Measured:
         self.codes.add(program.finish(self.end))
 
 
-def daro_environment(home, session):
-    if session:  # the launcher sets up the machine's environment itself
-        env = terminal_environment(DARO_HOME=home, DARO_SOUND="none")
-        env.pop("DARO_SESSION", None)  # set, it would make `daro` the shell
-        return env
-    return shell_environment(home)
+class SignedOn(Measured):
+    """A whole session signed on: the time from the code's last key to the main menu, and the
+    shell's peak memory then."""
+
+    def __init__(self, bin_dir, home):
+        super().__init__("DARO", None, None, None, None)
+        self.bin_dir, self.home = bin_dir, home
+
+    def run_once(self):
+        session = Session(self.bin_dir, self.home)
+        self.times.append(session.sign_on())
+        self.bytes.append(len(session.seen))
+        self.memory.append(peak_memory_kib(session.process("daro")) / 1024)
+        self.codes.add(session.end())
 
 
 def daro_measured(bin_dir, home, scenario):
+    if scenario == "signed-on":
+        return SignedOn(bin_dir, home)
     resident = os.path.join(home, "resident.bin")
     today = datetime.date.today()
     yesterday = today - datetime.timedelta(days=1)
@@ -91,7 +102,8 @@ def daro_measured(bin_dir, home, scenario):
     menu = scenario.startswith("menu")
     end = (lambda p: p.send(F10)) if menu else (lambda p: os.kill(p.pid, signal.SIGTERM))
     return Measured("DARO", [os.path.join(bin_dir, "daro")],
-                    daro_environment(home, scenario == "session"),
+                    session_environment(home) if scenario == "session"
+                    else shell_environment(home),
                     MENU_SHOWN if menu else CLOCK_SHOWN, end, prepare)
 
 
@@ -158,7 +170,7 @@ def main():
     parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("--bin", default=os.path.join(root, "build", "release"))
     parser.add_argument("--scenario", default="start",
-                        choices=["start", "menu-intact", "menu-drawn", "session"])
+                        choices=["start", "menu-intact", "menu-drawn", "session", "signed-on"])
     parser.add_argument("--menu-entries", type=int, choices=range(1, 41), metavar="1..40")
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)  # the programs run from other directories

@@ -8,8 +8,8 @@ at execve, unlike the rusage of a forked child, which counts the harness's memor
 """
 import fcntl
 import os
-import pty
 import select
+import signal
 import struct
 import subprocess
 import termios
@@ -19,6 +19,8 @@ ROWS, COLUMNS = 25, 80
 CURSOR_QUERY = b"\x1b[6n"
 CURSOR_ANSWER = b"\x1b[1;2R"  # as a terminal answers: one cell after the probe
 TERM = "xterm-256color"  # the same terminal for every run, whatever the caller's is
+# Python ignores these; a program started by a terminal emulator has them as the system sets them.
+DEFAULT_SIGNALS = (signal.SIGPIPE, signal.SIGXFSZ)
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -50,18 +52,27 @@ def main_menu(bin_dir, home, entries, scratch):
 
 
 class Program:
-    """A program on a pseudo-terminal of ROWS x COLUMNS; `started` is the monotonic time just
-    before the fork."""
+    """A program on a pseudo-terminal of ROWS x COLUMNS, started as a terminal emulator starts
+    one: by posix_spawn, in a session of its own whose controlling terminal is the pty's slave,
+    which is its standard input, output and error. `started` is the monotonic time just before
+    the spawn call (no fork of this harness comes between them). With `keep_output` false only
+    the count of the bytes is kept, for outputs of megabytes."""
 
-    def __init__(self, name, argv, env):
+    def __init__(self, name, argv, env, keep_output=True):
         self.name = name
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        # The child opens the slave by name after setsid, so that it becomes its controlling
+        # terminal; the pty's two descriptors here are closed at its exec.
+        actions = [(os.POSIX_SPAWN_OPEN, 0, os.ttyname(slave), os.O_RDWR, 0),
+                   (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)]
         self.started = time.monotonic()
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-            os.execve(argv[0], argv, env)
+        self.pid = os.posix_spawn(argv[0], argv, env, file_actions=actions, setsid=True,
+                                  setsigdef=DEFAULT_SIGNALS)
+        os.close(slave)
         self.bytes = 0
         self.seen = b""  # the output so far (the whole of it: the runs are short)
+        self.keep_output = keep_output
         self.last_output = self.started
         self.ended = False
 
@@ -78,7 +89,8 @@ class Program:
         if CURSOR_QUERY in data:
             os.write(self.master, CURSOR_ANSWER)
         self.bytes += len(data)
-        self.seen += data
+        if self.keep_output:
+            self.seen += data
         return True
 
     def read_frame(self, condition=lambda seen: True, quiet=0.05, timeout=20):
@@ -96,6 +108,15 @@ class Program:
                 break
             met = met or condition(self.seen)
         raise RuntimeError("%s: no frame; its last output: %r" % (self.name, self.seen[-300:]))
+
+    def read_to_end(self, timeout=120):
+        """Reads until every holder of the pty's slave has closed it; returns the time of that
+        end (the output fully read)."""
+        deadline = time.monotonic() + timeout
+        while self.drain():
+            if time.monotonic() > deadline:
+                raise RuntimeError("%s: no end in %g s" % (self.name, timeout))
+        return time.monotonic()
 
     def send(self, keys):
         os.write(self.master, keys)
@@ -192,6 +213,7 @@ def floor_program(scratch):
 
 
 def make_home(bin_dir, home):
+    """A default machine home whose user signs on with the code BENCH."""
     subprocess.run([os.path.join(bin_dir, "kipa"), "init", "--default", home, "--code", "BENCH"],
                    check=True, stdout=subprocess.DEVNULL)
 
@@ -200,3 +222,58 @@ def poke(path, offset, data):
     with open(path, "r+b") as f:
         f.seek(offset)
         f.write(data)
+
+
+def timed_run(argv, env):
+    """Runs a program to its end, started by posix_spawn as the programs on a terminal are (its
+    output thrown away), and returns the milliseconds from the spawn call to its end."""
+    actions = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0), (os.POSIX_SPAWN_DUP2, 1, 2)]
+    started = time.monotonic()
+    pid = os.posix_spawn(argv[0], argv, env, file_actions=actions, setsigdef=DEFAULT_SIGNALS)
+    _, status = os.waitpid(pid, 0)
+    elapsed = (time.monotonic() - started) * 1000
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError("%s: exit status %d" % (" ".join(argv),
+                                                   os.waitstatus_to_exitcode(status)))
+    return elapsed
+
+
+SIGN_ON_CODE = b"bench"  # make_home's code, BENCH, typed through the shell's Caps Lock
+CLOCK_SHOWN = "F1 \u25c4".encode()  # the clock screen's key line
+MAIN_MENU_SHOWN = b"F10 Sign-Off"  # the main menu's key line
+
+
+def session_environment(home):
+    env = terminal_environment(DARO_HOME=home, DARO_SOUND="none")
+    env.pop("DARO_SESSION", None)  # set, it would make `daro` the shell
+    return env
+
+
+class Session(Program):
+    """A whole session as a user starts it: `daro` (the launcher, with the command processor,
+    the shell and `kipa resident`) on `home`, read until the clock screen is shown."""
+
+    def __init__(self, bin_dir, home, name="DARO session"):
+        super().__init__(name, [os.path.join(bin_dir, "daro")], session_environment(home))
+        self.read_frame(lambda seen: CLOCK_SHOWN in seen)
+
+    def sign_on(self):
+        """Types the sign-on code at the clock; returns the milliseconds from its last key to the
+        main menu's last byte."""
+        self.seen = b""
+        start = time.monotonic()
+        self.send(SIGN_ON_CODE)
+        return (self.read_frame(lambda seen: MAIN_MENU_SHOWN in seen) - start) * 1000
+
+    def process(self, name, argument=None):
+        """The pid of the session's process of that name (comm) and first argument; None when
+        there is none. The launcher itself is left out: it bears the shell's name."""
+        for pid in process_tree(self.pid)[1:]:
+            argv = read_text("/proc/%d/cmdline" % pid).split("\0")
+            if command_name(pid) == name and (argument is None or argv[1:2] == [argument]):
+                return pid
+        return None
+
+    def end(self):
+        """EXIT typed on the main menu (capitals through Caps Lock); returns the exit status."""
+        return self.finish(lambda s: s.send(b"exit\r"))
