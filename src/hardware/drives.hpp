@@ -109,7 +109,8 @@ class Drives {
   // The real path of each medium's host directory, found at its first use: resolving the links
   // of the machine home's own path took a readlink per component on every path walked.
   mutable std::map<std::filesystem::path, std::filesystem::path> realRoots_;
-  // The directories' listings: a path was resolved by listing every directory on its way.
+  // The host directories' visible entries, listed once per version of each directory rather
+  // than at every lookup of a path through it.
   mutable ListingCache listings_;
 };
 
