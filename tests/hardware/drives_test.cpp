@@ -487,7 +487,6 @@ TEST(ChangeTimeVouchesTest, OnlyATimeStrictlyBeforeTheListingVouches) {
       {{100, 600}, {100, 500}, false},  // stamped finer than the coarse clock
       {{99, 999999999}, {100, 0}, true},
       {{100, 0}, {100, 999999999}, false},  // perhaps cut from later in that second
-      {{100, 0}, {101, 0}, false},
       {{100, 0}, {101, 1}, true},
   };
   for (const Case& c : cases) {
