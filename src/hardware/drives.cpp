@@ -14,6 +14,7 @@
 #include "hardware/dos_device.hpp"
 #include "hardware/dos_name.hpp"
 #include "hardware/drive_capacity.hpp"
+#include "hardware/visible_entries.hpp"
 
 namespace pc {
 
@@ -74,71 +75,15 @@ int TakeDrive(std::string_view& dosPath) {
   return drive;
 }
 
-bool IsWithin(const fs::path& root, const fs::path& path) {
-  return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
-}
-
-// One visible entry of a host directory.
-struct HostEntry {
-  std::string dosName;
-  std::string hostName;
-  fs::path realPath;  // inside the medium
-  bool isDirectory = false;
-};
-
-// The host name is visible when it is a DOS name as it stands (up to case) and not a device's,
-// it is a regular file or a directory, and it lies inside the medium (a link is followed to
-// check that).
-std::optional<HostEntry> Visible(const fs::path& root, const fs::directory_entry& entry) {
-  std::string hostName = entry.path().filename().string();
-  auto dosName = CanonicalDosName(hostName);
-  if (!dosName || dosName->size() != hostName.size() || DeviceNamed(*dosName)) return std::nullopt;
-  std::error_code error;
-  fs::path realPath = entry.path();
-  if (entry.is_symlink(error)) {
-    realPath = fs::canonical(entry.path(), error);
-    if (error || !IsWithin(root, realPath)) return std::nullopt;
-  }
-  auto status = fs::status(realPath, error);
-  if (error || !(fs::is_regular_file(status) || fs::is_directory(status))) return std::nullopt;
-  return HostEntry{*dosName, hostName, realPath, fs::is_directory(status)};
-}
-
-// Where two host names differ only in case, the upper-case one wins, else the smaller one,
-// so a name always means the same host file.
-bool Preferred(const HostEntry& candidate, const HostEntry& current) {
-  bool candidateExact = candidate.hostName == candidate.dosName;
-  bool currentExact = current.hostName == current.dosName;
-  if (candidateExact != currentExact) return candidateExact;
-  return candidate.hostName < current.hostName;
-}
-
-// The visible entries of a host directory, one per DOS name, sorted by that name.
-std::vector<HostEntry> VisibleEntries(const fs::path& root, const fs::path& directory) {
-  std::vector<HostEntry> entries;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(directory, error)) {
-    auto visible = Visible(root, entry);
-    if (!visible) continue;
-    auto same = std::find_if(entries.begin(), entries.end(),
-                             [&](const HostEntry& e) { return e.dosName == visible->dosName; });
-    if (same == entries.end()) {
-      entries.push_back(std::move(*visible));
-    } else if (Preferred(*visible, *same)) {
-      *same = std::move(*visible);
-    }
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.dosName < b.dosName; });
-  return entries;
-}
-
-std::optional<HostEntry> FindEntry(const fs::path& root, const fs::path& directory,
-                                   const std::string& dosName) {
-  for (auto& entry : VisibleEntries(root, directory)) {
-    if (entry.dosName == dosName) return std::move(entry);
-  }
-  return std::nullopt;
+// The entry of that DOS name in a host directory.
+std::optional<HostEntry> FindEntry(ListingCache& listings, const fs::path& root,
+                                   const fs::path& directory, const std::string& dosName) {
+  const std::vector<HostEntry>& entries = listings.VisibleEntries(root, directory);
+  auto found = std::lower_bound(
+      entries.begin(), entries.end(), dosName,
+      [](const HostEntry& entry, const std::string& name) { return entry.dosName < name; });
+  if (found == entries.end() || found->dosName != dosName) return std::nullopt;
+  return *found;
 }
 
 // Writable for this user, and marked writable for its owner.
@@ -178,10 +123,12 @@ std::uint64_t UnitsFor(std::uint64_t bytes, std::uint64_t unitBytes) {
 // The allocation units that the files and directories below `directory` take: each file its
 // size in whole units, each directory but the root (which has an area of its own) its entries
 // of 32 bytes, "." and ".." among them. A directory reached twice through links counts once.
+// The walk lists every directory of the medium afresh: keeping those listings would hold
+// memory for the whole tree.
 std::uint64_t UnitsInUse(const fs::path& root, const fs::path& directory, std::uint64_t unitBytes,
                          std::set<fs::path>& walked) {
   constexpr std::uint64_t kEntryBytes = 32;
-  std::vector<HostEntry> entries = VisibleEntries(root, directory);
+  std::vector<HostEntry> entries = ListVisibleEntries(root, directory).entries;
   std::uint64_t units =
       directory == root ? 0 : UnitsFor((entries.size() + 2) * kEntryBytes, unitBytes);
   for (const auto& entry : entries) {
@@ -272,7 +219,8 @@ DriveResult<Drives::Location> Drives::Walk(int drive, bool absolute,
       continue;
     }
     auto name = CanonicalDosName(component);
-    auto entry = name ? FindEntry(location.root(), location.here(), *name) : std::nullopt;
+    auto entry =
+        name ? FindEntry(listings_, location.root(), location.here(), *name) : std::nullopt;
     if (!entry || !entry->isDirectory) return DriveError::Dos(kPathNotFound);
     location.names.push_back(entry->dosName);
     location.hosts.push_back(entry->realPath);
@@ -320,7 +268,8 @@ DriveResult<fs::path> Drives::ResolveFile(int drive, std::string_view path) cons
   auto location = WalkToParent(drive, path, last);
   if (!location) return location.error();
   auto name = CanonicalDosName(last);
-  auto entry = name ? FindEntry(location->root(), location->here(), *name) : std::nullopt;
+  auto entry =
+      name ? FindEntry(listings_, location->root(), location->here(), *name) : std::nullopt;
   if (!entry) return DriveError::Dos(kFileNotFound);
   if (entry->isDirectory) return DriveError::Dos(kAccessDenied);
   return entry->realPath;
@@ -334,7 +283,7 @@ DriveResult<fs::path> Drives::ResolveNewFile(int drive, std::string_view path) c
   if (!name) return DriveError::Dos(kPathNotFound);
   if (DeviceNamed(*name)) return DriveError::Dos(kAccessDenied);  // a device is no file to make
   if (auto protection = CheckWritable(drive)) return *protection;
-  if (auto entry = FindEntry(location->root(), location->here(), *name)) {
+  if (auto entry = FindEntry(listings_, location->root(), location->here(), *name)) {
     if (entry->isDirectory || !Writable(entry->realPath)) return DriveError::Dos(kAccessDenied);
     return entry->realPath;
   }
@@ -369,7 +318,7 @@ DriveResult<std::vector<DirectoryEntry>> Drives::ListDirectory(int drive,
   auto location = WalkDirectory(drive, path);
   if (!location) return location.error();
   std::vector<DirectoryEntry> listing;
-  for (const auto& entry : VisibleEntries(location->root(), location->here())) {
+  for (const auto& entry : listings_.VisibleEntries(location->root(), location->here())) {
     listing.push_back(MakeEntry(entry));
   }
   return listing;

@@ -20,6 +20,7 @@
 #include "hardware/dos_state.hpp"
 #include "hardware/drive_error.hpp"
 #include "hardware/entry_attributes.hpp"
+#include "hardware/listing_cache.hpp"
 #include "hardware/machine_config.hpp"
 
 namespace pc {
@@ -108,6 +109,9 @@ class Drives {
   // The real path of each medium's host directory, found at its first use: resolving the links
   // of the machine home's own path took a readlink per component on every path walked.
   mutable std::map<std::filesystem::path, std::filesystem::path> realRoots_;
+  // The host directories' visible entries, listed once per version of each directory rather
+  // than at every lookup of a path through it.
+  mutable ListingCache listings_;
 };
 
 }  // namespace pc

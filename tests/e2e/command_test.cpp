@@ -62,6 +62,28 @@ TEST_F(CommandTest, ABatchFileEchoesAndRunsAHostProgram) {
   EXPECT_EQ(row(4), "Level three");
 }
 
+// The next line of a batch file sees at once the files that the program before it made,
+// renamed or removed on the drive, though the processor has looked at that directory before.
+TEST_F(CommandTest, ABatchFileSeesAtOnceWhatItsProgramsDidToTheDrive) {
+  MakeScript("UTIL/CHANGE.EXE",
+             "case $1 in MAKE) echo made here > NEW.TXT;; MOVE) mv NEW.TXT MOVED.TXT;;"
+             " REMOVE) rm MOVED.TXT;; esac");
+  MakeFile(
+      "SEE.BAT",
+      "@ECHO OFF\r\nIF EXIST NEW.TXT ECHO there too soon\r\nCHANGE MAKE\r\nTYPE NEW.TXT\r\n"
+      "CHANGE MOVE\r\nIF EXIST NEW.TXT ECHO still there\r\nTYPE MOVED.TXT\r\n"
+      "CHANGE REMOVE\r\nIF EXIST MOVED.TXT ECHO not gone\r\nIF NOT EXIST MOVED.TXT ECHO gone\r\n");
+  PtyTerminal terminal;
+  Start(terminal, {"/C", "SEE"});
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  EXPECT_EQ(terminal.Row(1).substr(0, 10), "made here ") << terminal.Screen();
+  EXPECT_EQ(terminal.Row(2).substr(0, 10), "made here ") << terminal.Screen();
+  EXPECT_EQ(terminal.Row(3).substr(0, 5), "gone ") << terminal.Screen();
+  for (const char* stale : {"too soon", "still there", "not gone"}) {
+    EXPECT_EQ(terminal.Screen().find(stale), std::string::npos) << terminal.Screen();
+  }
+}
+
 TEST_F(CommandTest, AProgramKilledInRawModeLeavesTheTerminalAsItWas) {
   MakeScript("UTIL/RAWDIE.EXE", "stty raw -echo; printf '\\033[?1049h\\033[?25l'; kill -TERM $$");
   MakeFile("T.BAT", "@ECHO OFF\r\nBEFORE\r\nRAWDIE\r\nAFTER\r\nECHO still running\r\n");

@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "hardware/dos_name.hpp"
+#include "hardware/listing_cache.hpp"
 #include "support/test_machine.hpp"
 
 namespace {
@@ -33,6 +38,18 @@ class DrivesTest : public ::testing::Test {
   }
   void MakeDirectory(int drive, const fs::path& relative) {
     fs::create_directories(Host(drive, relative));
+  }
+  // Waits until the clock has passed the directory's last change, so that a listing made now
+  // is kept for the next lookup.
+  static void LetTheClockPass(const fs::path& directory) {
+    for (;;) {
+      struct stat info {};
+      timespec now{};
+      ASSERT_EQ(::stat(directory.c_str(), &info), 0);
+      ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+      if (pc::ChangeTimeVouches(info.st_ctim, now)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   testing_machine::TestMachine machine_;
@@ -352,3 +369,129 @@ TEST_F(DrivesTest, AMissingHostDirectoryIsNamedWithWhereItWasNamed) {
 }
 
 }  // namespace
+
+// A directory's listing is kept between lookups. What others do to the directory meanwhile
+// (plain host calls here, another machine's drives) is seen at the next lookup however soon it
+// comes: each change is made just after a listing that was kept, and looked for at once.
+TEST_F(DrivesTest, ChangesMadeBetweenTwoLookupsAreSeenAtOnce) {
+  MakeDirectory(kC, "QUEUE");
+  pc::Drives others(machine_.config(), machine_.dos());
+  fs::path batch = Host(kC, "QUEUE/JOBQ.BAT"), old = Host(kC, "QUEUE/JOBQ.OLD");
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    const char* path;
+    std::optional<DriveError> lookup;  // nothing: the file is found
+  };
+  const Step steps[] = {
+      {"made", [&] { std::ofstream(batch) << "x"; }, "\\QUEUE\\JOBQ.BAT", {}},
+      {"renamed", [&] { fs::rename(batch, old); }, "\\QUEUE\\JOBQ.BAT", DriveError::Dos(2)},
+      {"renamed to", [] {}, "\\QUEUE\\JOBQ.OLD", {}},
+      {"removed", [&] { fs::remove(old); }, "\\QUEUE\\JOBQ.OLD", DriveError::Dos(2)},
+      {"made a directory", [&] { fs::create_directory(batch); }, "\\QUEUE\\JOBQ.BAT",
+       DriveError::Dos(5)},
+      {"directory removed", [&] { fs::remove(batch); }, "\\QUEUE\\JOBQ.BAT", DriveError::Dos(2)},
+      {"made by other drives",
+       [&] { std::ofstream(*others.ResolveNewFile(kC, "\\QUEUE\\JOBQ.BAT")) << "x"; },
+       "\\QUEUE\\JOBQ.BAT",
+       {}},
+      {"removed again", [&] { fs::remove(batch); }, "\\QUEUE\\JOBQ.BAT", DriveError::Dos(2)},
+  };
+  auto Check = [&](const Step& step, int round) {
+    auto resolved = drives().ResolveFile(kC, step.path);
+    ASSERT_EQ(resolved ? std::nullopt : std::optional(resolved.error()), step.lookup)
+        << step.change << ", round " << round;
+    std::size_t files = fs::exists(batch) || fs::exists(old) ? 1 : 0;
+    ASSERT_EQ(drives().ListDirectory(kC, "\\QUEUE")->size(), files)
+        << step.change << ", round " << round;
+  };
+  for (int round = 0; round < 10; ++round) {
+    for (const Step& step : steps) {
+      step.make();
+      Check(step, round);
+      LetTheClockPass(Host(kC, "QUEUE"));
+      Check(step, round);
+    }
+  }
+}
+
+// Another directory in its place, made anew (perhaps on the same inode) or swapped in whole,
+// shows its own entries at once, at the end of a path and on the way of one.
+TEST_F(DrivesTest, ADirectoryReplacedByAnotherOfTheSameNameIsSeenAtOnce) {
+  fs::path jobs = Host(kC, "JOBS"), spare = Host(kC, "SPARE");
+  for (int round = 0; round < 100; ++round) {
+    MakeFile(kC, "JOBS/OLD.TXT");
+    if (round % 2 == 0) LetTheClockPass(jobs);  // the listing of JOBS is kept
+    ASSERT_TRUE(drives().ResolveFile(kC, "\\JOBS\\OLD.TXT")) << round;
+    fs::remove_all(jobs);
+    MakeFile(kC, "JOBS/NEW/NEW.TXT");
+    EXPECT_EQ(drives().ResolveFile(kC, "\\JOBS\\OLD.TXT").error(), DriveError::Dos(2)) << round;
+    EXPECT_TRUE(drives().ResolveFile(kC, "\\JOBS\\NEW\\NEW.TXT")) << round;
+
+    MakeFile(kC, "SPARE/NEW/SPARE.TXT");
+    if (round % 2 == 0) LetTheClockPass(Host(kC, "JOBS/NEW"));
+    EXPECT_TRUE(drives().ResolveFile(kC, "\\JOBS\\NEW\\NEW.TXT")) << round;
+    ASSERT_EQ(::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, jobs.c_str(), RENAME_EXCHANGE), 0);
+    EXPECT_EQ(drives().ResolveFile(kC, "\\JOBS\\NEW\\NEW.TXT").error(), DriveError::Dos(2))
+        << round;
+    EXPECT_TRUE(drives().ResolveFile(kC, "\\JOBS\\NEW\\SPARE.TXT")) << round;
+    fs::remove_all(jobs);
+    fs::remove_all(spare);
+  }
+}
+
+// What stays hidden in a listing that was kept stays hidden when made after it; and a link's
+// target may go or come back while the directory that holds the link stays as it was.
+TEST_F(DrivesTest, HiddenNamesStayHiddenAndLinksAreFollowedAtEveryLookup) {
+  fs::path target = MakeFile(kC, "REAL/IN.TXT");
+  fs::create_symlink(target, Host(kC, "LINK.TXT"));
+  MakeFile(kC, "SEEN.TXT");
+  auto Names = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : *drives().ListDirectory(kC, "\\")) names.push_back(entry.name);
+    return names;
+  };
+  LetTheClockPass(Host(kC));
+  ASSERT_EQ(Names(), (std::vector<std::string>{"LINK.TXT", "REAL", "SEEN.TXT"}));
+  EXPECT_EQ(*drives().ResolveFile(kC, "\\LINK.TXT"), target);
+
+  fs::remove(target);
+  EXPECT_EQ(drives().ResolveFile(kC, "\\LINK.TXT").error(), DriveError::Dos(2));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"REAL", "SEEN.TXT"}));
+  MakeFile(kC, "REAL/IN.TXT");
+  EXPECT_EQ(*drives().ResolveFile(kC, "\\LINK.TXT"), target);
+
+  fs::remove(Host(kC, "LINK.TXT"));
+  LetTheClockPass(Host(kC));
+  ASSERT_EQ(Names(), (std::vector<std::string>{"REAL", "SEEN.TXT"}));
+  for (const char* hidden : {"Long Name.txt", ".profile", "NUL", "aux.txt", "LONGFILENAME.TXT"}) {
+    MakeFile(kC, hidden);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"REAL", "SEEN.TXT"})) << hidden;
+  }
+  EXPECT_EQ(drives().ResolveFile(kC, "\\LONGFILE.TXT").error(), DriveError::Dos(2));
+  MakeFile(kC, "seen.txt");  // the upper-case name goes on winning
+  EXPECT_EQ(*drives().ResolveFile(kC, "\\seen.txt"), Host(kC, "SEEN.TXT"));
+}
+
+// A change time vouches for a listing only when strictly earlier than the listing's start: a
+// change in the same tick just after it would leave that time as it was. A time in whole
+// seconds may have been cut from any moment of its second.
+TEST(ChangeTimeVouchesTest, OnlyATimeStrictlyBeforeTheListingVouches) {
+  struct Case {
+    timespec changed;
+    timespec listedAt;
+    bool vouches;
+  } cases[] = {
+      {{100, 500}, {100, 501}, true},
+      {{100, 500}, {100, 500}, false},  // the same tick
+      {{100, 600}, {100, 500}, false},  // stamped finer than the coarse clock
+      {{99, 999999999}, {100, 0}, true},
+      {{100, 0}, {100, 999999999}, false},  // perhaps cut from later in that second
+      {{100, 0}, {101, 1}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pc::ChangeTimeVouches(c.changed, c.listedAt), c.vouches)
+        << c.changed.tv_sec << "." << c.changed.tv_nsec << " listed at " << c.listedAt.tv_sec << "."
+        << c.listedAt.tv_nsec;
+  }
+}

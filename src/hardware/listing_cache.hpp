@@ -1,0 +1,62 @@
+#pragma once
+// The visible entries of host directories, listed once per version of each directory: a path
+// walked again costs one stat of each directory on the way instead of a listing of it, with a
+// stat of every entry. Any change to a directory (a name made, renamed or removed, a directory
+// put in its place) is seen at the next lookup, whoever made it.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "hardware/visible_entries.hpp"
+
+namespace pc {
+
+// Whether a directory's change time `changed` tells that nothing has changed in it since a
+// listing begun at `listedAt` (by CLOCK_REALTIME_COARSE), as long as it stays the same. Making,
+// renaming or removing a name in a directory sets its change time from that clock (no program
+// can set it back, unlike the modification time), so a change after the listing began stamps
+// a time no earlier than `listedAt`. A time strictly earlier vouches; one at that moment or
+// later does not, since a file made in the same tick just after the listing leaves it as it
+// was. A time without a fraction of a second may come from a file system that keeps whole
+// seconds, and stands for any moment of its second. This relies on the times being stamped by
+// this host's clock and that clock not being set back.
+bool ChangeTimeVouches(const timespec& changed, const timespec& listedAt);
+
+class ListingCache {
+ public:
+  // The visible entries of `directory` on the medium whose real root is `root`; valid until
+  // the next call.
+  const std::vector<HostEntry>& VisibleEntries(const std::filesystem::path& root,
+                                               const std::filesystem::path& directory);
+
+ private:
+  // What tells one version of a directory from the next.
+  struct Version {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const Version& other) const;
+  };
+  struct Listing {
+    std::filesystem::path root;
+    std::optional<Version> version;  // none: the listing is not kept for a next lookup
+    std::vector<HostEntry> entries;
+  };
+
+  // Enough for the directories that a session's paths go through; past that the listings
+  // start afresh, so that a walk over a whole tree keeps no more than this.
+  static constexpr std::size_t kMaxListings = 64;
+
+  static std::optional<Version> VersionOf(const std::filesystem::path& directory);
+
+  std::map<std::filesystem::path, Listing> listings_;
+};
+
+}  // namespace pc
