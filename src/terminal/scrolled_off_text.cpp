@@ -31,15 +31,17 @@ struct LineSequence {
   bool reset;  // SGR 0: the pen as it starts
 };
 
-// The SGR or CSI K (to the end, from the start or all of the line) at `escape`, whole.
-std::optional<LineSequence> LineSequenceAt(std::string_view bytes, std::size_t escape) {
-  std::size_t parameters = escape + 2;
-  if (parameters > bytes.size() || bytes[escape + 1] != '[') return std::nullopt;
+// The SGR or CSI K (to the end, from the start or all of the line) starting at `at`, whole.
+std::optional<LineSequence> LineSequenceAt(std::string_view bytes, std::size_t at) {
+  std::size_t parameters = at + 2;
+  if (parameters > bytes.size() || bytes[at] != kEscape || bytes[at + 1] != '[') {
+    return std::nullopt;
+  }
   std::size_t final = parameters;
   while (final < bytes.size() && IsParameterByte(bytes[final])) ++final;
   if (final == bytes.size()) return std::nullopt;
   std::string_view given = bytes.substr(parameters, final - parameters);
-  std::size_t length = final + 1 - escape;
+  std::size_t length = final + 1 - at;
   if (bytes[final] == 'm') return LineSequence{length, true, given.empty() || given == "0"};
   if (bytes[final] == 'K' && given.size() <= 1 && given.find_first_not_of("012") == given.npos) {
     return LineSequence{length, false, false};
@@ -47,7 +49,9 @@ std::optional<LineSequence> LineSequenceAt(std::string_view bytes, std::size_t e
   return std::nullopt;
 }
 
-// What a run of such lines holds, from the start of the bytes on.
+// The lines at the start of some bytes that hold text, line ends, SGR and CSI K alone: where
+// their line feeds and SGR sequences lie, where ASCII ends in them and their last ASCII
+// character shown.
 struct LineRun {
   std::vector<std::size_t> lineFeeds;
   struct Pen {
@@ -70,8 +74,6 @@ LineRun ReadLineRun(std::string_view bytes) {
       ++at;
     } else if (byte >= 0x80) {
       run.asciiEnd = std::min(run.asciiEnd, at++);
-    } else if (byte != kEscape) {
-      break;
     } else if (std::optional<LineSequence> sequence = LineSequenceAt(bytes, at)) {
       if (sequence->pen) run.pens.push_back({at, sequence->length, sequence->reset});
       at += sequence->length;

@@ -329,6 +329,10 @@ TEST_F(DosScreenEmulatorTest, LinesThatScrollOffUnseenLeaveTheSameScreen) {
   const std::string unicode = JobLines([](int n) {
     return "line " + std::to_string(n) + (n % 9 == 0 ? " caf\u00e9 \u2502" : " plain");
   });
+  std::string fullScreen;
+  for (int row = 1; row <= kRows; ++row) {
+    fullScreen += "\x1b[" + std::to_string(row) + ";1H" + std::string(kColumns, 'Z');
+  }
   const std::string more = JobLines([](int n) { return "more " + std::to_string(n); });
   struct Case {
     const char* what;
@@ -337,6 +341,7 @@ TEST_F(DosScreenEmulatorTest, LinesThatScrollOffUnseenLeaveTheSameScreen) {
   const Case cases[] = {
       {"plain lines on the screen as it stands", plain + "end"},
       {"coloured, cursor half-way", "\x1b[44;33m\x1b[12;30Hmid" + plain + "end"},
+      {"a full screen, the cursor moved up", fullScreen + "\x1b[5;1H" + plain + "end"},
       {"a scroll region", "\x1b[5;10r\x1b[20;1H" + plain + "end"},
       {"a region set and reset", "\x1b[5;10r\x1b[r\x1b[3;1H" + plain + "end"},
       {"a region set in a sequence split at a piece's end",
