@@ -31,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned short kRows = 25;
 constexpr unsigned short kColumns = 80;
 constexpr std::size_t kReadSize = 64 * 1024;
+// Output passed on in one piece: larger ones, written to the terminal at once, kept the
+// program waiting longer for room in its own terminal and made the whole run slower.
+constexpr std::size_t kOutputPiece = 16 * 1024;
 // Keys the program has not taken yet; beyond, the real terminal is not read until it does.
 constexpr std::size_t kMostPendingKeys = 64 * 1024;
 // After the program's end its last output is read until nobody holds its terminal any more. A
@@ -97,14 +100,24 @@ class Relay {
   }
 
  private:
+  // A pseudo-terminal hands over 4 KB at a time at most: what lies ready behind them is passed
+  // on with them, up to kOutputPiece, so that the screen is written and interpreted in fewer,
+  // larger pieces (which leave more lines that scroll off unseen to be left out).
   void ReadOutput() {
-    ssize_t n = ::read(master_, buffer_.data(), buffer_.size());
-    if (n > 0) {
-      screenOutput_(std::string_view(buffer_.data(), static_cast<std::size_t>(n)));
-    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-      masterOpen_ = false;  // EIO: no process holds the program's terminal any more
-      keys_.clear();
+    std::size_t length = 0;
+    while (length < kOutputPiece) {
+      ssize_t n = ::read(master_, buffer_.data() + length, buffer_.size() - length);
+      if (n > 0) {
+        length += static_cast<std::size_t>(n);
+      } else {
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+          masterOpen_ = false;  // EIO: no process holds the program's terminal any more
+          keys_.clear();
+        }
+        break;
+      }
     }
+    if (length > 0) screenOutput_(std::string_view(buffer_.data(), length));
   }
 
   // A terminal that has hung up gives no more keys; the run goes on without them.

@@ -287,15 +287,26 @@ DosScreenEmulator::DosScreenEmulator(VideoMemory& video)
 DosScreenEmulator::~DosScreenEmulator() = default;
 
 void DosScreenEmulator::Feed(std::string_view bytes) {
-  TextRange unseen = ScrolledOffText(bytes);
-  if (!unseen.empty()) {
-    std::string_view before = bytes.substr(0, unseen.begin);
-    margins_.See(before);
-    FeedScanned(before);
-    bytes.remove_prefix(unseen.begin);
-    // Lines that scroll off unseen need not be interpreted, where the whole screen scrolls.
-    if (margins_.WholeScreen()) bytes.remove_prefix(unseen.end - unseen.begin);
+  // Lines that scroll off unseen may be left out from where the first line ends on.
+  std::size_t lineEnd = bytes.find("\r\n");
+  if (lineEnd != std::string_view::npos) {
+    FeedWatched(bytes.substr(0, lineEnd + 2));
+    bytes = WithoutUnseenLines(bytes.substr(lineEnd + 2));
   }
+  FeedWatched(bytes);
+}
+
+std::string_view DosScreenEmulator::WithoutUnseenLines(std::string_view bytes) {
+  if (!margins_.WholeScreen() || !filter_.AtRest()) return bytes;
+  VTermPos cursor;
+  vterm_state_get_cursorpos(state_, &cursor);
+  if (cursor.col != 0) return bytes;
+  UnseenLines unseen = ScrolledOffLines(bytes, cursor.row);
+  FeedTerminal(unseen.pen);
+  return bytes.substr(unseen.length);
+}
+
+void DosScreenEmulator::FeedWatched(std::string_view bytes) {
   margins_.See(bytes);
   FeedScanned(bytes);
 }

@@ -56,6 +56,11 @@ class DosScreenEmulator {
     void operator()(VTerm* terminal) const;
   };
 
+  // What is left of `bytes` without the lines at their start that scroll off unseen, which
+  // start where a line has ended; the pen is set as they would have left it.
+  std::string_view WithoutUnseenLines(std::string_view bytes);
+  // Feed's bytes, seen by the watch of the scroll margins.
+  void FeedWatched(std::string_view bytes);
   // Feed's bytes with the switches of mode 47 made known to libvterm.
   void FeedScanned(std::string_view bytes);
   // Every byte for libvterm goes through here, its filter first.

@@ -30,6 +30,8 @@ class VtermInputFilter {
 
   // Hands what libvterm may have of `bytes` to `sink`, in order.
   void Filter(std::string_view bytes, const Sink& sink);
+  // Whether libvterm's parser stands in text, with no sequence and no lead byte under way.
+  bool AtRest() const { return where_ == Where::kText && !leadHeld_; }
 
  private:
   class Output;

@@ -243,6 +243,30 @@ TEST_F(DosScreenTest, WhateverAJobWritesPageZeroTakesItAndTheSessionGoesOn) {
   }
 }
 
+// A job that writes many coloured lines at once leaves the last of them on page 0 in order, as
+// the terminal shows them, though the lines before them are not interpreted.
+TEST_F(DosScreenTest, ManyColouredLinesOfAJobLeaveTheLastOnesOnPageZeroInOrder) {
+  auto line = [](int n) { return "line " + std::to_string(n) + (n % 3 == 0 ? " FAILED" : " ok"); };
+  std::string lines;
+  for (int n = 1; n <= 3000; ++n) {
+    lines += "line " + std::to_string(n) +
+             (n % 3 == 0 ? " \x1b[1;31mFAILED\x1b[0m\n" : " \x1b[32mok\x1b[0m\n");
+  }
+  std::ofstream(driveC / "UTIL/LINES.TXT", std::ios::binary) << lines;
+  WriteScript("LINES.EXE", "cat '" + (driveC / "UTIL/LINES.TXT").string() + "'\n");
+  StartSession();
+  terminal.Send("c:\\util\\lines.exe\r");
+  ASSERT_TRUE(terminal.WaitFor([&] { return RowOf(PageZero(), line(3000)) > 0; }))
+      << Joined(PageZero());
+  ASSERT_TRUE(MainMenuShown()) << terminal.Screen();
+  std::vector<std::string> page = PageZero();
+  int last = RowOf(page, line(3000));
+  ASSERT_GT(last, 20) << Joined(page);
+  for (int row = 1; row <= last; ++row) {
+    EXPECT_EQ(page[row].find(line(3000 - last + row) + " "), 0u) << Joined(page);
+  }
+}
+
 // SET at the DOS prompt of a session shows the DOS environment: machine.toml's variables,
 // not the host's (HOME, TERM) nor the machine's (DARO_HOME).
 TEST_F(DosScreenTest, SetInASessionListsTheDosEnvironmentOnly) {

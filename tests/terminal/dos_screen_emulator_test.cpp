@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -299,43 +300,120 @@ TEST_F(DosScreenEmulatorTest, TakesTheCursorThatThePage0WriterLeft) {
   EXPECT_EQ(Row(20), "shell");
 }
 
-// A long run of plain lines is interpreted only where it stays in view: the screen is the same
-// as when every byte is interpreted (one at a time, which leaves nothing out), whatever came
-// before the lines.
-TEST_F(DosScreenEmulatorTest, LinesThatScrollOffUnseenLeaveTheSameScreen) {
+// Lines of output as a job writes them, 3000 of 80 bytes or so.
+std::string JobLines(const std::function<std::string(int)>& line) {
   std::string lines;
-  for (int n = 0; n < 3000; ++n) {
-    lines += "line " + std::to_string(n) + (n % 7 == 0 ? "\ttabbed\bX" : "") +
-             std::string(static_cast<std::size_t>(n % 97), 'w') + "\r\n";
+  for (int n = 0; n < 3000; ++n) lines += line(n) + "\r\n";
+  return lines;
+}
+
+// A long run of lines is interpreted only where it stays in view: the screen is the same as
+// when every byte is interpreted (one at a time, which leaves nothing out), whatever came before
+// the lines and in whatever pieces they come (a pseudo-terminal hands over 4 KB at a time).
+TEST_F(DosScreenEmulatorTest, LinesThatScrollOffUnseenLeaveTheSameScreen) {
+  const std::string plain = JobLines([](int n) {
+    return "line " + std::to_string(n) + (n % 7 == 0 ? "\ttabbed\bX" : "") +
+           std::string(static_cast<std::size_t>(n % 97), 'w');
+  });
+  const std::string coloured = JobLines([](int n) {
+    return "copied FILE" + std::to_string(n) + ".DAT  " +
+           (n % 4 == 0 ? "\x1b[1;31mFAILED\x1b[0m" : "\x1b[32mok\x1b[0m") + "  12,345 bytes";
+  });
+  const std::string penLeftSet = JobLines([](int n) {
+    return "\x1b[3" + std::to_string(n % 8) + (n % 5 == 0 ? ";1" : "") + "mtext " +
+           std::to_string(n);
+  });
+  const std::string grepped = JobLines([](int n) {
+    return "file.txt:" + std::to_string(n) + ":a \x1b[01;31m\x1b[Kmatch\x1b[m\x1b[K in the line";
+  });
+  const std::string unicode = JobLines([](int n) {
+    return "line " + std::to_string(n) + (n % 9 == 0 ? " caf\u00e9 \u2502" : " plain");
+  });
+  std::string fullScreen;
+  for (int row = 1; row <= kRows; ++row) {
+    fullScreen += "\x1b[" + std::to_string(row) + ";1H" + std::string(kColumns, 'Z');
   }
+  const std::string more = JobLines([](int n) { return "more " + std::to_string(n); });
   struct Case {
     const char* what;
-    std::string before;
+    std::string stream;
   };
-  for (const Case& c : {Case{"the screen as it stands", ""},
-                        Case{"coloured, cursor half-way", "\x1b[44;33m\x1b[12;30Hmid"},
-                        Case{"a scroll region", "\x1b[5;10r\x1b[20;1H"},
-                        Case{"a region set and reset", "\x1b[5;10r\x1b[r\x1b[3;1H"},
-                        Case{"a region set in a split sequence", "\x1b[5;1"}}) {
-    SCOPED_TRACE(c.what);
-    std::string stream = c.before + (c.before.ends_with("1") ? "0r\r\n" : "") + lines + "end";
+  const Case cases[] = {
+      {"plain lines on the screen as it stands", plain + "end"},
+      {"coloured, cursor half-way", "\x1b[44;33m\x1b[12;30Hmid" + plain + "end"},
+      {"a full screen, the cursor moved up", fullScreen + "\x1b[5;1H" + plain + "end"},
+      {"a scroll region", "\x1b[5;10r\x1b[20;1H" + plain + "end"},
+      {"a region set and reset", "\x1b[5;10r\x1b[r\x1b[3;1H" + plain + "end"},
+      {"a region set in a sequence split at a piece's end",
+       std::string(4090, ' ') + "\x1b[5;1" + "0r\r\n" + plain + "end"},
+      {"a region set in a long sequence split at a piece's end",
+       std::string(4056, ' ') + "\x1b[" + std::string(60, '0') + "5;10r\r\n" + plain + "end"},
+      {"coloured words in the lines", coloured + "end"},
+      {"the pen left set by the lines", penLeftSet + "end"},
+      {"colours and erasing of grep", grepped + "end"},
+      {"characters beyond ASCII now and then", unicode + "end"},
+      // What the first line leaves unfinished is finished by what comes after it.
+      {"a sequence that goes on over the line end", "\x1b[7\r\nx\r\n" + more + "end"},
+      {"a character that goes on over the line end",
+       "ab\xe2\x94\r\ncaf\u00e9\r\n" + plain + "\u00e9nd"},
+      {"a single shift waiting for its character", "\x1b*0\x1bN\r\n" + plain + "end"},
+      {"a repeat after empty lines",
+       plain + "last!\r\n" + JobLines([](int) { return ""; }) + "\x1b[5b"},
+      {"a double-width line below the cursor", "\x1b[20;1H\x1b#6\x1b[10;1H" + plain + "end"},
+  };
+  for (const Case& c : cases) {
     std::vector<std::uint8_t> otherStorage(VideoMemory::kFileSize);
     VideoMemory byteByByte(otherStorage);
     byteByByte.ColdStart();
     {
       DosScreenEmulator screen(byteByByte);
-      for (char byte : stream) screen.Feed(std::string_view(&byte, 1));
+      for (char byte : c.stream) screen.Feed(std::string_view(&byte, 1));
+    }
+    for (std::size_t piece : {std::size_t{4096}, std::size_t{65536}}) {
+      SCOPED_TRACE(std::string(c.what) + ", in pieces of " + std::to_string(piece));
+      video.Fill(0, 0, 0, kRows * kColumns, Cell{});
+      video.SetCursor(0, 0, 0);
+      DosScreenEmulator screen(video);
+      for (std::size_t at = 0; at < c.stream.size(); at += piece) {
+        screen.Feed(std::string_view(c.stream).substr(at, piece));
+      }
+      EXPECT_EQ(PageCells(video, 0), PageCells(byteByByte, 0));
+      ExpectCursor(byteByByte.CursorRow(0), byteByByte.CursorColumn(0));
+    }
+  }
+}
+
+// The lines that scroll off unseen are left out also in the pieces of 4 KB that a job's
+// pseudo-terminal hands over, plain or coloured: far fewer cells are written than when every
+// byte is interpreted.
+TEST_F(DosScreenEmulatorTest, LinesThatScrollOffUnseenAreNotWritten) {
+  struct Case {
+    const char* what;
+    std::string stream;
+  };
+  const Case cases[] = {
+      {"plain", JobLines([](int n) { return "line " + std::to_string(n) + std::string(72, 'w'); })},
+      {"coloured", JobLines([](int n) {
+         return "line " + std::to_string(n) + " \x1b[32mok\x1b[0m" + std::string(60, 'w');
+       })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> otherStorage(VideoMemory::kFileSize);
+    VideoMemory byteByByte(otherStorage);
+    {
+      DosScreenEmulator screen(byteByByte);
+      for (char byte : c.stream) screen.Feed(std::string_view(&byte, 1));
     }
     video.Fill(0, 0, 0, kRows * kColumns, Cell{});
     video.SetCursor(0, 0, 0);
+    std::uint64_t writesBefore = video.CellWrites();
     DosScreenEmulator screen(video);
-    if (c.before.ends_with("1")) {  // the sequence ends in the next piece
-      screen.Feed(c.before);
-      stream.erase(0, c.before.size());
+    for (std::size_t at = 0; at < c.stream.size(); at += 4095) {
+      screen.Feed(std::string_view(c.stream).substr(at, 4095));
     }
-    for (std::size_t at = 0; at < stream.size(); at += 65536) screen.Feed(stream.substr(at, 65536));
     EXPECT_EQ(PageCells(video, 0), PageCells(byteByByte, 0));
-    ExpectCursor(byteByByte.CursorRow(0), byteByByte.CursorColumn(0));
+    EXPECT_LT(video.CellWrites() - writesBefore, byteByByte.CellWrites() * 6 / 10);
   }
 }
 
