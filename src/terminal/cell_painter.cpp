@@ -102,8 +102,8 @@ class Painter {
       blank.foreground = blank.background = style.foreground;
       return {blank, true};
     }
-    // In colours a hidden glyph's blank shows only its background (no cell is underlined or
-    // reversed there).
+    // In colours no cell is underlined or reversed, so a hidden glyph's blank shows only its
+    // background.
     bool hiddenInColour = how_.context.palette != TerminalPalette::kMonochrome &&
                           !GlyphShown(wanted_[cell].attribute, how_.context);
     return {style, hiddenInColour};
