@@ -14,8 +14,9 @@ constexpr std::size_t kNearestFirstCells = 64;
 constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr std::uint8_t kBlank = ' ';
 
-// The look a cell is written in. A blank written in place of a full block shows only its
-// background: any text colour will do, and the one in force is kept.
+// The look a cell is written in. A blank written in place of a full block or of a glyph in
+// its background's colour shows only its background: any text colour will do, and the one in
+// force is kept.
 struct Look {
   TerminalStyle style;  // its text colour is used only where none is known to be in force
   bool anyForeground = false;
@@ -96,10 +97,16 @@ class Painter {
 
   Look LookOf(int cell) const {
     const TerminalStyle& style = StyleOf(cell);
-    if (!BlankForBlock(cell)) return {style, false};
-    TerminalStyle blank;
-    blank.foreground = blank.background = style.foreground;
-    return {blank, true};
+    if (BlankForBlock(cell)) {
+      TerminalStyle blank;
+      blank.foreground = blank.background = style.foreground;
+      return {blank, true};
+    }
+    // In colours no cell is underlined or reversed, so a hidden glyph's blank shows only its
+    // background.
+    bool hiddenInColour = how_.context.palette != TerminalPalette::kMonochrome &&
+                          !GlyphShown(wanted_[cell].attribute, how_.context);
+    return {style, hiddenInColour};
   }
 
   std::string& Output() { return out_; }

@@ -6,8 +6,8 @@
 // known to be; a run of one plain ASCII glyph is written once and repeated (REP) where the
 // terminal can and that is shorter, also across cells that already show it. A full block is written
 // as a blank whose background is the block's colour wherever the two look the same; the blank's
-// text colour does not show, so the one in force is kept. A glyph that the look hides is
-// written as a blank.
+// text colour does not show, so the one in force is kept. A glyph that the look hides (text in
+// its background's colour) is written as a blank too, in colours with the text colour kept.
 
 #include <array>
 #include <cstdint>

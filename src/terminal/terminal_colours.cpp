@@ -84,7 +84,10 @@ TerminalStyle StyleForAttribute(std::uint8_t attribute, AttributeContext context
 }
 
 bool GlyphShown(std::uint8_t attribute, AttributeContext context) {
-  if (context.palette != TerminalPalette::kMonochrome) return true;
+  if (context.palette != TerminalPalette::kMonochrome) {
+    TerminalStyle style = StyleForAttribute(attribute, context);
+    return style.foreground != style.background || style.bold;
+  }
   Colours colours = ColoursOf(attribute, context.blinkEnabled);
   return colours.fore != colours.back;
 }

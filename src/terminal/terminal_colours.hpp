@@ -45,8 +45,10 @@ int AnsiColour(int pcColour);
 
 TerminalStyle StyleForAttribute(std::uint8_t attribute, AttributeContext context);
 
-// Whether a cell in `attribute` shows its glyph. Only a monochrome display hides one (text in
-// the colour of its background); in colours the text simply takes the background's colour.
+// Whether a cell in `attribute` shows its glyph: not where its text is in the colour of its
+// background. A monochrome display shows nothing of such text; a terminal in colours draws it
+// in the background's colour, where a blank looks the same (unless the text is bold, which
+// some terminals brighten).
 bool GlyphShown(std::uint8_t attribute, AttributeContext context);
 
 // Whether a blank whose background is the text colour of `style` looks exactly as a full block

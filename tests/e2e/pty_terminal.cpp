@@ -288,7 +288,8 @@ ScreenCell PtyTerminal::Cell(int row, int column) const {
 bool ShowsFullBlock(const ScreenCell& cell, int colour) {
   if (cell.blink || cell.reverse) return false;
   if (cell.text == "\u2588") return cell.foreground == colour && !cell.bold;
-  return cell.text == " " && cell.background == colour;
+  if (cell.text == " ") return cell.background == colour;
+  return cell.foreground == colour && cell.background == colour && !cell.bold;
 }
 
 std::string PtyTerminal::Row(int row) const {

@@ -29,8 +29,9 @@ struct ScreenCell {
   bool bold = false, blink = false, reverse = false;
 };
 
-// Whether `cell` looks as a full block in `colour`: the block, or a blank whose background is
-// that colour, as a terminal program may write it; the two look the same.
+// Whether `cell` looks as a full block in `colour`: the block, a blank whose background is
+// that colour, or any glyph in that colour on it, as a terminal program may write it; they all
+// look the same.
 bool ShowsFullBlock(const ScreenCell& cell, int colour);
 
 // Whether the terminal shows its alternate screen, and how often a program has entered it.

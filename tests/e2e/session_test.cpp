@@ -159,10 +159,11 @@ TEST_F(SessionTest, AFreshHomeOpensAtTheClockAndTheCodeSignsOn) {
   std::string dosScreen = DosScreenText(home.path());
   EXPECT_EQ(dosScreen.find("Processing"), std::string::npos) << dosScreen;
   EXPECT_NE(terminal.Row(9).find("DECEMBER 2026"), std::string::npos) << terminal.Row(9);
-  // The hour's tens digit 1: one lit column in the middle of the first block, in bright yellow.
+  // The hour's tens digit 1: one lit column in the middle of the first block, in bright yellow;
+  // beside it the unlit light shades in blue on blue, which show the blue alone.
   for (int row = 2; row <= 8; ++row) {
     EXPECT_TRUE(ShowsFullBlock(terminal.Cell(row, 16), 11)) << row;
-    EXPECT_EQ(terminal.Cell(row, 15).text, "\u2591") << row;
+    EXPECT_TRUE(ShowsFullBlock(terminal.Cell(row, 15), 4)) << row;
   }
   // Today, the 22nd (a Tuesday: columns 29 and 30), stands out from the 21st beside it.
   EXPECT_EQ(terminal.Cell(19, 29).text + terminal.Cell(19, 30).text, "22");

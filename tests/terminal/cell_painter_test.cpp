@@ -85,13 +85,14 @@ CellLook ExpectedLook(Cell cell, const AttributeContext& context) {
 
 // What is seen of a cell, as text for the failure message. For a cell that should show a full
 // block, a blank whose background is the block's colour looks the same as the block on any
-// background; every other cell is seen exactly as its glyph in its colours.
-std::string Seen(CellLook look, bool fullBlock) {
+// background; the text colour of a blank that stands for a full block or a hidden glyph does
+// not show; every other cell is seen exactly as its glyph in its colours.
+std::string Seen(CellLook look, bool fullBlock, bool glyphHidden) {
   if (fullBlock && look.glyph == U'\u2588' && !look.bold && !look.blink && !look.reverse &&
       !look.underline) {
     look = {U' ', -1, look.foreground, false, false, false, false};
-  } else if (fullBlock && look.glyph == U' ') {
-    look.foreground = -1;  // a blank's text colour does not show
+  } else if ((fullBlock || glyphHidden) && look.glyph == U' ') {
+    look.foreground = -1;
   }
   std::string text;
   AppendUtf8(text, look.glyph);
@@ -114,8 +115,9 @@ PaintStyle How(bool canRepeat, bool lineMoves = false,
 ::testing::AssertionResult ShowsCell(const Terminal& terminal, int index, Cell wanted,
                                      const PaintStyle& how) {
   bool fullBlock = wanted.character == 0xDB;
-  std::string seen = Seen(terminal.Look(index), fullBlock);
-  std::string expected = Seen(ExpectedLook(wanted, how.context), fullBlock);
+  bool glyphHidden = !GlyphShown(wanted.attribute, how.context);
+  std::string seen = Seen(terminal.Look(index), fullBlock, glyphHidden);
+  std::string expected = Seen(ExpectedLook(wanted, how.context), fullBlock, glyphHidden);
   if (seen == expected) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "cell " << index << " shows " << seen << ", not " << expected;
@@ -265,6 +267,37 @@ TEST(CellPainter, AFullBlockIsABlankInItsColourKeepingTheTextColour) {
   out.clear();
   PaintChanges(wanted, shown, eight, {StyleForAttribute(0x01, eight.context), 1}, out);
   EXPECT_EQ(out, "\x1b[1;33m\u2588\u2588\u2588");
+}
+
+// Text in its background's colour, as the clock's unlit light shades in blue on blue, shows
+// only the background: it is a blank, and the text colour in force is kept.
+TEST(CellPainter, AGlyphInItsBackgroundsColourIsABlankKeepingTheTextColour) {
+  struct Case {
+    Cell cell;
+    TerminalPalette palette;
+    std::string written;
+  };
+  for (const Case& test : {Case{{0xB0, 0x11}, TerminalPalette::kSixteen, "\x1b[44m "},
+                           {{'A', 0x11}, TerminalPalette::kEight, "\x1b[44m "},
+                           {{0xB0, 0x01}, TerminalPalette::kSixteen, "\x1b[34m\u2591"}}) {
+    PaintStyle how = How(false, false, test.palette);
+    CellPicture shown;
+    shown.fill({' ', 0x07});
+    CellPicture wanted = shown;
+    wanted[1] = test.cell;
+    std::string out;
+    PaintChanges(wanted, shown, how, {StyleForAttribute(0x07, how.context), 1}, out);
+    EXPECT_EQ(out, test.written) << int{test.cell.attribute};
+  }
+  // The clock's digit: lit blanks on yellow, then unlit ones on blue, only the background set.
+  CellPicture shown;
+  shown.fill({0xB0, 0x11});
+  CellPicture wanted = shown;
+  wanted[1] = wanted[2] = wanted[3] = {0xDB, 0x1E};
+  shown[4] = {0xDB, 0x1E};
+  std::string out;
+  PaintChanges(wanted, shown, How(false), {StyleForAttribute(0x11, How(false).context), 1}, out);
+  EXPECT_EQ(out, "\x1b[103m   \x1b[44m ");
 }
 
 TEST(CellPainter, RepeatsARunOfOneGlyphWhereThatIsShorter) {

@@ -93,15 +93,32 @@ TEST(TerminalColours, ABackgroundShowsTheTextColourWhereThePaletteHasIt) {
   }
 }
 
-// A monochrome display shows nothing of text in its background's colour; in colours the text
-// takes that colour and the glyph may be written.
-TEST(TerminalColours, OnlyAMonochromeDisplayHidesAGlyph) {
-  EXPECT_FALSE(GlyphShown(0x00, {true, kMono}));
-  EXPECT_FALSE(GlyphShown(0x77, {true, kMono}));
-  EXPECT_FALSE(GlyphShown(0xFF, {false, kMono}));  // white on a bright grey: white
-  EXPECT_TRUE(GlyphShown(0x78, {true, kMono}));
-  EXPECT_TRUE(GlyphShown(0x07, {true, kMono}));
-  EXPECT_TRUE(GlyphShown(0x11, {true, k16}));
+// Text in its background's colour: a monochrome display shows nothing of it, a terminal in
+// colours draws it in that colour, as a blank would look; bold text may be brightened.
+TEST(TerminalColours, AGlyphInItsBackgroundsColourIsHidden) {
+  struct Case {
+    std::uint8_t attribute;
+    AttributeContext context;
+    bool shown;
+  };
+  for (const Case& test : {Case{0x00, {true, kMono}, false},
+                           {0x77, {true, kMono}, false},
+                           {0xFF, {false, kMono}, false},  // white on a bright grey: white
+                           {0x78, {true, kMono}, true},
+                           {0x07, {true, kMono}, true},
+                           {0x11, {true, k16}, false},
+                           {0x91, {true, k16}, false},  // blinking blue on blue
+                           {0x91, {false, k16}, true},  // blue on light blue
+                           {0x99, {false, k16}, false},
+                           {0x19, {true, k16}, true},
+                           {0x11, {true, k8}, false},
+                           {0x91, {false, k8}, false},  // eight colours show light blue as blue
+                           {0x19, {true, k8}, true},    // bold: some terminals brighten it
+                           {0x99, {false, k8}, true}}) {
+    EXPECT_EQ(GlyphShown(test.attribute, test.context), test.shown)
+        << int{test.attribute} << " palette " << static_cast<int>(test.context.palette) << " blink "
+        << test.context.blinkEnabled;
+  }
 }
 
 TEST(TerminalColours, PaletteFromTheColourCount) {
