@@ -325,15 +325,14 @@ void Processor::ReachLabel(std::string_view line, std::uint64_t labelOffset) {
 }
 
 void Processor::StartJob(std::uint64_t labelOffset) {
-  std::vector<std::string> jobs;
+  std::optional<std::string> job;
   try {
-    jobs = JobsBehind(batch_->file.hostPath, labelOffset);
+    job = FirstJobBehind(batch_->file.hostPath, labelOffset);
   } catch (const std::system_error&) {
     return;  // the job cannot be named: it is not logged
   }
-  if (jobs.empty()) return;  // the way back to the shell, behind the last job
-  job_.emplace(std::move(jobs.front()), std::chrono::system_clock::now(),
-               std::chrono::steady_clock::now());
+  if (!job) return;  // the way back to the shell, behind the last job
+  job_.emplace(std::move(*job), std::chrono::system_clock::now(), std::chrono::steady_clock::now());
   if (state_.screen != nullptr) {
     state_.screen->SetCapture([this](std::string_view bytes) { job_->Capture(bytes); });
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -30,29 +31,16 @@ std::optional<std::string> JobText(std::string_view line) {
   return std::string(line);
 }
 
-}  // namespace
-
-std::optional<int> JobLabel(std::string_view line) {
-  line = SkipBlanks(line);
-  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-  if (!line.starts_with(':') || !SameWord(line.substr(1, 3), "JOB")) return std::nullopt;
-  std::string_view digits = line.substr(std::min<std::size_t>(4, line.size()));
-  int number = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return number;
-}
-
-std::vector<std::string> JobsBehind(const std::filesystem::path& batch, std::uint64_t offset) {
+// The texts of at most `most` jobs behind `offset`, as JobsBehind names them.
+std::vector<std::string> JobsBehindUpTo(const std::filesystem::path& batch, std::uint64_t offset,
+                                        std::size_t most) {
   std::vector<std::string> jobs;
   // The job whose lines are being read; it counts once the label of the next job follows, for
   // the lines behind the last label are the way back to job 0.
   std::optional<std::string> pending;
   bool inJob = false;
   bool jobUnderWay = false;  // lines came before the first label
-  for (std::uint64_t at = offset;;) {
+  for (std::uint64_t at = offset; jobs.size() < most;) {
     std::optional<BatchLine> line = ReadBatchLine(batch, at);
     if (!line) break;
     at = line->nextOffset;
@@ -69,6 +57,32 @@ std::vector<std::string> JobsBehind(const std::filesystem::path& batch, std::uin
     inJob = *number > 0;
   }
   return jobs;
+}
+
+}  // namespace
+
+std::optional<int> JobLabel(std::string_view line) {
+  line = SkipBlanks(line);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  if (!line.starts_with(':') || !SameWord(line.substr(1, 3), "JOB")) return std::nullopt;
+  std::string_view digits = line.substr(std::min<std::size_t>(4, line.size()));
+  int number = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::vector<std::string> JobsBehind(const std::filesystem::path& batch, std::uint64_t offset) {
+  return JobsBehindUpTo(batch, offset, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> FirstJobBehind(const std::filesystem::path& batch,
+                                          std::uint64_t offset) {
+  std::vector<std::string> jobs = JobsBehindUpTo(batch, offset, 1);
+  if (jobs.empty()) return std::nullopt;
+  return std::move(jobs.front());
 }
 
 }  // namespace command
