@@ -40,8 +40,9 @@ std::vector<std::string> JobsBehindUpTo(const std::filesystem::path& batch, std:
   std::optional<std::string> pending;
   bool inJob = false;
   bool jobUnderWay = false;  // lines came before the first label
+  BatchSnapshot text(batch);
   for (std::uint64_t at = offset; jobs.size() < most;) {
-    std::optional<BatchLine> line = ReadBatchLine(batch, at);
+    std::optional<BatchLine> line = text.Line(at);
     if (!line) break;
     at = line->nextOffset;
     if (!IsLabel(line->text)) {
