@@ -67,10 +67,42 @@ class ReadOnlyFile {
   pc::UniqueFd fd_;
 };
 
+// Where the next CR or Ctrl+Z lies after a LF: it decides whether that LF ends the line. In a
+// file edited on Linux there is none up to the end, and searching the rest afresh for every
+// line would read the file once per line. So the last search is kept, for the file's version
+// it was made on.
+struct SearchedRest {
+  FileVersion version;
+  CrSearch found;
+
+  bool Covers(const FileVersion& v, std::uint64_t at) const {
+    return version == v && found.from <= at && at < found.nextCrOrEnd;
+  }
+};
+
+// A batch file's text as read whole at one moment, served as the file would serve it. Its
+// version never changes.
+class TextSource {
+ public:
+  explicit TextSource(const std::string& text) : text_(text) {}
+
+  FileVersion Version() const { return {}; }
+
+  std::size_t ReadAt(std::string& into, std::uint64_t offset, std::size_t count) const {
+    if (offset >= text_.size()) return 0;
+    std::size_t n = std::min<std::size_t>(count, text_.size() - offset);
+    into.append(text_, offset, n);
+    return n;
+  }
+
+ private:
+  const std::string& text_;
+};
+
 // Reads on from `offset` until one of `ends` has been read, or the file ends. Only the new
 // bytes are searched and the reads grow, so the time taken is in proportion to the bytes.
-std::string ReadUpTo(ReadOnlyFile& file, std::uint64_t offset, std::string bytes,
-                     std::string_view ends) {
+template <class Source>
+std::string ReadUpTo(Source& file, std::uint64_t offset, std::string bytes, std::string_view ends) {
   constexpr std::size_t kFirstChunk = 512;
   constexpr std::size_t kLargestChunk = 1 << 20;
   std::size_t searchedUpTo = 0;
@@ -82,38 +114,24 @@ std::string ReadUpTo(ReadOnlyFile& file, std::uint64_t offset, std::string bytes
   return bytes;
 }
 
-// Where the next CR or Ctrl+Z lies after a LF: it decides whether that LF ends the line. In a
-// file edited on Linux there is none up to the end, and searching the rest afresh for every
-// line would read the file once per line. So the last search is kept, for the file's version
-// it was made on: the processor reads one batch file at a time.
-struct SearchedRest {
-  FileVersion version;
-  std::uint64_t from = 0;
-  std::uint64_t nextCrOrEnd = 0;  // or the file's size where there is none
-  bool isCr = false;
-
-  bool Covers(const FileVersion& v, std::uint64_t at) const {
-    return version == v && from <= at && at < nextCrOrEnd;
-  }
-};
-
 // Whether a CR comes after the LF at `at` before Ctrl+Z or the end of the file.
-bool CrFollows(ReadOnlyFile& file, std::uint64_t at) {
-  static SearchedRest last;
+template <class Source>
+bool CrFollows(Source& file, std::uint64_t at, SearchedRest& last) {
   FileVersion version = file.Version();
   if (!last.Covers(version, at)) {
     std::string rest = ReadUpTo(file, at, {}, kCrOrEnd);
     std::size_t found = rest.find_first_of(kCrOrEnd);
     if (found == std::string::npos)
-      last = {version, at, at + rest.size(), false};
+      last = {version, {at, at + rest.size(), false}};
     else
-      last = {version, at, at + found, rest[found] == '\r'};
+      last = {version, {at, at + found, rest[found] == '\r'}};
   }
-  return last.isCr;
+  return last.found.isCr;
 }
 
+template <class Source>
 BatchLine LineEndingAt(const std::string& bytes, std::uint64_t offset, std::size_t end,
-                       ReadOnlyFile& file) {
+                       Source& file) {
   std::string text = bytes.substr(0, end);
   if (end == bytes.size()) return {text, offset + end};
   // The line before Ctrl+Z is the last: the next read starts at Ctrl+Z and finds the end.
@@ -129,19 +147,41 @@ BatchLine LineEndingAt(const std::string& bytes, std::uint64_t offset, std::size
   return {text, next};
 }
 
-}  // namespace
-
-std::optional<BatchLine> ReadBatchLine(const std::filesystem::path& path, std::uint64_t offset) {
-  ReadOnlyFile file(path);
+template <class Source>
+std::optional<BatchLine> LineAt(Source& file, std::uint64_t offset, SearchedRest& searched) {
   std::string bytes = ReadUpTo(file, offset, {}, kAnyLineEnd);
   if (bytes.empty() || bytes.front() == kEndOfFile) return std::nullopt;
   std::size_t end = bytes.find_first_of(kAnyLineEnd);
   // A LF is text where a CR follows before the file ends.
-  if (end != std::string::npos && bytes[end] == '\n' && CrFollows(file, offset + end)) {
+  if (end != std::string::npos && bytes[end] == '\n' && CrFollows(file, offset + end, searched)) {
     bytes = ReadUpTo(file, offset, std::move(bytes), kCrOrEnd);
     end = bytes.find_first_of(kCrOrEnd);
   }
   return LineEndingAt(bytes, offset, std::min(end, bytes.size()), file);
+}
+
+}  // namespace
+
+std::optional<BatchLine> ReadBatchLine(const std::filesystem::path& path, std::uint64_t offset) {
+  // The processor reads one batch file at a time: its last search serves the next line.
+  static SearchedRest searched;
+  ReadOnlyFile file(path);
+  return LineAt(file, offset, searched);
+}
+
+BatchSnapshot::BatchSnapshot(const std::filesystem::path& file) {
+  constexpr std::size_t kReadSize = 1 << 16;
+  ReadOnlyFile source(file);
+  while (source.ReadAt(text_, text_.size(), kReadSize) != 0) {
+  }
+}
+
+std::optional<BatchLine> BatchSnapshot::Line(std::uint64_t offset) {
+  TextSource source(text_);
+  SearchedRest searched{source.Version(), search_};
+  std::optional<BatchLine> line = LineAt(source, offset, searched);
+  search_ = searched.found;
+  return line;
 }
 
 }  // namespace command

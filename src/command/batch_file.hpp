@@ -23,4 +23,25 @@ struct BatchLine {
 // file cannot be read.
 std::optional<BatchLine> ReadBatchLine(const std::filesystem::path& file, std::uint64_t offset);
 
+// Where a search for the CR that would make a LF text ended, kept for the next line's.
+struct CrSearch {
+  std::uint64_t from = 0;
+  std::uint64_t nextCrOrEnd = 0;  // or the end of the text where there is none
+  bool isCr = false;
+};
+
+// A batch file read whole at once, its lines split as ReadBatchLine splits them: for a look
+// over many lines (naming the jobs behind a place), which would otherwise open the file for
+// each. What the file becomes afterwards is not seen; the batch itself is run by ReadBatchLine.
+class BatchSnapshot {
+ public:
+  // Throws std::system_error when the file cannot be read.
+  explicit BatchSnapshot(const std::filesystem::path& file);
+  std::optional<BatchLine> Line(std::uint64_t offset);
+
+ private:
+  std::string text_;
+  CrSearch search_;
+};
+
 }  // namespace command

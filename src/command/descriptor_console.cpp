@@ -36,14 +36,20 @@ void SingleKey(termios& mode) {
   mode.c_cc[VTIME] = 0;
 }
 
+// Every command line of a batch makes a console for its redirection, mostly with neither side
+// redirected: no descriptor there is no terminal, and costs no system call to say so.
+bool IsTerminal(int fd) {
+  return fd >= 0 && ::isatty(fd) == 1;
+}
+
 }  // namespace
 
 DescriptorConsole::DescriptorConsole(int inputFd, int outputFd, DosScreen* screen)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       screen_(screen),
-      outputIsTerminal_(::isatty(outputFd) == 1),
-      inputIsTerminal_(::isatty(inputFd) == 1) {}
+      outputIsTerminal_(IsTerminal(outputFd)),
+      inputIsTerminal_(IsTerminal(inputFd)) {}
 
 void DescriptorConsole::Write(std::string_view text) {
   WriteAll(outputIsTerminal_ ? ShownOnTerminal(text) : std::string(text));

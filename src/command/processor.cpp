@@ -137,8 +137,8 @@ void Processor::RunCommand(std::string_view line) {
   CommandParts words = SplitCommand(redirection.command, IsProcessorCommand);
   if (words.name.empty()) return;
   std::string failure;
-  auto opened = OpenedRedirection::Open(redirection, state_.drives, PrinterOf(state_),
-                                        *state_.console, failure);
+  auto opened = OpenedRedirection::Open(
+      redirection, state_.drives, [this] { return PrinterOf(state_); }, *state_.console, failure);
   if (!opened) {
     if (!failure.empty()) Say(failure);
     return;
@@ -325,15 +325,14 @@ void Processor::ReachLabel(std::string_view line, std::uint64_t labelOffset) {
 }
 
 void Processor::StartJob(std::uint64_t labelOffset) {
-  std::vector<std::string> jobs;
+  std::optional<std::string> job;
   try {
-    jobs = JobsBehind(batch_->file.hostPath, labelOffset);
+    job = FirstJobBehind(batch_->file.hostPath, labelOffset);
   } catch (const std::system_error&) {
     return;  // the job cannot be named: it is not logged
   }
-  if (jobs.empty()) return;  // the way back to the shell, behind the last job
-  job_.emplace(std::move(jobs.front()), std::chrono::system_clock::now(),
-               std::chrono::steady_clock::now());
+  if (!job) return;  // the way back to the shell, behind the last job
+  job_.emplace(std::move(*job), std::chrono::system_clock::now(), std::chrono::steady_clock::now());
   if (state_.screen != nullptr) {
     state_.screen->SetCapture([this](std::string_view bytes) { job_->Capture(bytes); });
   }
@@ -407,14 +406,15 @@ void Processor::RunProgram(const CommandFile& file, std::string_view tail,
     Say("Current drive is no longer valid");
     return;
   }
-  pc::HostProgram program{file.hostPath,     {file.DosName()},      state_.environment.ForChild(),
-                          *workingDirectory, redirection.inputFd(), redirection.outputFd()};
-  program.file = pc::ExecutableFor(file.hostPath);  // a program stub: the binary beside this one
-  for (std::string& word : SplitWords(tail, IsBlank)) program.arguments.push_back(std::move(word));
-  if (ChecksJobHere(file, program.arguments)) {
-    CheckJob({program.arguments.begin() + 1, program.arguments.end()});
+  std::vector<std::string> arguments{file.DosName()};
+  for (std::string& word : SplitWords(tail, IsBlank)) arguments.push_back(std::move(word));
+  if (ChecksJobHere(file, arguments)) {
+    CheckJob({arguments.begin() + 1, arguments.end()});
     return;
   }
+  pc::HostProgram program{file.hostPath,     std::move(arguments),  state_.environment.ForChild(),
+                          *workingDirectory, redirection.inputFd(), redirection.outputFd()};
+  program.file = pc::ExecutableFor(file.hostPath);  // a program stub: the binary beside this one
   try {
     pc::ProgramEnd end = RunOnScreen(std::move(program), file);
     state_.errorLevel = end.exitStatus;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -30,6 +31,35 @@ std::optional<std::string> JobText(std::string_view line) {
   return std::string(line);
 }
 
+// The texts of at most `most` jobs behind `offset`, as JobsBehind names them.
+std::vector<std::string> JobsBehindUpTo(const std::filesystem::path& batch, std::uint64_t offset,
+                                        std::size_t most) {
+  std::vector<std::string> jobs;
+  // The job whose lines are being read; it counts once the label of the next job follows, for
+  // the lines behind the last label are the way back to job 0.
+  std::optional<std::string> pending;
+  bool inJob = false;
+  bool jobUnderWay = false;  // lines came before the first label
+  BatchSnapshot text(batch);
+  for (std::uint64_t at = offset; jobs.size() < most;) {
+    std::optional<BatchLine> line = text.Line(at);
+    if (!line) break;
+    at = line->nextOffset;
+    if (!IsLabel(line->text)) {
+      if (inJob && !pending) pending = JobText(line->text);
+      if (!inJob) jobUnderWay = true;
+      continue;
+    }
+    std::optional<int> number = JobLabel(line->text);
+    if (!number) break;                          // :END
+    if (*number == 1 && jobUnderWay) return {};  // in job 0
+    if (pending) jobs.push_back(std::move(*pending));
+    pending.reset();
+    inJob = *number > 0;
+  }
+  return jobs;
+}
+
 }  // namespace
 
 std::optional<int> JobLabel(std::string_view line) {
@@ -46,29 +76,14 @@ std::optional<int> JobLabel(std::string_view line) {
 }
 
 std::vector<std::string> JobsBehind(const std::filesystem::path& batch, std::uint64_t offset) {
-  std::vector<std::string> jobs;
-  // The job whose lines are being read; it counts once the label of the next job follows, for
-  // the lines behind the last label are the way back to job 0.
-  std::optional<std::string> pending;
-  bool inJob = false;
-  bool jobUnderWay = false;  // lines came before the first label
-  for (std::uint64_t at = offset;;) {
-    std::optional<BatchLine> line = ReadBatchLine(batch, at);
-    if (!line) break;
-    at = line->nextOffset;
-    if (!IsLabel(line->text)) {
-      if (inJob && !pending) pending = JobText(line->text);
-      if (!inJob) jobUnderWay = true;
-      continue;
-    }
-    std::optional<int> number = JobLabel(line->text);
-    if (!number) break;                          // :END
-    if (*number == 1 && jobUnderWay) return {};  // in job 0
-    if (pending) jobs.push_back(std::move(*pending));
-    pending.reset();
-    inJob = *number > 0;
-  }
-  return jobs;
+  return JobsBehindUpTo(batch, offset, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> FirstJobBehind(const std::filesystem::path& batch,
+                                          std::uint64_t offset) {
+  std::vector<std::string> jobs = JobsBehindUpTo(batch, offset, 1);
+  if (jobs.empty()) return std::nullopt;
+  return std::move(jobs.front());
 }
 
 }  // namespace command

@@ -24,4 +24,8 @@ std::optional<int> JobLabel(std::string_view line);
 // the batch file anew before it ends. Throws std::system_error when the file cannot be read.
 std::vector<std::string> JobsBehind(const std::filesystem::path& batch, std::uint64_t offset);
 
+// The text of the first of those jobs, read no further than its own lines and the label after
+// them, so that naming each job of a long queue as it starts does not read the whole rest.
+std::optional<std::string> FirstJobBehind(const std::filesystem::path& batch, std::uint64_t offset);
+
 }  // namespace command

@@ -103,8 +103,8 @@ auto OpenedRedirection::OpenOutputFile(const pc::Drives& drives, const std::stri
 
 std::unique_ptr<OpenedRedirection> OpenedRedirection::Open(const Redirection& redirection,
                                                            const pc::Drives& drives,
-                                                           const Printer& printer, Console& base,
-                                                           std::string& failure) {
+                                                           const std::function<Printer()>& printer,
+                                                           Console& base, std::string& failure) {
   int input = redirection.input ? OpenInput(drives, *redirection.input, base, failure) : -2;
   if (input == -1) return nullptr;
   std::unique_ptr<OpenedRedirection> opened(
@@ -112,7 +112,7 @@ std::unique_ptr<OpenedRedirection> OpenedRedirection::Open(const Redirection& re
   if (!redirection.output) return opened;
   const std::string& name = *redirection.output;
   if (auto device = drives.DeviceAt(name)) {
-    opened->device_ = DeviceOutput::Open(*device, printer, base);
+    opened->device_ = DeviceOutput::Open(*device, printer(), base);
     if (!opened->device_) failure.clear();
     return opened->device_ ? std::move(opened) : nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +34,12 @@ class OpenedRedirection final : public Console {
  public:
   // Nothing when a file cannot be opened, with DOS's message ("File not found", "File
   // creation error") in `failure`, or when the operator answered Abort to a device that is
-  // not ready (`failure` empty then: the question was the message).
+  // not ready (`failure` empty then: the question was the message). `printer` is asked for
+  // only when the output goes to a device: making a child's environment for each command line
+  // of a batch would cost more than most of those lines.
   static std::unique_ptr<OpenedRedirection> Open(const Redirection& redirection,
-                                                 const pc::Drives& drives, const Printer& printer,
+                                                 const pc::Drives& drives,
+                                                 const std::function<Printer()>& printer,
                                                  Console& base, std::string& failure);
   OpenedRedirection(const OpenedRedirection&) = delete;
   OpenedRedirection& operator=(const OpenedRedirection&) = delete;

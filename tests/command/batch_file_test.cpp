@@ -22,6 +22,17 @@ class BatchFileTest : public ::testing::Test {
     }
     return lines;
   }
+  // All lines from the start, split from the text as read whole at once.
+  std::vector<std::string> SnapshotLines() {
+    command::BatchSnapshot snapshot(file_);
+    std::vector<std::string> lines;
+    std::uint64_t offset = 0;
+    while (auto line = snapshot.Line(offset)) {
+      lines.push_back(line->text);
+      offset = line->nextOffset;
+    }
+    return lines;
+  }
 
   testing_machine::TemporaryDirectory directory_;
   std::filesystem::path file_ = directory_.path() / "JOB.BAT";
@@ -52,6 +63,7 @@ TEST_F(BatchFileTest, LinesEndAtCrAndAtLfOnlyWhereThereIsNoCr) {
   for (const Case& c : cases) {
     Write(c.bytes);
     EXPECT_EQ(Lines(), c.lines) << c.bytes;
+    EXPECT_EQ(SnapshotLines(), c.lines) << c.bytes;
   }
 }
 
@@ -64,6 +76,7 @@ TEST_F(BatchFileTest, AFileRewrittenBetweenLinesIsReadOnAtTheSameOffset) {
   auto third = command::ReadBatchLine(file_, second->nextOffset);
   EXPECT_EQ(third->text, ":JOB01");
   EXPECT_THROW(command::ReadBatchLine(directory_.path() / "NONE.BAT", 0), std::system_error);
+  EXPECT_THROW(command::BatchSnapshot(directory_.path() / "NONE.BAT"), std::system_error);
 }
 
 TEST_F(BatchFileTest, ALinuxFileThatGainsACrIsReadByItsNewText) {

@@ -11,6 +11,7 @@
 namespace testing_machine {
 namespace {
 
+using command::FirstJobBehind;
 using command::JobsBehind;
 
 // The batch as a file in a directory of its own.
@@ -52,7 +53,12 @@ TEST(QueuedJobsTest, TheJobsBehindAPlaceInAComposedBatch) {
       {"the way back to the shell is no job", at(":JOB06"), {}},
       {"the end of the file", batch.size(), {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(JobsBehind(written.file, c.offset), c.jobs) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(JobsBehind(written.file, c.offset), c.jobs) << c.name;
+    std::optional<std::string> first;
+    if (!c.jobs.empty()) first = c.jobs.front();
+    EXPECT_EQ(FirstJobBehind(written.file, c.offset), first) << c.name;
+  }
 }
 
 TEST(QueuedJobsTest, TheLoaderQueuedAsAJobIsNamedByItsLine) {
