@@ -139,6 +139,12 @@ class TomlReading {
   Backslash backslash_ = Backslash::kNone;
 };
 
+bool IsAscii(std::string_view text) {
+  unsigned char seen = 0;  // every byte OR-ed, a loop the compiler makes wide
+  for (char c : text) seen |= static_cast<unsigned char>(c);
+  return seen < 0x80;
+}
+
 // Blanks and tabs, then # and printable ASCII up to the line's end. Anything else is left for
 // the parser to accept or report.
 bool IsPlainCommentLine(std::string_view line) {
@@ -170,6 +176,9 @@ std::string UnreadableCharacter::Describe() const {
 }
 
 std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text) {
+  // Every character the parser cannot read lies beyond ASCII, and most machine.toml files hold
+  // none: they need not be followed as the parser reads them.
+  if (IsAscii(text)) return std::nullopt;
   TomlReading reading;
   UnreadableCharacter at;
   for (std::size_t i = 0; i < text.size();) {

@@ -17,6 +17,7 @@ TEST(TomlTextTest, CharactersTheParserCannotReadAreFoundWhereTheyStand) {
   EXPECT_TRUE(FindUnreadableCharacter("a = '\ufb26'"));
   EXPECT_TRUE(FindUnreadableCharacter("# \ufefe"));
   EXPECT_FALSE(FindUnreadableCharacter("a = '\ufb25 \xff\xfe'"));  // not UTF-8: the parser's to say
+  EXPECT_FALSE(FindUnreadableCharacter("a = \"\"\"x\\\n y\"\"\" # \x7f\n"));  // ASCII alone
 }
 
 // Texts that the parser may be given. TOML allows characters beyond ASCII only in strings and
@@ -85,6 +86,12 @@ TEST(TomlTextTest, CharactersTheParserWouldTestForWhitespaceAreRefused) {
     EXPECT_EQ(found->column, refused.column) << refused.text;
     EXPECT_EQ(found->Describe(), refused.why) << refused.text;
   }
+  // Long ASCII before the first character beyond it, a DEL among it.
+  std::optional<UnreadableCharacter> late =
+      FindUnreadableCharacter("# " + std::string(5000, 'x') + "\na = '\x7f'\nb = \u3057");
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->line, 3);
+  EXPECT_EQ(late->column, 5);
   // Characters the parser's test answers for are left to it.
   EXPECT_FALSE(FindUnreadableCharacter("a = \"\"\"x\\\n  \u049a\"\"\""));
   EXPECT_FALSE(FindUnreadableCharacter("a = \"\"\"x\\\n  \u2c5d\u3058\"\"\""));
