@@ -145,15 +145,28 @@ bool IsAscii(std::string_view text) {
   return seen < 0x80;
 }
 
-// Blanks and tabs, then # and printable ASCII up to the line's end. Anything else is left for
-// the parser to accept or report.
+// Printable ASCII and tabs: a comment the parser accepts. Anything else is left for it to accept
+// or report.
+bool IsPlainCommentText(std::string_view comment) {
+  return std::all_of(comment.begin(), comment.end(),
+                     [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
+}
+
+// Blanks and tabs, then # and a plain comment up to the line's end.
 bool IsPlainCommentLine(std::string_view line) {
   std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos || line[start] != '#') return false;
-  for (char c : line.substr(start)) {
-    if (c != '\t' && (c < 0x20 || c > 0x7E)) return false;
-  }
-  return true;
+  return start != std::string_view::npos && line[start] == '#' &&
+         IsPlainCommentText(line.substr(start));
+}
+
+// A line with the text of its plain comment dropped and its # kept: the parser stops at the # as
+// before, and what it reads up to the line's break is skipped as a comment. A # after a quote may
+// lie in a string, so such a line is kept whole.
+std::string_view WithoutCommentText(std::string_view line) {
+  std::size_t hash = line.find_first_of("#\"'");
+  if (hash == std::string_view::npos || line[hash] != '#') return line;
+  if (!IsPlainCommentText(line.substr(hash + 1))) return line;
+  return line.substr(0, hash + 1);
 }
 
 }  // namespace
@@ -210,7 +223,7 @@ std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text
   return std::nullopt;
 }
 
-std::string WithoutCommentLines(std::string_view text) {
+std::string WithoutComments(std::string_view text) {
   if (text.find(R"(""")") != std::string_view::npos || text.find("'''") != std::string_view::npos) {
     return std::string(text);
   }
@@ -223,10 +236,13 @@ std::string WithoutCommentLines(std::string_view text) {
     bool crlf = !line.empty() && line.back() == '\r';
     if (crlf) line.remove_suffix(1);
     if (IsPlainCommentLine(line)) {
-      if (crlf) kept += '\r';
-    } else {
-      kept.append(text.substr(start, end - start));
+      line = {};
+    } else if (end + 1 < text.size()) {
+      // Not on the last line: the parser places an error at the file's end by its last character.
+      line = WithoutCommentText(line);
     }
+    kept.append(line);
+    if (crlf) kept += '\r';
     if (end < text.size()) kept += '\n';
     start = end + 1;
   }
