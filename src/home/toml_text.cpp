@@ -145,6 +145,14 @@ bool IsAscii(std::string_view text) {
   return seen < 0x80;
 }
 
+bool IsUtf8(std::string_view text) {
+  if (IsAscii(text)) return true;
+  for (std::size_t at = 0; at < text.size();) {
+    if (!DecodeUtf8(text, at)) return false;
+  }
+  return true;
+}
+
 // Printable ASCII and tabs: a comment the parser accepts. Anything else is left for it to accept
 // or report.
 bool IsPlainCommentText(std::string_view comment) {
@@ -224,7 +232,10 @@ std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text
 }
 
 std::string WithoutComments(std::string_view text) {
-  if (text.find(R"(""")") != std::string_view::npos || text.find("'''") != std::string_view::npos) {
+  // The parser decodes ahead of where it reads, so bytes that are not UTF-8 may be reported
+  // before a fault that lies earlier, and sooner in a shorter text.
+  if (!IsUtf8(text) || text.find(R"(""")") != std::string_view::npos ||
+      text.find("'''") != std::string_view::npos) {
     return std::string(text);
   }
   std::string kept;
@@ -235,11 +246,9 @@ std::string WithoutComments(std::string_view text) {
     std::string_view line = text.substr(start, end - start);
     bool crlf = !line.empty() && line.back() == '\r';
     if (crlf) line.remove_suffix(1);
-    if (IsPlainCommentLine(line)) {
-      line = {};
-    } else if (end + 1 < text.size()) {
-      // Not on the last line: the parser places an error at the file's end by its last character.
-      line = WithoutCommentText(line);
+    // The last line is kept whole: the parser places an error at the end by the last character.
+    if (end + 1 < text.size()) {
+      line = IsPlainCommentLine(line) ? std::string_view() : WithoutCommentText(line);
     }
     kept.append(line);
     if (crlf) kept += '\r';

@@ -39,7 +39,7 @@ std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text
 // dropped, its # kept; so the parser reports the same places. The parser reads a comment
 // character by character, and the comments of a machine.toml are most of its text and were most
 // of the shell's work before its first screen. A text that may hold a multi-line string comes
-// back as it was: a line inside one is no comment.
+// back as it was (a line inside one is no comment), and so does one that is not UTF-8.
 std::string WithoutComments(std::string_view text);
 
 }  // namespace pc

@@ -113,7 +113,7 @@ TEST(TomlTextTest, CommentsAreEmptiedInTheirPlaces) {
     std::string_view text, kept;
   };
   const Case cases[] = {
-      {"# a\n  \t# b c\na = 1 # d\n#e", "\n\na = 1 #\n"},
+      {"# a\n  \t# b c\na = 1 # d\n#e", "\n\na = 1 #\n#e"},
       {"# a\r\nb = 2\r\n", "\r\nb = 2\r\n"},
       {"[t] # x\r\nb = [1, # it's one\n\t2]\t#\ttwo\nc = 3\n",
        "[t] #\r\nb = [1, #\n\t2]\t#\nc = 3\n"},
@@ -125,6 +125,7 @@ TEST(TomlTextTest, CommentsAreEmptiedInTheirPlaces) {
       // A # after a quote may lie in a string; the last line keeps the file's end where it was.
       {"a = 'x # y' # z\nb = \"#\" # z\n", "a = 'x # y' # z\nb = \"#\" # z\n"},
       {"a = 1\nb = 2 # z\n", "a = 1\nb = 2 # z\n"},
+      {"a = 1\n# z\n", "a = 1\n# z\n"},
       {"a = 1 # y\n\n", "a = 1 #\n\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(WithoutComments(c.text), c.kept) << c.text;
@@ -146,6 +147,10 @@ TEST(TomlTextTest, TheParserReadsTheSameWithoutComments) {
       "a = 1 # x\nb = = 2 # y\n",
       "a = 1 # x\na = 2 # y\n",
       "a = 1 # x\n# y\nb = 'c # d\n",
+      // found by the fuzzer: the parser decodes ahead, and meets the byte that is no UTF-8
+      // sooner in a shorter text
+      "(a = [1, # xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n  2] # \x86\n",
+      "a = [1, # x\n# y z\n",
   };
   for (const char* text : kTexts) {
     std::string kept = WithoutComments(text);
