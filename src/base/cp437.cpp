@@ -93,13 +93,16 @@ std::string Cp437ToUtf8(std::string_view text) {
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(at);
-  std::size_t length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
+  if (lead < 0x80) {  // ASCII, nearly all of the text DARO reads
+    ++at;
+    return lead;
+  }
+  std::size_t length = (lead >> 5) == 0x6    ? 2
                        : (lead >> 4) == 0xE  ? 3
                        : (lead >> 3) == 0x1E ? 4
                                              : 0;
   if (length == 0 || at + length > text.size()) return std::nullopt;
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  char32_t code = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
     unsigned char next = byte(at + i);
     if ((next & 0xC0) != 0x80) return std::nullopt;

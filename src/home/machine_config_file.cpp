@@ -390,7 +390,7 @@ MachineConfig ParseMachineConfig(const std::string& text, const std::filesystem:
   }
   toml::table root;
   try {
-    root = toml::parse(WithoutCommentLines(text), file.string());
+    root = toml::parse(WithoutComments(text), file.string());
   } catch (const toml::parse_error& error) {
     const auto& where = error.source().begin;
     throw ConfigError(file.string() + ":" + std::to_string(where.line) + ":" +

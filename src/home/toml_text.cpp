@@ -139,15 +139,42 @@ class TomlReading {
   Backslash backslash_ = Backslash::kNone;
 };
 
-// Blanks and tabs, then # and printable ASCII up to the line's end. Anything else is left for
-// the parser to accept or report.
-bool IsPlainCommentLine(std::string_view line) {
-  std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos || line[start] != '#') return false;
-  for (char c : line.substr(start)) {
-    if (c != '\t' && (c < 0x20 || c > 0x7E)) return false;
+bool IsAscii(std::string_view text) {
+  unsigned char seen = 0;  // every byte OR-ed, a loop the compiler makes wide
+  for (char c : text) seen |= static_cast<unsigned char>(c);
+  return seen < 0x80;
+}
+
+bool IsUtf8(std::string_view text) {
+  if (IsAscii(text)) return true;
+  for (std::size_t at = 0; at < text.size();) {
+    if (!DecodeUtf8(text, at)) return false;
   }
   return true;
+}
+
+// Printable ASCII and tabs: a comment the parser accepts. Anything else is left for it to accept
+// or report.
+bool IsPlainCommentText(std::string_view comment) {
+  return std::all_of(comment.begin(), comment.end(),
+                     [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
+}
+
+// Blanks and tabs, then # and a plain comment up to the line's end.
+bool IsPlainCommentLine(std::string_view line) {
+  std::size_t start = line.find_first_not_of(" \t");
+  return start != std::string_view::npos && line[start] == '#' &&
+         IsPlainCommentText(line.substr(start));
+}
+
+// A line with the text of its plain comment dropped and its # kept: the parser stops at the # as
+// before, and what it reads up to the line's break is skipped as a comment. A # after a quote may
+// lie in a string, so such a line is kept whole.
+std::string_view WithoutCommentText(std::string_view line) {
+  std::size_t hash = line.find_first_of("#\"'");
+  if (hash == std::string_view::npos || line[hash] != '#') return line;
+  if (!IsPlainCommentText(line.substr(hash + 1))) return line;
+  return line.substr(0, hash + 1);
 }
 
 }  // namespace
@@ -170,6 +197,9 @@ std::string UnreadableCharacter::Describe() const {
 }
 
 std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text) {
+  // Every character the parser cannot read lies beyond ASCII, and most machine.toml files hold
+  // none: they need not be followed as the parser reads them.
+  if (IsAscii(text)) return std::nullopt;
   TomlReading reading;
   UnreadableCharacter at;
   for (std::size_t i = 0; i < text.size();) {
@@ -201,8 +231,11 @@ std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text
   return std::nullopt;
 }
 
-std::string WithoutCommentLines(std::string_view text) {
-  if (text.find(R"(""")") != std::string_view::npos || text.find("'''") != std::string_view::npos) {
+std::string WithoutComments(std::string_view text) {
+  // The parser decodes ahead of where it reads, so bytes that are not UTF-8 may be reported
+  // before a fault that lies earlier, and sooner in a shorter text.
+  if (!IsUtf8(text) || text.find(R"(""")") != std::string_view::npos ||
+      text.find("'''") != std::string_view::npos) {
     return std::string(text);
   }
   std::string kept;
@@ -213,11 +246,12 @@ std::string WithoutCommentLines(std::string_view text) {
     std::string_view line = text.substr(start, end - start);
     bool crlf = !line.empty() && line.back() == '\r';
     if (crlf) line.remove_suffix(1);
-    if (IsPlainCommentLine(line)) {
-      if (crlf) kept += '\r';
-    } else {
-      kept.append(text.substr(start, end - start));
+    // The last line is kept whole: the parser places an error at the end by the last character.
+    if (end + 1 < text.size()) {
+      line = IsPlainCommentLine(line) ? std::string_view() : WithoutCommentText(line);
     }
+    kept.append(line);
+    if (crlf) kept += '\r';
     if (end < text.size()) kept += '\n';
     start = end + 1;
   }

@@ -35,10 +35,11 @@ struct UnreadableCharacter {
 std::optional<UnreadableCharacter> FindUnreadableCharacter(std::string_view text);
 
 // `text` with the comment lines emptied (lines that hold nothing but a comment of printable
-// ASCII), every line where it was, so the parser reports the same places. The parser reads a
-// comment character by character, and the comments of a machine.toml are most of its text and
-// were most of the shell's work before its first screen. A text that may hold a multi-line
-// string comes back as it was: a line inside one is no comment.
-std::string WithoutCommentLines(std::string_view text);
+// ASCII), every line where it was, and the text of such a comment after a key or a table header
+// dropped, its # kept; so the parser reports the same places. The parser reads a comment
+// character by character, and the comments of a machine.toml are most of its text and were most
+// of the shell's work before its first screen. A text that may hold a multi-line string comes
+// back as it was (a line inside one is no comment), and so does one that is not UTF-8.
+std::string WithoutComments(std::string_view text);
 
 }  // namespace pc

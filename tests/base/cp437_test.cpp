@@ -60,6 +60,35 @@ TEST(Cp437, TypedUtf8BecomesCodePage437) {
   EXPECT_EQ(at, 0u);
 }
 
+// ASCII takes a short way; the cases around it show that the other sequences did not change.
+TEST(Cp437, Utf8SequencesDecodeOrAreRefusedInPlace) {
+  struct Case {
+    std::string_view text;
+    std::size_t from;
+    std::optional<char32_t> code;
+    std::size_t after;
+  };
+  const Case cases[] = {
+      {"A", 0, U'A', 1},
+      {"\x7F", 0, U'\x7F', 1},
+      {"a\xC2\x80", 1, U'\u0080', 3},  // the smallest of two bytes
+      {"\xE2\x94\x80", 0, U'─', 3},
+      {"x\xF0\x9F\x98\x80", 1, U'\U0001F600', 5},
+      {"ab\xE2\x94", 2, std::nullopt, 2},        // cut short by the text's end
+      {"\xE2\x94\x41", 0, std::nullopt, 0},      // an A where a continuation belongs
+      {"\x80", 0, std::nullopt, 0},              // a continuation byte alone
+      {"\xC0\xAF", 0, std::nullopt, 0},          // overlong
+      {"\xED\xA0\x80", 0, std::nullopt, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0, std::nullopt, 0},  // beyond U+10FFFF
+      {"\xFF", 0, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    std::size_t at = c.from;
+    EXPECT_EQ(DecodeUtf8(c.text, at), c.code) << testing::PrintToString(c.text);
+    EXPECT_EQ(at, c.after) << testing::PrintToString(c.text);
+  }
+}
+
 TEST(Cp437, AsciiStandInsKeepTheFrameReadable) {
   EXPECT_EQ(Cp437ToAscii(0xC9), '+');  // ╔
   EXPECT_EQ(Cp437ToAscii(0xCD), '=');  // ═

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "home/machine_config_file.hpp"
+#include "home/toml.hpp"
 
 namespace pc {
 namespace {
@@ -17,6 +18,7 @@ TEST(TomlTextTest, CharactersTheParserCannotReadAreFoundWhereTheyStand) {
   EXPECT_TRUE(FindUnreadableCharacter("a = '\ufb26'"));
   EXPECT_TRUE(FindUnreadableCharacter("# \ufefe"));
   EXPECT_FALSE(FindUnreadableCharacter("a = '\ufb25 \xff\xfe'"));  // not UTF-8: the parser's to say
+  EXPECT_FALSE(FindUnreadableCharacter("a = \"\"\"x\\\n y\"\"\" # \x7f\n"));  // ASCII alone
 }
 
 // Texts that the parser may be given. TOML allows characters beyond ASCII only in strings and
@@ -85,6 +87,12 @@ TEST(TomlTextTest, CharactersTheParserWouldTestForWhitespaceAreRefused) {
     EXPECT_EQ(found->column, refused.column) << refused.text;
     EXPECT_EQ(found->Describe(), refused.why) << refused.text;
   }
+  // Long ASCII before the first character beyond it, a DEL among it.
+  std::optional<UnreadableCharacter> late =
+      FindUnreadableCharacter("# " + std::string(5000, 'x') + "\na = '\x7f'\nb = \u3057");
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->line, 3);
+  EXPECT_EQ(late->column, 5);
   // Characters the parser's test answers for are left to it.
   EXPECT_FALSE(FindUnreadableCharacter("a = \"\"\"x\\\n  \u049a\"\"\""));
   EXPECT_FALSE(FindUnreadableCharacter("a = \"\"\"x\\\n  \u2c5d\u3058\"\"\""));
@@ -100,19 +108,65 @@ TEST(TomlTextTest, AMachineTomlHoldingOneIsRefusedWithItsPlace) {
   }
 }
 
-TEST(TomlTextTest, CommentLinesAreEmptiedInTheirPlaces) {
+TEST(TomlTextTest, CommentsAreEmptiedInTheirPlaces) {
   struct Case {
     std::string_view text, kept;
   };
   const Case cases[] = {
-      {"# a\n  \t# b c\na = 1 # d\n#e", "\n\na = 1 # d\n"},
+      {"# a\n  \t# b c\na = 1 # d\n#e", "\n\na = 1 #\n#e"},
       {"# a\r\nb = 2\r\n", "\r\nb = 2\r\n"},
+      {"[t] # x\r\nb = [1, # it's one\n\t2]\t#\ttwo\nc = 3\n",
+       "[t] #\r\nb = [1, #\n\t2]\t#\nc = 3\n"},
       // Left to the parser: what it may refuse, and lines that may lie in a multi-line string.
       {"# caf\u00e9\n#\x01\n# \xff\n", "# caf\u00e9\n#\x01\n# \xff\n"},
+      {"a = 1 # caf\u00e9\nb = 2 #\x7f\n", "a = 1 # caf\u00e9\nb = 2 #\x7f\n"},
       {"a = \"\"\"\n# b\n\"\"\"\n", "a = \"\"\"\n# b\n\"\"\"\n"},
       {"a = '''\n# b\n'''\n", "a = '''\n# b\n'''\n"},
+      // A # after a quote may lie in a string; the last line keeps the file's end where it was.
+      {"a = 'x # y' # z\nb = \"#\" # z\n", "a = 'x # y' # z\nb = \"#\" # z\n"},
+      {"a = 1\nb = 2 # z\n", "a = 1\nb = 2 # z\n"},
+      {"a = 1\n# z\n", "a = 1\n# z\n"},
+      {"a = 1 # y\n\n", "a = 1 #\n\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(WithoutCommentLines(c.text), c.kept) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(WithoutComments(c.text), c.kept) << c.text;
+}
+
+// The parser reads the text without its comments as it read the whole: the same table, or the
+// same error at the same place.
+TEST(TomlTextTest, TheParserReadsTheSameWithoutComments) {
+  const char* const kTexts[] = {
+      "a = 1 # x\n[t] # y\nb = [1, # one\n  2, # two\n] # end\n",
+      "a = 1979-05-27 # x\nb = 07:32:00 # y\nc = true# z\nd = 1.5\t# w\r\n",
+      "a = [1, # x\n",
+      "a = [1, # x\n\n",
+      "a = [1, # x\r\n\r\n",
+      "a = { b = 1 # x\n}\n",
+      "a = # x\n",
+      "[t # x\n",
+      "a # x\n= 1\n",
+      "a = 1 # x\nb = = 2 # y\n",
+      "a = 1 # x\na = 2 # y\n",
+      "a = 1 # x\n# y\nb = 'c # d\n",
+      // found by the fuzzer: the parser decodes ahead, and meets the byte that is no UTF-8
+      // sooner in a shorter text
+      "(a = [1, # xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n  2] # \x86\n",
+      "a = [1, # x\n# y z\n",
+  };
+  for (const char* text : kTexts) {
+    std::string kept = WithoutComments(text);
+    try {
+      toml::table whole = toml::parse(text);
+      EXPECT_EQ(toml::parse(kept), whole) << text;
+    } catch (const toml::parse_error& whole) {
+      try {
+        toml::table accepted = toml::parse(kept);
+        ADD_FAILURE() << "accepted without comments: " << text;
+      } catch (const toml::parse_error& error) {
+        EXPECT_EQ(error.description(), whole.description()) << text;
+        EXPECT_EQ(error.source().begin, whole.source().begin) << text;
+      }
+    }
+  }
 }
 
 TEST(TomlTextTest, ASyntaxErrorBelowCommentsIsReportedAtItsOwnLine) {
