@@ -3,8 +3,8 @@
 // entry's cell), the clearing of an entry, its file specification (with a second line for a
 // long one), its volume label and its security level. Each gives the step that comes next;
 // nothing reaches the menu file before the Write step. The check of the file specification
-// that EditFileSpec accepts (`entrySpec`) serves the prompts after it: what the specification
-// names decides the volume label's rule and the way back.
+// that EditFileSpec accepts (`entrySpec`) serves the prompts after it: what that file
+// specification names decides the volume label's rule and the way back.
 
 #include <cstdint>
 #include <string_view>

@@ -56,7 +56,7 @@ class LocateFileTest : public ::testing::Test {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "menu";
   }
-  // The parts the check leaves for a specification on `drive`, with the drive's table byte.
+  // The parts the check leaves for a file specification on `drive`, with the drive's table byte.
   void Spec(int drive, const std::string& directory, const std::string& name,
             const std::string& extension, const std::string& volumeId) {
     SpecParts& parts = file;
