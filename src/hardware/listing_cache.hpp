@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "hardware/directory_watch.hpp"
 #include "hardware/visible_entries.hpp"
 
 namespace pc {
@@ -23,9 +24,10 @@ namespace pc {
 // can set it back, unlike the modification time), so a change after the listing began stamps
 // a time no earlier than `listedAt`. A time strictly earlier vouches; one at that moment or
 // later does not, since a file made in the same tick just after the listing leaves it as it
-// was. A time without a fraction of a second may come from a file system that keeps whole
-// seconds, and stands for any moment of its second. This relies on the times being stamped by
-// this host's clock and that clock not being set back.
+// was (then a watch of the directory from before its listing vouches instead, DirectoryWatch). A
+// time without a fraction of a second may come from a file system that keeps whole seconds, and
+// stands for any moment of its second. This relies on the times being stamped by this host's clock
+// and that clock not being set back.
 bool ChangeTimeVouches(const timespec& changed, const timespec& listedAt);
 
 class ListingCache {
@@ -47,6 +49,9 @@ class ListingCache {
   struct Listing {
     std::filesystem::path root;
     std::optional<Version> version;  // none: the listing is not kept for a next lookup
+    // Where the change time cannot vouch (the directory changed in the listing's tick): the
+    // watch that does, from before the listing on.
+    std::optional<DirectoryWatch::Since> watched;
     std::vector<HostEntry> entries;
   };
 
@@ -56,7 +61,11 @@ class ListingCache {
 
   static std::optional<Version> VersionOf(const std::filesystem::path& directory);
 
+  bool StillShows(const Listing& listing, const std::filesystem::path& root,
+                  const std::optional<Version>& version);
+
   std::map<std::filesystem::path, Listing> listings_;
+  DirectoryWatch watch_;
 };
 
 }  // namespace pc

@@ -415,6 +415,24 @@ TEST_F(DrivesTest, ChangesMadeBetweenTwoLookupsAreSeenAtOnce) {
   }
 }
 
+// A lookup in the tick of the directory's last change lists it with a watch, and goes on
+// using that listing only until the next change, which in most rounds comes in that same tick.
+TEST_F(DrivesTest, ChangesInTheTickOfAListingAreSeenAtOnce) {
+  MakeDirectory(kC, "QUEUE");
+  pc::Drives others(machine_.config(), machine_.dos());
+  for (int round = 0; round < 200; ++round) {
+    std::string name = "\\QUEUE\\F" + std::to_string(round) + ".TXT";
+    for (int look = 0; look < 2; ++look) {
+      ASSERT_EQ(drives().ResolveFile(kC, name).error(), DriveError::Dos(2)) << round;
+    }
+    std::ofstream(*others.ResolveNewFile(kC, name)) << "x";
+    ASSERT_TRUE(drives().ResolveFile(kC, name)) << round;
+    fs::path made = *drives().ResolveFile(kC, name);
+    fs::rename(made, made.string() + "X");
+    ASSERT_EQ(drives().ResolveFile(kC, name).error(), DriveError::Dos(2)) << round;
+  }
+}
+
 // Another directory in its place, made anew (perhaps on the same inode) or swapped in whole,
 // shows its own entries at once, at the end of a path and on the way of one.
 TEST_F(DrivesTest, ADirectoryReplacedByAnotherOfTheSameNameIsSeenAtOnce) {
