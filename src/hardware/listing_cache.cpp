@@ -82,7 +82,7 @@ const std::vector<HostEntry>& ListingCache::VisibleEntries(const fs::path& root,
   // Watched before it is listed, so that a change made while it is listed counts too.
   std::optional<DirectoryWatch::Since> watched;
   if (keep && !ChangeTimeVouches(version->changed, listedAt)) {
-    watched = watch_.Watch(directory);
+    if (justChanged_ == JustChanged::kWatch) watched = watch_.Watch(directory);
     keep = watched.has_value();
   }
   HostListing listing = ListVisibleEntries(root, directory);

@@ -30,8 +30,16 @@ namespace pc {
 // and that clock not being set back.
 bool ChangeTimeVouches(const timespec& changed, const timespec& listedAt);
 
+// What a lookup does with a directory that changed in the tick of its listing. A watch keeps
+// such a listing, but it is ended when the process ends, which makes the end wait for the
+// kernel (about 0.25 ms): a program that lives for a whole session and walks its paths again
+// and again just after its programs changed them gains by it, a short one loses.
+enum class JustChanged { kListAgain, kWatch };
+
 class ListingCache {
  public:
+  explicit ListingCache(JustChanged justChanged = JustChanged::kListAgain)
+      : justChanged_(justChanged) {}
   // The visible entries of `directory` on the medium whose real root is `root`; valid until
   // the next call.
   const std::vector<HostEntry>& VisibleEntries(const std::filesystem::path& root,
@@ -64,6 +72,7 @@ class ListingCache {
   bool StillShows(const Listing& listing, const std::filesystem::path& root,
                   const std::optional<Version>& version);
 
+  JustChanged justChanged_;
   std::map<std::filesystem::path, Listing> listings_;
   DirectoryWatch watch_;
 };
