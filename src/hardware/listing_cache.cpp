@@ -78,11 +78,13 @@ const std::vector<HostEntry>& ListingCache::VisibleEntries(const fs::path& root,
     listings_.clear();
     watch_.Clear();
   }
-  bool keep = version && StampedHere(directory);
+  bool vouched = version && ChangeTimeVouches(version->changed, listedAt);
+  bool watchable = version && !vouched && justChanged_ == JustChanged::kWatch;
+  bool keep = (vouched || watchable) && StampedHere(directory);
   // Watched before it is listed, so that a change made while it is listed counts too.
   std::optional<DirectoryWatch::Since> watched;
-  if (keep && !ChangeTimeVouches(version->changed, listedAt)) {
-    if (justChanged_ == JustChanged::kWatch) watched = watch_.Watch(directory);
+  if (keep && watchable) {
+    watched = watch_.Watch(directory);
     keep = watched.has_value();
   }
   HostListing listing = ListVisibleEntries(root, directory);
