@@ -4,9 +4,10 @@ and `kipa resident`) on an 80 x 25 pseudo-terminal, signed on at the clock, and 
 menu entry whose job exits at once (C:\\UTIL\\QUICK.EXE, a copy of /bin/true), until the menu is
 back: the last byte of its frame (the quiet wait after it is not counted). Two sessions, one on a
 home whose job log starts empty and one whose log is full (as many records as it keeps), their
-trips interleaved with `tsp -f true` (a job queued to task-spooler's server and waited for) and
-`sh -c true`, each started by posix_spawn. Then the job queue: --queued jobs put on it in Queue
-mode (Shift+F8) and released with Alt+F8, beside one job released so; the difference is the time
+trips interleaved with `tsp -f true` (a job queued to task-spooler's server and waited for),
+`sh -c true` and `true` alone (the job's program, the floor of each job), each started by
+posix_spawn. Then the job queue: --queued jobs put on it in Queue mode (Shift+F8) and released
+with Alt+F8, beside one job released so; the difference is the time
 of each further queued job. Prints medians of --runs.
 
 With --split M it then makes M more trips while looking at /proc all the time: every process of
@@ -203,7 +204,9 @@ def measure(bin_dir, runs, queued=5, split=0):
     figures = Figures(queued)
     with tempfile.TemporaryDirectory() as scratch:
         tsp = shutil.which("tsp")
-        references = {"sh -c true": ([shutil.which("sh"), "-c", "true"], terminal_environment())}
+        # `true` alone is the floor of each job: what starting and waiting for its program costs.
+        references = {"sh -c true": ([shutil.which("sh"), "-c", "true"], terminal_environment()),
+                      "true": ([shutil.which("true")], terminal_environment())}
         if tsp:
             references["tsp -f true"] = ([tsp, "-f", "true"], terminal_environment(
                 TS_SOCKET=os.path.join(scratch, "tsp.socket"), TMPDIR=scratch))
@@ -270,6 +273,7 @@ def main():
     print("tsp -f true:                    %s" % (summary(tsp) if tsp else
                                                    "not installed (apt-get install task-spooler)"))
     print("sh -c true:                     %s" % summary(figures.times["sh -c true"]))
+    print("true alone:                     %s" % summary(figures.times["true"]))
     print("Alt+F8 on 1 queued job:         %s" % summary(figures.times["release 1"]))
     print("Alt+F8 on %d queued jobs:        %s"
           % (args.queued, summary(figures.times["release N"])))

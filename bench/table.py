@@ -76,8 +76,9 @@ def trip_rows(bin_dir, runs, queued):
                         "at most 2.0x tsp", ratio, 2.0))
     further = figures.per_further_job()
     rows.append(Row("each further queued job released with Alt+F8", "%.2f ms" % further,
-                    "Alt+F8 on 1 job %.2f ms, on %d jobs %.2f" % (
-                        figures.median("release 1"), queued, figures.median("release N")),
+                    "Alt+F8 on 1 job %.2f ms, on %d jobs %.2f; the job's program (`true`) "
+                    "alone %.2f" % (figures.median("release 1"), queued,
+                                    figures.median("release N"), figures.median("true")),
                     "at most 1.0 ms", further, 1.0))
     return rows
 

@@ -150,7 +150,8 @@ ScreenId HandOverQueue(Shell& shell) {
     std::string text = ComposeJobBatch(place, *shellJob, queued, [&](std::string_view command) {
       return checks::ValidateSpec(shell, command);
     });
-    dos::ReplaceFile(shell.dos.drives(), *batchFile, text);
+    // Written afresh at a session's start: it need not wait for the disk.
+    dos::ReplaceFile(shell.dos.drives(), *batchFile, text, dos::Replacement::kExchange);
   });
   shell.trap.Step(kSignedOnUserStep, [&] { shell.area.SetSignedOnUser(state.signedOnUser); });
   shell.exitCode = 0;

@@ -217,7 +217,29 @@ std::uint64_t DosFile::Size() const {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
-void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to) {
+namespace {
+
+// The host file `source` in the place of `target`, as `replacement` says; errno's value when it
+// fails, else 0. An exchange needs a file there and a file system that can exchange: without
+// either it is a rename.
+int PutInPlace(const std::filesystem::path& source, const std::filesystem::path& target,
+               Replacement replacement) {
+  if (replacement == Replacement::kExchange && source != target) {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+      // The old file, now under the new one's first name; one left by a crash here is
+      // overwritten by the next replacement.
+      (void)::unlink(source.c_str());
+      return 0;
+    }
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) return errno;
+  }
+  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to,
+                Replacement replacement) {
   int drive = DriveOfName(drives, from);
   if (DriveOfName(drives, to) != drive)
     throw RunError(kIllegalFunctionCall, "rename across drives");
@@ -227,8 +249,8 @@ void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to) 
   if (!source) throw FailureOf(source.error(), drives, drive);
   auto target = drives.ResolveNewFile(drive, to);
   if (!target) throw FailureOf(target.error(), drives, drive);
-  if (::rename(source->c_str(), target->c_str()) != 0) {
-    throw FailureOf(drives.FileError(drive, errno), drives, drive);
+  if (int error = PutInPlace(*source, *target, replacement); error != 0) {
+    throw FailureOf(drives.FileError(drive, error), drives, drive);
   }
 }
 

@@ -74,9 +74,17 @@ class DosFile {
   bool lockedWhole_ = false;
 };
 
+// How a file of the new name is replaced. A rename over it makes ext4 write the new file out
+// to the disk at once, and the caller wait for that, so that a crash of the host right after
+// finds the new text. An exchange of the two, the old one then removed, does not wait; after
+// such a crash the new file may be found empty, so it suits a file that is written afresh
+// before it is needed again (at a session's start).
+enum class Replacement { kRenameOver, kExchange };
+
 // Gives the file `from` the name `to` (both "C:\QUEUE\JOBQ.$$$" or relative to the drive's
 // current directory, on one drive), replacing a file of that name in one step: a reader opening
 // `to` finds the old file or the new one. Failures as DosFile's; two drives are 5.
-void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to);
+void RenameFile(pc::Drives& drives, std::string_view from, std::string_view to,
+                Replacement replacement = Replacement::kRenameOver);
 
 }  // namespace dos

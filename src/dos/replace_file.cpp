@@ -19,14 +19,15 @@ std::string BesideName(std::string_view name) {
 
 }  // namespace
 
-void ReplaceFile(pc::Drives& drives, std::string_view name, std::string_view contents) {
+void ReplaceFile(pc::Drives& drives, std::string_view name, std::string_view contents,
+                 Replacement replacement) {
   std::string beside = BesideName(name);
   {
     DosFile file(drives, beside, DosFile::Mode::kCreateEmpty);
     file.WriteAt(
         0, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
   }
-  RenameFile(drives, beside, name);
+  RenameFile(drives, beside, name, replacement);
 }
 
 }  // namespace dos

@@ -5,15 +5,17 @@
 
 #include <string_view>
 
+#include "dos/dos_file.hpp"
 #include "hardware/machine_fwd.hpp"
 
 namespace dos {
 
 // Writes `contents` as the whole of the file `name` ("C:\QUEUE\JOBQ.BAT"): first into a file
-// beside it with the extension .$$$, then renamed over it, so a reader finds the old file or
-// the new one, never a part of either. The file is created when missing. A failure is a
-// RunError as DosFile's; it leaves the file as it was (and
+// beside it with the extension .$$$, then put in its place in one step (as `replacement` says),
+// so a reader finds the old file or the new one, never a part of either. The file is created
+// when missing. A failure is a RunError as DosFile's; it leaves the file as it was (and
 // perhaps a part of the new text beside it, which the next replacement overwrites).
-void ReplaceFile(pc::Drives& drives, std::string_view name, std::string_view contents);
+void ReplaceFile(pc::Drives& drives, std::string_view name, std::string_view contents,
+                 Replacement replacement = Replacement::kRenameOver);
 
 }  // namespace dos

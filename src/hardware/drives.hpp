@@ -42,7 +42,9 @@ struct DiskSpace {
 
 class Drives {
  public:
-  Drives(const MachineConfig& config, DosState& dos) : config_(config), dos_(dos) {}
+  Drives(const MachineConfig& config, DosState& dos,
+         JustChanged justChanged = JustChanged::kListAgain)
+      : config_(config), dos_(dos), listings_(justChanged) {}
   DosState& dos() { return dos_; }
 
   bool Exists(int drive) const;  // configured in machine.toml

@@ -60,22 +60,38 @@ std::optional<ListingCache::Version> ListingCache::VersionOf(const fs::path& dir
   return Version{info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
 }
 
+bool ListingCache::StillShows(const Listing& listing, const fs::path& root,
+                              const std::optional<Version>& version) {
+  if (!version || listing.version != version || listing.root != root) return false;
+  return !listing.watched || !watch_.ChangedSince(*listing.watched);
+}
+
 const std::vector<HostEntry>& ListingCache::VisibleEntries(const fs::path& root,
                                                            const fs::path& directory) {
   timespec listedAt = CoarseNow();  // before the stat, so before any listing made below
   std::optional<Version> version = VersionOf(directory);
   auto known = listings_.find(directory);
-  if (known != listings_.end() && version && known->second.version == version &&
-      known->second.root == root) {
+  if (known != listings_.end() && StillShows(known->second, root, version)) {
     return known->second.entries;
   }
-  if (known == listings_.end() && listings_.size() >= kMaxListings) listings_.clear();
+  if (known == listings_.end() && listings_.size() >= kMaxListings) {
+    listings_.clear();
+    watch_.Clear();
+  }
+  bool vouched = version && ChangeTimeVouches(version->changed, listedAt);
+  bool watchable = version && !vouched && justChanged_ == JustChanged::kWatch;
+  bool keep = (vouched || watchable) && StampedHere(directory);
+  // Watched before it is listed, so that a change made while it is listed counts too.
+  std::optional<DirectoryWatch::Since> watched;
+  if (keep && watchable) {
+    watched = watch_.Watch(directory);
+    keep = watched.has_value();
+  }
   HostListing listing = ListVisibleEntries(root, directory);
   // A link's target may change while its directory does not: such a listing is not kept.
-  bool keep = version && !listing.hasLinks && ChangeTimeVouches(version->changed, listedAt) &&
-              StampedHere(directory);
+  keep = keep && !listing.hasLinks;
   Listing& kept = listings_[directory];
-  kept = Listing{root, keep ? version : std::nullopt, std::move(listing.entries)};
+  kept = Listing{root, keep ? version : std::nullopt, watched, std::move(listing.entries)};
   return kept.entries;
 }
 

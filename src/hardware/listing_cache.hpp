@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "hardware/directory_watch.hpp"
 #include "hardware/visible_entries.hpp"
 
 namespace pc {
@@ -23,13 +24,22 @@ namespace pc {
 // can set it back, unlike the modification time), so a change after the listing began stamps
 // a time no earlier than `listedAt`. A time strictly earlier vouches; one at that moment or
 // later does not, since a file made in the same tick just after the listing leaves it as it
-// was. A time without a fraction of a second may come from a file system that keeps whole
-// seconds, and stands for any moment of its second. This relies on the times being stamped by
-// this host's clock and that clock not being set back.
+// was (then a watch of the directory from before its listing vouches instead, DirectoryWatch). A
+// time without a fraction of a second may come from a file system that keeps whole seconds, and
+// stands for any moment of its second. This relies on the times being stamped by this host's clock
+// and that clock not being set back.
 bool ChangeTimeVouches(const timespec& changed, const timespec& listedAt);
+
+// What a lookup does with a directory that changed in the tick of its listing. A watch keeps
+// such a listing, but it is ended when the process ends, which makes the end wait for the
+// kernel (about 0.25 ms): a program that lives for a whole session and walks its paths again
+// and again just after its programs changed them gains by it, a short one loses.
+enum class JustChanged { kListAgain, kWatch };
 
 class ListingCache {
  public:
+  explicit ListingCache(JustChanged justChanged = JustChanged::kListAgain)
+      : justChanged_(justChanged) {}
   // The visible entries of `directory` on the medium whose real root is `root`; valid until
   // the next call.
   const std::vector<HostEntry>& VisibleEntries(const std::filesystem::path& root,
@@ -47,6 +57,9 @@ class ListingCache {
   struct Listing {
     std::filesystem::path root;
     std::optional<Version> version;  // none: the listing is not kept for a next lookup
+    // Where the change time cannot vouch (the directory changed in the listing's tick): the
+    // watch that does, from before the listing on.
+    std::optional<DirectoryWatch::Since> watched;
     std::vector<HostEntry> entries;
   };
 
@@ -56,7 +69,12 @@ class ListingCache {
 
   static std::optional<Version> VersionOf(const std::filesystem::path& directory);
 
+  bool StillShows(const Listing& listing, const std::filesystem::path& root,
+                  const std::optional<Version>& version);
+
+  JustChanged justChanged_;
   std::map<std::filesystem::path, Listing> listings_;
+  DirectoryWatch watch_;
 };
 
 }  // namespace pc

@@ -98,7 +98,7 @@ ShellGate OpenShellGate(const ShellAloneBatch& alone, pc::Drives& drives,
   }
   if (!shellAlone) {
     try {
-      dos::ReplaceFile(drives, batch.file, batch.text);
+      dos::ReplaceFile(drives, batch.file, batch.text, dos::Replacement::kExchange);
     } catch (const dos::RunError& error) {
       SayCannotStart(screen, batch.file + " cannot be emptied (" + error.what() + ")");
       return ShellGate::kEndSession;

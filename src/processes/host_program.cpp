@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <system_error>
 
@@ -26,10 +27,27 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   return pointers;
 }
 
+// A child sharing the caller's memory must not run the caller's signal handlers, which would
+// change that memory: each caught signal gets its default action, as it would at the execve.
+void DefaultCaughtSignals() {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction action {};
+    if (::sigaction(signal, nullptr, &action) != 0) continue;
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN) continue;
+    action.sa_handler = SIG_DFL;
+    action.sa_flags = 0;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
 // In the child between fork and execve: async-signal-safe calls only. An errno value is
-// written to `report` when the program cannot be started.
+// written to `report` when the program cannot be started. `callerMask` is the caller's signal
+// mask from before the start, which the child takes again.
 [[noreturn]] void StartInChild(const HostProgram& program, const std::function<void()>& prepare,
-                               char* const* argv, char* const* envp, int report, pid_t parent) {
+                               char* const* argv, char* const* envp, int report, pid_t parent,
+                               const sigset_t& callerMask) {
+  DefaultCaughtSignals();
+  ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);
   ::prctl(PR_SET_PDEATHSIG, SIGHUP);  // kept across execve
   if (::getppid() != parent) ::_exit(129);
   if (prepare) prepare();
@@ -67,7 +85,8 @@ int StartFailure(int report) {
 
 }  // namespace
 
-pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare) {
+pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare,
+                       ChildMemory memory) {
   std::vector<char*> argv = Pointers(program.arguments);
   std::vector<char*> envp = Pointers(program.environment);
   int report[2];
@@ -75,9 +94,17 @@ pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& 
     throw std::system_error(errno, std::generic_category(), "pipe");
   }
   pid_t parent = ::getpid();
-  pid_t child = ::fork();
-  if (child == 0) StartInChild(program, prepare, argv.data(), envp.data(), report[1], parent);
+  // No signal reaches the child before it has put every handler back to its default.
+  sigset_t all;
+  sigset_t callerMask;
+  sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, &callerMask);
+  pid_t child = memory == ChildMemory::kShared ? ::vfork() : ::fork();
+  if (child == 0) {
+    StartInChild(program, prepare, argv.data(), envp.data(), report[1], parent, callerMask);
+  }
   int forkError = errno;
+  ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);
   ::close(report[1]);
   if (child < 0) {
     ::close(report[0]);

@@ -45,11 +45,18 @@ class CannotExecute : public std::runtime_error {
 
 ProgramEnd RunHostProgram(const HostProgram& program);
 
+// How the child that becomes the program is made. A child that shares the caller's memory
+// until its execve (vfork) costs no copy of the caller's memory and no page faults on either
+// side after it; the caller waits meanwhile. A child whose preparation keeps a process of its
+// own going (a session leader) needs a copy (fork).
+enum class ChildMemory { kShared, kCopied };
+
 // Starts the program as RunHostProgram does and returns its process id once it runs, without
 // waiting for its end and leaving the caller's signals as they are. `prepare` runs in the child
-// before execve (async-signal-safe calls only). Throws CannotExecute (after collecting the
-// child) when the program cannot be started.
-pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare = {});
+// before execve (async-signal-safe calls only; with shared memory, writing nothing but its own
+// locals). Throws CannotExecute (after collecting the child) when the program cannot be started.
+pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare = {},
+                       ChildMemory memory = ChildMemory::kShared);
 
 // The process id of the program that RunHostProgram is waiting for, or 0. Async-signal-safe.
 pid_t RunningHostProgram();

@@ -91,7 +91,9 @@ int Run(const Invocation& invocation) {
   bool holdsSession = handedOver || lock;
   if (holdsSession) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   pc::DosState dos(opened.dos.bytes());
-  pc::Drives drives(opened.config, dos);
+  // The processor reads its batch file again for every line, mostly just after the batch was
+  // rewritten in that directory: its listings of such directories are kept under a watch.
+  pc::Drives drives(opened.config, dos, pc::JustChanged::kWatch);
   pc::SystemClock clock;
   pc::VideoMemory video(opened.video.bytes());
   std::optional<command::DosScreen> screen;

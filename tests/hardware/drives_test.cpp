@@ -397,13 +397,18 @@ TEST_F(DrivesTest, ChangesMadeBetweenTwoLookupsAreSeenAtOnce) {
        {}},
       {"removed again", [&] { fs::remove(batch); }, "\\QUEUE\\JOBQ.BAT", DriveError::Dos(2)},
   };
+  // Both ways of treating a directory changed in the tick of its listing.
+  pc::Drives listing(machine_.config(), machine_.dos(), pc::JustChanged::kListAgain);
+  pc::Drives watching(machine_.config(), machine_.dos(), pc::JustChanged::kWatch);
   auto Check = [&](const Step& step, int round) {
-    auto resolved = drives().ResolveFile(kC, step.path);
-    ASSERT_EQ(resolved ? std::nullopt : std::optional(resolved.error()), step.lookup)
-        << step.change << ", round " << round;
-    std::size_t files = fs::exists(batch) || fs::exists(old) ? 1 : 0;
-    ASSERT_EQ(drives().ListDirectory(kC, "\\QUEUE")->size(), files)
-        << step.change << ", round " << round;
+    for (pc::Drives* looking : {&listing, &watching}) {
+      auto resolved = looking->ResolveFile(kC, step.path);
+      ASSERT_EQ(resolved ? std::nullopt : std::optional(resolved.error()), step.lookup)
+          << step.change << ", round " << round;
+      std::size_t files = fs::exists(batch) || fs::exists(old) ? 1 : 0;
+      ASSERT_EQ(looking->ListDirectory(kC, "\\QUEUE")->size(), files)
+          << step.change << ", round " << round;
+    }
   };
   for (int round = 0; round < 10; ++round) {
     for (const Step& step : steps) {
@@ -412,6 +417,25 @@ TEST_F(DrivesTest, ChangesMadeBetweenTwoLookupsAreSeenAtOnce) {
       LetTheClockPass(Host(kC, "QUEUE"));
       Check(step, round);
     }
+  }
+}
+
+// A watching lookup in the tick of the directory's last change lists it with a watch, and goes on
+// using that listing only until the next change, which in most rounds comes in that same tick.
+TEST_F(DrivesTest, ChangesInTheTickOfAListingAreSeenAtOnce) {
+  MakeDirectory(kC, "QUEUE");
+  pc::Drives others(machine_.config(), machine_.dos());
+  pc::Drives watching(machine_.config(), machine_.dos(), pc::JustChanged::kWatch);
+  for (int round = 0; round < 200; ++round) {
+    std::string name = "\\QUEUE\\F" + std::to_string(round) + ".TXT";
+    for (int look = 0; look < 2; ++look) {
+      ASSERT_EQ(watching.ResolveFile(kC, name).error(), DriveError::Dos(2)) << round;
+    }
+    std::ofstream(*others.ResolveNewFile(kC, name)) << "x";
+    ASSERT_TRUE(watching.ResolveFile(kC, name)) << round;
+    fs::path made = *watching.ResolveFile(kC, name);
+    fs::rename(made, made.string() + "X");
+    ASSERT_EQ(watching.ResolveFile(kC, name).error(), DriveError::Dos(2)) << round;
   }
 }
 
