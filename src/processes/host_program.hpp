@@ -1,10 +1,10 @@
 #pragma once
-// Running a program of the host as DOS runs a child: fork and execve with an argument vector
-// (never a shell), in the caller's process group, waiting for its end. SIGINT and SIGQUIT go
-// to the program while the caller ignores them. A program that dies on a signal cannot give
-// the terminal back; its settings from before the start are restored then, and the screen made
-// normal. The program gets SIGHUP when the caller dies, so that no job outlives the program
-// that started it.
+// Running a program of the host as DOS runs a child: a new process (vfork or fork) and execve with
+// an argument vector (never a shell), in the caller's process group, waiting for its end. SIGINT
+// and SIGQUIT go to the program while the caller ignores them. A program that dies on a signal
+// cannot give the terminal back; its settings from before the start are restored then, and the
+// screen made normal. The program gets SIGHUP when the caller dies, so that no job outlives the
+// program that started it.
 
 #include <sys/types.h>
 
