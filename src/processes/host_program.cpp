@@ -40,17 +40,9 @@ void DefaultCaughtSignals() {
   }
 }
 
-// In the child between fork and execve: async-signal-safe calls only. An errno value is
-// written to `report` when the program cannot be started. `callerMask` is the caller's signal
-// mask from before the start, which the child takes again.
-[[noreturn]] void StartInChild(const HostProgram& program, const std::function<void()>& prepare,
-                               char* const* argv, char* const* envp, int report, pid_t parent,
-                               const sigset_t& callerMask) {
-  DefaultCaughtSignals();
-  ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);
-  ::prctl(PR_SET_PDEATHSIG, SIGHUP);  // kept across execve
-  if (::getppid() != parent) ::_exit(129);
-  if (prepare) prepare();
+// The program in place of the child: execve, or its errno value written to `report`.
+[[noreturn]] void BecomeProgram(const HostProgram& program, char* const* argv, char* const* envp,
+                                int report) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -63,6 +55,30 @@ void DefaultCaughtSignals() {
   int error = errno;
   [[maybe_unused]] ssize_t written = ::write(report, &error, sizeof error);
   ::_exit(127);
+}
+
+// What the child does before it becomes the program: `prepare`, or `leader` (then the child
+// leads the program's session and the program is a child of its own).
+struct ChildStart {
+  const HostProgram& program;
+  const std::function<void()>* prepare = nullptr;
+  const SessionLeader* leader = nullptr;
+};
+
+// In the child between fork and execve: async-signal-safe calls only. `callerMask` is the
+// caller's signal mask from before the start, which the child takes again.
+[[noreturn]] void StartInChild(const ChildStart& start, char* const* argv, char* const* envp,
+                               int report, pid_t parent, const sigset_t& callerMask) {
+  DefaultCaughtSignals();
+  ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);
+  ::prctl(PR_SET_PDEATHSIG, SIGHUP);  // kept across execve
+  if (::getppid() != parent) ::_exit(129);
+  if (start.leader != nullptr) {
+    (*start.leader)([&] { BecomeProgram(start.program, argv, envp, report); });
+    ::_exit(127);
+  }
+  if (start.prepare != nullptr && *start.prepare) (*start.prepare)();
+  BecomeProgram(start.program, argv, envp, report);
 }
 
 int WaitStatus(pid_t child) {
@@ -83,12 +99,10 @@ int StartFailure(int report) {
   return n == sizeof error ? error : 0;
 }
 
-}  // namespace
-
-pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare,
-                       ChildMemory memory) {
-  std::vector<char*> argv = Pointers(program.arguments);
-  std::vector<char*> envp = Pointers(program.environment);
+// Starts the child as `start` says, sharing the caller's memory unless it leads a session.
+pid_t StartChild(const ChildStart& start) {
+  std::vector<char*> argv = Pointers(start.program.arguments);
+  std::vector<char*> envp = Pointers(start.program.environment);
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe");
@@ -99,10 +113,8 @@ pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& 
   sigset_t callerMask;
   sigfillset(&all);
   ::sigprocmask(SIG_SETMASK, &all, &callerMask);
-  pid_t child = memory == ChildMemory::kShared ? ::vfork() : ::fork();
-  if (child == 0) {
-    StartInChild(program, prepare, argv.data(), envp.data(), report[1], parent, callerMask);
-  }
+  pid_t child = start.leader == nullptr ? ::vfork() : ::fork();
+  if (child == 0) StartInChild(start, argv.data(), envp.data(), report[1], parent, callerMask);
   int forkError = errno;
   ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);
   ::close(report[1]);
@@ -117,6 +129,16 @@ pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& 
     throw CannotExecute(failure, std::strerror(failure));
   }
   return child;
+}
+
+}  // namespace
+
+pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare) {
+  return StartChild({program, &prepare, nullptr});
+}
+
+pid_t StartLedHostProgram(const HostProgram& program, const SessionLeader& leader) {
+  return StartChild({program, nullptr, &leader});
 }
 
 ProgramEnd RunHostProgram(const HostProgram& program) {

@@ -45,18 +45,21 @@ class CannotExecute : public std::runtime_error {
 
 ProgramEnd RunHostProgram(const HostProgram& program);
 
-// How the child that becomes the program is made. A child that shares the caller's memory
-// until its execve (vfork) costs no copy of the caller's memory and no page faults on either
-// side after it; the caller waits meanwhile. A child whose preparation keeps a process of its
-// own going (a session leader) needs a copy (fork).
-enum class ChildMemory { kShared, kCopied };
-
 // Starts the program as RunHostProgram does and returns its process id once it runs, without
-// waiting for its end and leaving the caller's signals as they are. `prepare` runs in the child
-// before execve (async-signal-safe calls only; with shared memory, writing nothing but its own
-// locals). Throws CannotExecute (after collecting the child) when the program cannot be started.
-pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare = {},
-                       ChildMemory memory = ChildMemory::kShared);
+// waiting for its end and leaving the caller's signals as they are. The child shares the
+// caller's memory until its execve (vfork): no copy of it, no page faults on either side after
+// it, the caller waiting meanwhile. `prepare` runs in the child before execve
+// (async-signal-safe calls only, writing nothing but its own locals). Throws CannotExecute
+// (after collecting the child) when the program cannot be started.
+pid_t StartHostProgram(const HostProgram& program, const std::function<void()>& prepare = {});
+
+// What leads the program's session: it runs in the child, a copy of the caller (fork), and
+// stays there as a process of its own; it calls `becomeProgram` in a child of its own, which
+// then becomes the program (async-signal-safe calls only).
+using SessionLeader = std::function<void(const std::function<void()>& becomeProgram)>;
+
+// Starts the program as StartHostProgram does, under `leader`; returns the leader's process id.
+pid_t StartLedHostProgram(const HostProgram& program, const SessionLeader& leader);
 
 // The process id of the program that RunHostProgram is waiting for, or 0. Async-signal-safe.
 pid_t RunningHostProgram();

@@ -214,10 +214,10 @@ ProgramEnd RunOnPseudoTerminal(const HostProgram& program, int terminalFd,
   std::optional<ScopedTerminalMode> raw(std::in_place, terminalFd, RawMode);
   int slave = pty.slave.get();
   const sigset_t& programMask = childSignal.maskBefore();
-  // The leader stays behind, a process of its own: it needs a copy of this one.
-  StartedLeader leader(StartHostProgram(
-      program, [slave, &programMask] { LeadSessionOnTerminal(slave, programMask); },
-      ChildMemory::kCopied));
+  StartedLeader leader(
+      StartLedHostProgram(program, [slave, &programMask](const auto& becomeProgram) {
+        LeadSessionOnTerminal(slave, programMask, becomeProgram);
+      }));
   // From here the program holds its terminal alone, so the master reports when it has gone.
   pty.slave.Reset();
   Relay relay(pty.master.get(), isTerminal ? terminalFd : -1, screenOutput);

@@ -27,7 +27,7 @@ void UseTerminal(int terminal, const sigset_t& programMask) {
   ::dup2(terminal, STDERR_FILENO);
 }
 
-void BecomeProgram(int terminal, const sigset_t& programMask) {
+void TakeTerminal(int terminal, const sigset_t& programMask) {
   ::prctl(PR_SET_PDEATHSIG, SIGHUP);
   ::setpgid(0, 0);
   // A background group that takes the terminal gets SIGTTOU; blocked until the mask is set.
@@ -99,12 +99,16 @@ int NewSessionOn(int terminal) {
 
 }  // namespace
 
-void LeadSessionOnTerminal(int terminal, const sigset_t& programMask) {
+void LeadSessionOnTerminal(int terminal, const sigset_t& programMask,
+                           const std::function<void()>& becomeProgram) {
   terminal = NewSessionOn(terminal);
-  pid_t program = ::fork();
+  // The leader's own signal handlers are the defaults already: the program's process may share
+  // its memory until its execve.
+  pid_t program = ::vfork();
   if (program == 0) {
-    BecomeProgram(terminal, programMask);
-    return;
+    TakeTerminal(terminal, programMask);
+    becomeProgram();
+    ::_exit(127);
   }
   if (program < 0) ::_exit(127);
   WaitAsLeader(program);

@@ -7,14 +7,17 @@
 
 #include <signal.h>
 
+#include <functional>
+
 namespace pc {
 
 // In a child between fork and execve (async-signal-safe calls only). Makes the child the
-// leader of a new session whose controlling terminal is `terminal`, and forks the program's
-// process, which returns from here: in a process group of its own that has the terminal, with
-// the terminal on standard input, output and error and with the signal mask `programMask`.
-// The leader never returns; it closes every descriptor, stops when the program stops, passes
-// SIGCONT on to it, and ends with the program's exit status or signal.
-void LeadSessionOnTerminal(int terminal, const sigset_t& programMask);
+// leader of a new session whose controlling terminal is `terminal`, and starts the program's
+// process (vfork), which calls `becomeProgram` (it does not return): in a process group of its
+// own that has the terminal, with the terminal on standard input, output and error and with the
+// signal mask `programMask`. The leader never returns; it closes every descriptor, stops when the
+// program stops, passes SIGCONT on to it, and ends with the program's exit status or signal.
+void LeadSessionOnTerminal(int terminal, const sigset_t& programMask,
+                           const std::function<void()>& becomeProgram);
 
 }  // namespace pc
