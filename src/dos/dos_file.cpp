@@ -101,6 +101,10 @@ DosFile::DosFile(pc::Drives& drives, std::string_view name, Mode mode) : drives_
   bool missing = !existing && existing.error() == pc::DriveError::Dos(pc::kFileNotFound);
   if (!existing && !(missing && mode != Mode::kOpenExisting))
     throw FailureOf(existing.error(), drives_, drive_);
+  if (existing && mode == Mode::kOpenToRewrite) {
+    if (auto writable = drives_.ResolveNewFile(drive_, name); !writable)
+      throw FailureOf(writable.error(), drives_, drive_);
+  }
   if (existing && mode != Mode::kCreateEmpty) {
     hostPath_ = *existing;
     fd_.Reset(OpenHost(hostPath_, O_RDWR));
@@ -176,6 +180,14 @@ void DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes)
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void DosFile::CutAt(std::uint64_t size) {
+  EnsureWritable();
+  std::optional<RangeLock> lock;
+  if (!lockedWhole_) lock.emplace(fd_.get(), F_WRLCK, size, 0);
+  CheckStillThere();
+  if (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) Fail(errno);
 }
 
 void DosFile::PutBack(std::uint64_t offset, std::span<const std::uint8_t> old,

@@ -27,9 +27,10 @@ constexpr int kInputPastEndOfFile = 62;
 class DosFile {
  public:
   enum class Mode {
-    kOpenExisting,  // a missing file is 53
-    kOpenOrCreate,  // a missing file is created empty
-    kCreateEmpty,   // created, or emptied when it exists
+    kOpenExisting,   // a missing file is 53
+    kOpenOrCreate,   // a missing file is created empty
+    kCreateEmpty,    // created, or emptied when it exists
+    kOpenToRewrite,  // as kOpenOrCreate, but a read-only file is 5, as for kCreateEmpty
   };
 
   // `name` is "B:PAY.MNU", "PAY.MNU" (the current drive) or a path such as "C:\QUEUE\JOBQ.BAT".
@@ -45,6 +46,8 @@ class DosFile {
   // Writes all of `bytes` at `offset` in one positioned write, whole or not at all: a write that
   // fails partway (disk full) puts the old bytes back. A gap behind the old end reads as zeros.
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Makes the file end at `size`: what lay behind is gone.
+  void CutAt(std::uint64_t size);
   // Waits until no other program holds a lock on any part of the file and then holds all of
   // it, until the object goes: no one else reads or writes it meanwhile.
   void LockWhole();

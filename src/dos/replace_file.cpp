@@ -30,4 +30,11 @@ void ReplaceFile(pc::Drives& drives, std::string_view name, std::string_view con
   RenameFile(drives, beside, name, replacement);
 }
 
+void RewriteFile(pc::Drives& drives, std::string_view name, std::string_view contents) {
+  DosFile file(drives, name, DosFile::Mode::kOpenToRewrite);
+  file.WriteAt(0,
+               std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
+  file.CutAt(contents.size());
+}
+
 }  // namespace dos

@@ -18,4 +18,11 @@ namespace dos {
 void ReplaceFile(pc::Drives& drives, std::string_view name, std::string_view contents,
                  Replacement replacement = Replacement::kRenameOver);
 
+// Writes `contents` as the whole of the file `name` in place: over its old text, then cut to
+// its length, leaving its directory as it was (so no listing of it goes stale) and nothing for
+// the disk to wait for. Only for a file that no other program reads or writes meanwhile: one
+// stopped partway leaves a part of either text. The file is created when missing; failures as
+// ReplaceFile's.
+void RewriteFile(pc::Drives& drives, std::string_view name, std::string_view contents);
+
 }  // namespace dos

@@ -98,7 +98,10 @@ ShellGate OpenShellGate(const ShellAloneBatch& alone, pc::Drives& drives,
   }
   if (!shellAlone) {
     try {
-      dos::ReplaceFile(drives, batch.file, batch.text, dos::Replacement::kExchange);
+      // In place: the command processor, its only reader, is the one writing it now, and the
+      // shell starts after. One killed meanwhile ends the session, whose next start writes it
+      // afresh.
+      dos::RewriteFile(drives, batch.file, batch.text);
     } catch (const dos::RunError& error) {
       SayCannotStart(screen, batch.file + " cannot be emptied (" + error.what() + ")");
       return ShellGate::kEndSession;

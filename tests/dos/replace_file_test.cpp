@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -93,6 +94,35 @@ TEST_F(ReplaceFileTest, AFailureLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(FileContents(Queue() / "jobq.bat"), "the old batch, longer than the new") << c.what;
   }
+}
+
+// Written over in place, the file keeps its inode and its directory stays as it was; a longer
+// or a shorter text leaves nothing of the old one.
+TEST_F(ReplaceFileTest, RewritingInPlaceKeepsTheFileAndItsDirectory) {
+  fs::path file = Queue() / "jobq.bat";
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  struct timespec directoryBefore = {};
+  {
+    struct stat queue {};
+    ASSERT_EQ(::stat(Queue().c_str(), &queue), 0);
+    directoryBefore = queue.st_ctim;
+  }
+  for (const char* text : {"short", "a text longer than the old batch ever was", ""}) {
+    RewriteFile(drives(), "C:\\QUEUE\\JOBQ.BAT", text);
+    EXPECT_EQ(FileContents(file), text);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << text;
+    struct stat queue {};
+    ASSERT_EQ(::stat(Queue().c_str(), &queue), 0);
+    EXPECT_EQ(queue.st_ctim.tv_sec, directoryBefore.tv_sec) << text;
+    EXPECT_EQ(queue.st_ctim.tv_nsec, directoryBefore.tv_nsec) << text;
+  }
+  RewriteFile(drives(), "C:\\QUEUE\\NEW.BAT", "made");
+  EXPECT_EQ(FileContents(Queue() / "NEW.BAT"), "made");
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(RunErrorOf([&] { RewriteFile(drives(), "C:\\QUEUE\\JOBQ.BAT", "x"); }), 5);
 }
 
 TEST_F(ReplaceFileTest, RenamesOnlyWithinOneDrive) {

@@ -94,7 +94,7 @@ TEST_F(ShellStartGateTest, AShellThatKeepsEndingAtOnceEndsTheSession) {
 
 TEST_F(ShellStartGateTest, ABatchThatCannotBeEmptiedEndsTheSession) {
   std::ofstream(BatchFile()) << shellAlone_ << "the jobs of the last run\r\n";
-  fs::create_directory(dir_ / "drives/C/QUEUE/JOBQ.$$$");  // where the new text is written first
+  fs::permissions(BatchFile(), fs::perms::owner_write, fs::perm_options::remove);  // read-only
   EXPECT_EQ(Open(), ShellGate::kEndSession);
   EXPECT_NE(screen_.str().find("C:\\QUEUE\\JOBQ.BAT cannot be emptied"), std::string::npos)
       << screen_.str();
