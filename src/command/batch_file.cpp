@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/unique_fd.hpp"
+#include "hardware/change_time.hpp"
 
 namespace command {
 namespace {
@@ -18,13 +19,16 @@ constexpr char kEndOfFile = 0x1A;
 constexpr std::string_view kCrOrEnd("\r\x1A", 2);
 constexpr std::string_view kAnyLineEnd("\r\n\x1A", 3);
 
-// One version of a file's text: a rewrite changes its size, times or inode.
+// One version of a file's text: a rewrite changes its size, times or inode. A rewrite in place
+// in the same tick of the clock as the version was taken may leave all of them as they were:
+// such a version is not settled, and nothing found in it is kept.
 struct FileVersion {
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = -1;
   timespec modified{};
   timespec changed{};
+  bool settled = true;
 
   bool operator==(const FileVersion& other) const {
     auto same = [](const timespec& a, const timespec& b) {
@@ -44,10 +48,13 @@ class ReadOnlyFile {
   }
 
   FileVersion Version() const {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);  // the clock file times are stamped with
     struct stat status {};
     if (::fstat(fd_.get(), &status) != 0)
       throw std::system_error(errno, std::generic_category(), "reading a batch file");
-    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+    return {status.st_dev,  status.st_ino,  status.st_size,
+            status.st_mtim, status.st_ctim, pc::ChangeTimeVouches(status.st_ctim, now)};
   }
 
   // Appends up to `count` bytes from `offset`; returns how many there were.
@@ -76,7 +83,7 @@ struct SearchedRest {
   CrSearch found;
 
   bool Covers(const FileVersion& v, std::uint64_t at) const {
-    return version == v && found.from <= at && at < found.nextCrOrEnd;
+    return version.settled && version == v && found.from <= at && at < found.nextCrOrEnd;
   }
 };
 

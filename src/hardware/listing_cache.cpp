@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Before(const timespec& a, const timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
-}
-
 // The local file systems, whose times this host's kernel stamps from its own clock, as
 // ChangeTimeVouches needs. On any other (a network file system such as NFS or GlusterFS's FUSE
 // mount, where the server or another client stamps them with a clock that may lag behind this one;
@@ -39,12 +35,6 @@ timespec CoarseNow() {
 }
 
 }  // namespace
-
-bool ChangeTimeVouches(const timespec& changed, const timespec& listedAt) {
-  timespec latest = changed;
-  if (changed.tv_nsec == 0) ++latest.tv_sec;  // perhaps cut to its second
-  return Before(latest, listedAt);
-}
 
 bool ListingCache::Version::operator==(const Version& other) const {
   auto same = [](const timespec& a, const timespec& b) {
