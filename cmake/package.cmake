@@ -1,4 +1,4 @@
-# The Debian package, made by `cpack` in a release build (scripts/package): what
+# The Debian package, made by `cpack` in a release build of its own (scripts/package): what
 # `cmake --install` installs, under /usr.
 
 set(CPACK_GENERATOR DEB)
@@ -31,4 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ${alsa_package})
 # The default machine runs BASIC programs with this interpreter.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bwbasic)
 
+# A package links the system's libraries as shared ones, so that their security updates reach
+# DARO: one made from a build that links them in would not be Debian's.
+if(DARO_STATIC_LIBRARIES)
+  return()
+endif()
 include(CPack)
