@@ -1,10 +1,40 @@
-# The Debian package, made by `cpack` in a release build (scripts/package): what
-# `cmake --install` installs, under /usr.
+# The Debian package, made by `cpack` in a release build of its own (scripts/package): what
+# `cmake --install` installs, under /usr, and its copyright and changelog.Debian.gz in
+# share/doc/daro.
+
+# The maintainers of the project, as the first commit names them.
+set(DARO_PACKAGE_MAINTAINER
+    "Seed fde77042 maintainers <maintainers@users.noreply.c-seed-fde77042.example>"
+    CACHE STRING "The Debian package's maintainer: NAME <ADDRESS>")
+# The package's own revision of the project's version: daro_VERSION-REVISION.
+set(DARO_PACKAGE_REVISION 1)
+set(package_version ${PROJECT_VERSION}-${DARO_PACKAGE_REVISION})
+
+# The changelog's newest entry must be the version the package is given.
+set(changelog_source ${CMAKE_SOURCE_DIR}/packaging/changelog.in)
+file(STRINGS ${changelog_source} changelog_head LIMIT_COUNT 1)
+string(REGEX MATCH "^daro \\(([^)]*)\\)" changelog_entry "${changelog_head}")
+if(NOT CMAKE_MATCH_1 STREQUAL package_version)
+  message(FATAL_ERROR "the newest entry of packaging/changelog.in is for version "
+                      "\"${CMAKE_MATCH_1}\", not for the package's ${package_version}")
+endif()
+set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog.Debian)
+configure_file(${changelog_source} ${changelog} @ONLY)
+# Compressed as Debian wants it (-n: the same bytes at every build).
+add_custom_command(OUTPUT ${changelog}.gz
+                   COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${changelog} ${changelog}.gz
+                   DEPENDS ${changelog}
+                   COMMENT "Compressing the package's changelog"
+                   VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${changelog}.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog}.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME daro)
 set(CPACK_PACKAGE_VENDOR "DARO developers")
-set(CPACK_PACKAGE_CONTACT "DARO developers <daro@localhost>")
+set(CPACK_PACKAGE_CONTACT ${DARO_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${DARO_PACKAGE_REVISION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen menu shell for operators on an emulated PC")
 # The control file keeps the description's lines as they are here.
 set(CPACK_PACKAGE_DESCRIPTION
@@ -12,7 +42,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 through its own DOS command processor and logs them, and has a clock and
 calendar screen and timed messages. It runs on an emulated PC of its own in any
 terminal of at least 80 x 25.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # daro_VERSION_ARCH.deb
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # daro_VERSION-REVISION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_STRIP_FILES ON)
 # Depends: the libraries the programs link, as dpkg-shlibdeps finds them.
@@ -31,4 +61,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ${alsa_package})
 # The default machine runs BASIC programs with this interpreter.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bwbasic)
 
+# A package links the system's libraries as shared ones, so that their security updates reach
+# DARO: one made from a build that links them in would not be Debian's.
+if(DARO_STATIC_LIBRARIES)
+  return()
+endif()
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as an administrator meets it: installed into this system with dpkg -i, a
-# whole session run with the installed programs (the end-to-end session tests of the debug
-# build, pointed at them), and removed again, also when a step fails. Needs root.
+# The Debian package as Debian and an administrator meet it: checked by lintian, installed into
+# this system with dpkg -i, a whole session run with the installed programs (the end-to-end
+# session tests of the debug build, pointed at them), and removed again, also when a step fails.
+# Needs root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -17,6 +18,9 @@ fail() { echo "package test: $*" >&2; exit 1; }
 
 deb=$(scripts/package)
 echo "package test: $deb"
+# Errors fail the test; warnings and notes are shown.
+lintian --fail-on error "$deb" ||
+  fail "lintian finds errors in the package"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"; dpkg --purge daro >/dev/null' EXIT
 dpkg -i "$deb" >/dev/null
@@ -24,7 +28,10 @@ dpkg -i "$deb" >/dev/null
 depends=$(dpkg-query -W -f='${Depends}' daro)
 recommends=$(dpkg-query -W -f='${Recommends}' daro)
 echo "package test: Depends: $depends; Recommends: $recommends"
-[[ $depends == *libc6* ]] || fail "Depends does not name libc6"
+# The system's libraries are shared, so that their security updates reach the programs.
+for library in libc6 libstdc++6 libncursesw6 libtinfo6 libtomlplusplus; do
+  [[ $depends == *"$library"* ]] || fail "Depends does not name $library"
+done
 [[ $depends != *libasound* ]] || fail "ALSA, loaded only for sound, is in Depends"
 [[ $recommends == *libasound* ]] || fail "Recommends does not name ALSA"
 
@@ -33,7 +40,8 @@ for wanted in /usr/bin/daro /usr/bin/daro-command /usr/bin/kipa /usr/bin/telo \
               /usr/share/daro/menus/main.txt /usr/share/man/man1/daro.1.gz \
               /usr/share/man/man1/daro-command.1.gz /usr/share/man/man1/kipa.1.gz \
               /usr/share/man/man1/telo.1.gz /usr/share/man/man5/machine.toml.5.gz \
-              /usr/share/bash-completion/completions/daro; do
+              /usr/share/bash-completion/completions/daro /usr/share/doc/daro/copyright \
+              /usr/share/doc/daro/changelog.Debian.gz; do
   printf '%s\n' "${files[@]}" | grep -qx "$wanted" || fail "the package lacks $wanted"
 done
 # A home made by the installed programs must not need the tree they were built in.
