@@ -392,15 +392,44 @@ TEST_F(MenuEditorTest, ATopMenuWithoutEntriesIsNotDeletedEither) {
   EXPECT_TRUE(fs::exists(Menus() / "MAIN.MNU"));
 }
 
-TEST_F(MenuEditorTest, WithoutAnOpenMenuTheMainMenuKeepsItsOwnPrompt) {
+// Ctrl+F9 on a current menu whose file is missing: the main menu tries the open again and the
+// editor offers to create the file. Any answer but Y leaves for the main menu's own prompt at
+// once, without another open; Y creates the file and the editor goes on in it.
+TEST_F(MenuEditorTest, CtrlF9OnAMissingMenuFileOffersToCreateIt) {
   t.area.StoreCurrentMenu("GONE", "", "C:\\MENUS\\GONE.MNU");
+  std::vector<std::string> prompts;
+  auto prompt = [&] { Look([&] { prompts.push_back(t.PromptLine()); }); };
   keys().Pause(7s);  // SYS059 of the main menu's open runs out
+  keys().Extended(kF29);
+  Shown();
+  prompt();
+  Field("N");
+  prompt();
+  keys().Extended(kF29);
+  Shown();
+  prompt();
+  keys().Type("\r");
+  prompt();
+  EndAndRun();
+  EXPECT_EQ(shown, std::vector<std::string>(2, "SYS059 - FILE 'GONE.MNU' NOT FOUND"));
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Create Menu ? Y", "Command \x10", "Create Menu ? Y",
+                                               "Enter Selection:"}));
+  EXPECT_EQ(fs::file_size(Menus() / "GONE.MNU"), 7093u);
+  EXPECT_EQ(mainPrompt, "Command \x10");
+  EXPECT_FALSE(t.shell.state.screenFlags.enterMenuEditor);
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
+// Any other failure of the open leaves nothing to edit: the main menu keeps its own prompt.
+TEST_F(MenuEditorTest, CtrlF9OnAMenuThatCannotBeOpenedKeepsTheMainMenusPrompt) {
+  t.area.StoreCurrentMenu("GONE", "", "C:\\GONE\\GONE.MNU");
+  keys().Pause(7s);  // SYS058 of the main menu's open runs out
   keys().Extended(kF29);
   Shown();  // the main menu tries again, and says why it cannot open the menu
   Look([this] { mainPrompt = t.PromptLine(); });
   keys().Extended(kF7);
   ASSERT_EQ(Run(), ScreenId::kMessageQueue);
-  EXPECT_EQ(shown, std::vector<std::string>{"SYS059 - FILE 'GONE.MNU' NOT FOUND"});
+  EXPECT_EQ(shown, std::vector<std::string>{"SYS058 - DIRECTORY PATH '\\GONE\\' NOT FOUND"});
   EXPECT_EQ(mainPrompt, "Command \x10");
   EXPECT_FALSE(t.shell.state.screenFlags.enterMenuEditor);
   EXPECT_TRUE(t.trap.reports.empty());
