@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "checks/locate_file.hpp"
 #include "checks/validate_spec.hpp"
 #include "editor/editor_prompt.hpp"
 #include "editor/entry_cell.hpp"
@@ -61,6 +62,24 @@ TypedSpec ReadSpec(Shell& shell) {
   return typed;
 }
 
+// The file a job runs is found at its run through the drive's listing, which leaves out what
+// DOS does not see (a symbolic link that leads off the drive, a host name that is no DOS name):
+// it is looked up the same way here, so that the entry is refused now rather than at its run.
+// A menu file may be one still to be created, and a medium whose label is checked may be
+// elsewhere while the menu is edited: neither is looked up.
+bool LooksUpFile(const state::SpecParts& parts) {
+  return parts.commandClass >= CommandClass::kProgram &&
+         parts.commandClass != CommandClass::kMenuFile &&
+         (parts.driveFlags & pc::kDriveVolumeChecked) == 0;
+}
+
+// 0, or the message that refuses the specification.
+int CheckSpec(Shell& shell, const std::string& text, state::SpecParts& parts) {
+  parts = checks::ValidateSpec(shell, text);
+  if (parts.resultCode != 0 || !LooksUpFile(parts)) return parts.resultCode;
+  return checks::LocateFile(shell, parts);
+}
+
 }  // namespace
 
 bool IsValidVolumeLabel(std::string_view label, std::uint8_t driveFlags) {
@@ -116,9 +135,9 @@ EditorStep EditFileSpec(Shell& shell, state::SpecParts& entrySpec) {
   if (typed.keyCode != state::kEnterCode) {
     return NextStep(EditorStep::kFileSpec, OtherKey(typed.keyCode), entrySpec.commandClass);
   }
-  state::SpecParts parts = checks::ValidateSpec(shell, typed.text);
-  if (parts.resultCode != 0) {
-    ui::ShowSysMessage(shell, parts.resultCode);
+  state::SpecParts parts;
+  if (int refused = CheckSpec(shell, typed.text, parts); refused != 0) {
+    ui::ShowSysMessage(shell, refused, parts);
     return NextStep(EditorStep::kFileSpec, Answer::kAgain, parts.commandClass);
   }
   entry.fileSpec = typed.text;

@@ -194,6 +194,20 @@ TEST_F(MenuEditorTest, RefusesBadLabelsActiveMenusAndAFullDiskette) {
   EXPECT_TRUE(fs::exists(Menus() / "MAIN.MNU"));
 }
 
+// A symbolic link that leads off the drive is not on the drive for DOS: the editor refuses an
+// entry that names it, as its run would not find it.
+TEST_F(MenuEditorTest, RefusesAFileThatLinksOffTheDrive) {
+  fs::path link = fs::path(home.path()) / "drives/C/UTIL/UPTIME.EXE";
+  fs::create_symlink("/usr/bin/uptime", link);
+  ASSERT_TRUE(Answer(kCtrlF9, "Enter Selection:"));
+  ASSERT_TRUE(Answer("8\r", "Enter Menu Name"));
+  ASSERT_TRUE(Answer(Keys("UPTIME\r"), "Filespec:"));
+  terminal.Send(Keys("C:\\UTIL\\UPTIME.EXE\r"));
+  EXPECT_TRUE(RowHas(25, "SYS059 - FILE 'UPTIME.EXE' NOT FOUND")) << terminal.Screen();
+  ASSERT_TRUE(Answer("\r", "Filespec: "));
+  EXPECT_EQ(RecordOf("MAIN.MNU", 8), Record("", "", "", 0));
+}
+
 // The session starts on a main menu whose file is gone.
 class MissingMenuTest : public MenuEditorTest {
  protected:

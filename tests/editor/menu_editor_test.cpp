@@ -35,7 +35,8 @@ std::string RecordBytes(const state::MenuRecord& record) {
 }
 
 // The main menu with the editor on the test machine, signed on with level 0, its current menu
-// C:\MENUS\MAIN.MNU; SALES and EMPTY are its children.
+// C:\MENUS\MAIN.MNU; SALES and EMPTY are its children. The programs the tests name on C: are
+// there, as the editor looks them up.
 class MenuEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,6 +53,9 @@ class MenuEditorTest : public ::testing::Test {
                             {41, {"DARO Main Menu", "", "C:\\MENUS\\MAIN.MNU", 0}}});
     WriteMenu("EMPTY.MNU", {{41, {"DARO Main Menu", "", "C:\\MENUS\\MAIN.MNU", 0}}});
     t.area.StoreCurrentMenu("DARO Main Menu", "", "C:\\MENUS\\MAIN.MNU");
+    for (const char* program : {"STOCK.EXE", "OTHER.EXE", "PROG.EXE"}) {
+      std::ofstream(t.test.DriveDirectory(3) / program) << "program";
+    }
   }
 
   fs::path Menus() const { return t.test.DriveDirectory(3) / "MENUS"; }
@@ -249,6 +253,39 @@ TEST_F(MenuEditorTest, RefusalsAskAgain) {
   EXPECT_EQ(shown[0].substr(0, 6), "SYS051");
   for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(shown[k], "SYS050 - INVALID VOLUME LABEL") << k;
   EXPECT_EQ(Record("MAIN.MNU", 8), RecordBytes({"BAD", "*", "A:\\PROG.EXE", 0}));
+}
+
+// A file the job would run is looked up as its run looks it up: one the drive does not show,
+// such as a symbolic link that leads off the drive, is refused as missing.
+TEST_F(MenuEditorTest, AFileTheDriveDoesNotShowIsRefusedAsItsRunWouldRefuseIt) {
+  fs::path util = t.test.DriveDirectory(3) / "UTIL";
+  fs::create_directories(util);
+  std::ofstream(util / "PAY.EXE") << "pay";
+  fs::create_symlink("/usr/bin/uptime", util / "UPTIME.EXE");
+  fs::create_symlink(fs::temp_directory_path(), util / "OUTSIDE");
+  fs::create_symlink("PAY.EXE", util / "INSIDE.EXE");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"C:\\UTIL\\UPTIME.EXE -p", "SYS059 - FILE 'UPTIME.EXE' NOT FOUND"},
+      {"BASIC C:\\UTIL\\UPTIME", "SYS059 - FILE 'UPTIME.BAS' NOT FOUND"},
+      {"C:\\UTIL\\GONE", "SYS059 - FILE 'GONE.BAT' NOT FOUND"},
+      {"C:\\UTIL\\OUTSIDE\\X.EXE", "SYS058 - DIRECTORY PATH '\\UTIL\\OUTSIDE\\' NOT FOUND"},
+  };
+  keys().Extended(kF29);
+  keys().Type("8\r");
+  Field("LINKED");
+  for (const auto& [spec, message] : refused) {
+    Field(spec);
+    Shown();
+  }
+  Field("C:\\UTIL\\INSIDE.EXE");
+  Look([this] { EXPECT_EQ(t.PromptLine(), "Volume ID:"); });
+  Field("");
+  Field("0");
+  EndAndRun();
+  ASSERT_EQ(shown.size(), refused.size());
+  for (std::size_t k = 0; k < refused.size(); ++k) EXPECT_EQ(shown[k], refused[k].second) << k;
+  EXPECT_EQ(Record("MAIN.MNU", 8), RecordBytes({"LINKED", "", "C:\\UTIL\\INSIDE.EXE", 0}));
+  EXPECT_TRUE(t.trap.reports.empty());
 }
 
 TEST_F(MenuEditorTest, AnEntryBelowTheUsersLevelIsDenied) {
