@@ -62,11 +62,11 @@ TypedSpec ReadSpec(Shell& shell) {
   return typed;
 }
 
-// The file a job runs is found at its run through the drive's listing, which leaves out what
-// DOS does not see (a symbolic link that leads off the drive, a host name that is no DOS name):
-// it is looked up the same way here, so that the entry is refused now rather than at its run.
-// A menu file may be one still to be created, and a medium whose label is checked may be
-// elsewhere while the menu is edited: neither is looked up.
+// A file the host has where DOS sees none (a symbolic link that leads off the drive) is not
+// found when the job runs: such an entry is refused now, with the message its run would give.
+// A file that is not there at all may be installed later, and is taken as before. A menu file
+// may be one still to be created, and a medium whose label is checked may be elsewhere while
+// the menu is edited: neither is looked up.
 bool LooksUpFile(const state::SpecParts& parts) {
   return parts.commandClass >= CommandClass::kProgram &&
          parts.commandClass != CommandClass::kMenuFile &&
@@ -77,6 +77,8 @@ bool LooksUpFile(const state::SpecParts& parts) {
 int CheckSpec(Shell& shell, const std::string& text, state::SpecParts& parts) {
   parts = checks::ValidateSpec(shell, text);
   if (parts.resultCode != 0 || !LooksUpFile(parts)) return parts.resultCode;
+  std::string file = parts.driveText + parts.directory + parts.name + parts.extension;
+  if (!shell.dos.HidesFile(file)) return 0;
   return checks::LocateFile(shell, parts);
 }
 

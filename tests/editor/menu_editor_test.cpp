@@ -255,8 +255,9 @@ TEST_F(MenuEditorTest, RefusalsAskAgain) {
   EXPECT_EQ(Record("MAIN.MNU", 8), RecordBytes({"BAD", "*", "A:\\PROG.EXE", 0}));
 }
 
-// A file the job would run is looked up as its run looks it up: one the drive does not show,
-// such as a symbolic link that leads off the drive, is refused as missing.
+// A file the host has where the drive shows none, such as a symbolic link that leads off the
+// drive (or a directory on its way that does), is refused with the message its run would give;
+// a link that stays on the drive is taken.
 TEST_F(MenuEditorTest, AFileTheDriveDoesNotShowIsRefusedAsItsRunWouldRefuseIt) {
   fs::path util = t.test.DriveDirectory(3) / "UTIL";
   fs::create_directories(util);
@@ -266,8 +267,6 @@ TEST_F(MenuEditorTest, AFileTheDriveDoesNotShowIsRefusedAsItsRunWouldRefuseIt) {
   fs::create_symlink("PAY.EXE", util / "INSIDE.EXE");
   const std::vector<std::pair<std::string, std::string>> refused = {
       {"C:\\UTIL\\UPTIME.EXE -p", "SYS059 - FILE 'UPTIME.EXE' NOT FOUND"},
-      {"BASIC C:\\UTIL\\UPTIME", "SYS059 - FILE 'UPTIME.BAS' NOT FOUND"},
-      {"C:\\UTIL\\GONE", "SYS059 - FILE 'GONE.BAT' NOT FOUND"},
       {"C:\\UTIL\\OUTSIDE\\X.EXE", "SYS058 - DIRECTORY PATH '\\UTIL\\OUTSIDE\\' NOT FOUND"},
   };
   keys().Extended(kF29);
@@ -286,6 +285,20 @@ TEST_F(MenuEditorTest, AFileTheDriveDoesNotShowIsRefusedAsItsRunWouldRefuseIt) {
   for (std::size_t k = 0; k < refused.size(); ++k) EXPECT_EQ(shown[k], refused[k].second) << k;
   EXPECT_EQ(Record("MAIN.MNU", 8), RecordBytes({"LINKED", "", "C:\\UTIL\\INSIDE.EXE", 0}));
   EXPECT_TRUE(t.trap.reports.empty());
+}
+
+// A file that is not on the drive at all may be installed later: the entry is taken as typed.
+TEST_F(MenuEditorTest, AFileNotThereYetIsTaken) {
+  keys().Extended(kF29);
+  keys().Type("8\r");
+  Field("LATER");
+  Field("C:\\UTIL\\GONE");
+  Look([this] { EXPECT_EQ(t.PromptLine(), "Volume ID:"); });
+  Field("");
+  Field("0");
+  EndAndRun();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(Record("MAIN.MNU", 8), RecordBytes({"LATER", "", "C:\\UTIL\\GONE", 0}));
 }
 
 TEST_F(MenuEditorTest, AnEntryBelowTheUsersLevelIsDenied) {
