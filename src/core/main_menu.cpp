@@ -149,6 +149,10 @@ ScreenId ActOnCommandLine(Shell& shell, const CommandLine& line) {
       if (state.userLevel != 0) return RefuseWith(shell, kAccessDenied);
       state.screenFlags.enterMenuEditor = true;
       state.messageNumber = 0;
+      // Without an open menu file the menu is opened again, so that the editor learns why:
+      // a file that does not exist yet is offered to be created. The editor leaves for good
+      // when there is still no open menu after it, so the failed open does not come back.
+      if (!shell.menuFile) return ScreenId::kShowMenu;
       return ScreenId::kMenuEditor;
     case kReleaseKey:
       if (state.jobCount > 0) return ScreenId::kDispatch;

@@ -181,6 +181,10 @@ void DosServices::EndSession() {
   machine_.endSession();
 }
 
+bool DosServices::HidesFile(std::string_view path) const {
+  return drives().HidesEntry(path);
+}
+
 pc::Drives& DosServices::drives() const {
   return machine_.drives;
 }

@@ -80,6 +80,9 @@ class DosServices {
   // over a job batch either; nothing more of the batch file runs. Returns when there is no
   // session to end.
   void EndSession();
+  // Whether the host has a file of that name ("C:\UTIL\UPTIME.EXE") where DOS sees none, as a
+  // symbolic link that leads off its drive: a search finds no file there all the same.
+  bool HidesFile(std::string_view path) const;
   // The drives, for the file operations of DosFile.
   pc::Drives& drives() const;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "checks/locate_file.hpp"
 #include "checks/validate_spec.hpp"
 #include "editor/editor_prompt.hpp"
 #include "editor/entry_cell.hpp"
@@ -61,6 +62,26 @@ TypedSpec ReadSpec(Shell& shell) {
   return typed;
 }
 
+// A file the host has where DOS sees none (a symbolic link that leads off the drive) is not
+// found when the job runs: such an entry is refused now, with the message its run would give.
+// A file that is not there at all may be installed later, and is taken as before. A menu file
+// may be one still to be created, and a medium whose label is checked may be elsewhere while
+// the menu is edited: neither is looked up.
+bool LooksUpFile(const state::SpecParts& parts) {
+  return parts.commandClass >= CommandClass::kProgram &&
+         parts.commandClass != CommandClass::kMenuFile &&
+         (parts.driveFlags & pc::kDriveVolumeChecked) == 0;
+}
+
+// 0, or the message that refuses the specification.
+int CheckSpec(Shell& shell, const std::string& text, state::SpecParts& parts) {
+  parts = checks::ValidateSpec(shell, text);
+  if (parts.resultCode != 0 || !LooksUpFile(parts)) return parts.resultCode;
+  std::string file = parts.driveText + parts.directory + parts.name + parts.extension;
+  if (!shell.dos.HidesFile(file)) return 0;
+  return checks::LocateFile(shell, parts);
+}
+
 }  // namespace
 
 bool IsValidVolumeLabel(std::string_view label, std::uint8_t driveFlags) {
@@ -116,9 +137,9 @@ EditorStep EditFileSpec(Shell& shell, state::SpecParts& entrySpec) {
   if (typed.keyCode != state::kEnterCode) {
     return NextStep(EditorStep::kFileSpec, OtherKey(typed.keyCode), entrySpec.commandClass);
   }
-  state::SpecParts parts = checks::ValidateSpec(shell, typed.text);
-  if (parts.resultCode != 0) {
-    ui::ShowSysMessage(shell, parts.resultCode);
+  state::SpecParts parts;
+  if (int refused = CheckSpec(shell, typed.text, parts); refused != 0) {
+    ui::ShowSysMessage(shell, refused, parts);
     return NextStep(EditorStep::kFileSpec, Answer::kAgain, parts.commandClass);
   }
   entry.fileSpec = typed.text;

@@ -137,8 +137,12 @@ ScreenId RunMenuEditor(Shell& shell) {
     return ScreenId::kOpenMenu;
   }
   // Without an open menu there is nothing to edit and nothing to come back to: the main menu
-  // goes on with its own prompt rather than offering the same failure again and again.
-  if (!shell.menuFile) shell.state.screenFlags.enterMenuEditor = false;
+  // goes on with its own prompt, after the failure it has shown, rather than trying the same
+  // open and offering the same failure again and again.
+  if (!shell.menuFile) {
+    shell.state.screenFlags.enterMenuEditor = false;
+    return ScreenId::kPrompt;
+  }
   return ScreenId::kShowMenu;
 }
 

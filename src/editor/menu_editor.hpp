@@ -9,7 +9,8 @@
 
 namespace editor {
 
-// Runs the editor from its entry until it leaves for the main menu (Show menu or Open menu).
+// Runs the editor from its entry until it leaves for the main menu: Show menu or Open menu, or
+// the main menu's prompt when no menu is open to edit.
 state::ScreenId RunMenuEditor(state::Shell& shell);
 
 }  // namespace editor

@@ -263,6 +263,20 @@ DriveResult<fs::path> Drives::ResolveFile(std::string_view dosPath) const {
   return ResolveFile(drive, dosPath);
 }
 
+bool Drives::HidesEntry(std::string_view dosPath) const {
+  int drive = TakeDrive(dosPath);
+  DosPath split = SplitPath(dosPath);
+  std::vector<std::string> walked;
+  for (const std::string& component : split.components) {
+    auto location = Walk(drive, split.absolute, walked);
+    if (!location) return false;
+    auto name = CanonicalDosName(component);
+    if (name && HoldsHiddenEntry(location->root(), location->here(), *name)) return true;
+    walked.push_back(component);
+  }
+  return false;
+}
+
 DriveResult<fs::path> Drives::ResolveFile(int drive, std::string_view path) const {
   std::string last;
   auto location = WalkToParent(drive, path, last);

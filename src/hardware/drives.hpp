@@ -62,6 +62,9 @@ class Drives {
   DriveResult<std::filesystem::path> ResolveFile(int drive, std::string_view path) const;
   // The same for a path that names its drive ("C:\COMMAND.COM"), or none (the current one).
   DriveResult<std::filesystem::path> ResolveFile(std::string_view dosPath) const;
+  // Whether the host has an entry of that name where DOS sees none (a link that leads off the
+  // drive): the path is "C:\UTIL\UPTIME.EXE" or relative to the current drive.
+  bool HidesEntry(std::string_view dosPath) const;
   // Where a file is written: the existing file, or a new upper-case name in an existing
   // directory. Fails with write-protected for a read-only medium and 5 for a read-only file,
   // a directory, or a host entry of that name that is not visible.

@@ -65,4 +65,14 @@ HostListing ListVisibleEntries(const fs::path& root, const fs::path& directory) 
   return listing;
 }
 
+bool HoldsHiddenEntry(const fs::path& root, const fs::path& directory, const std::string& dosName) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error)) {
+    std::string hostName = entry.path().filename().string();
+    auto named = CanonicalDosName(hostName);
+    if (named == dosName && named->size() == hostName.size() && !Visible(root, entry)) return true;
+  }
+  return false;
+}
+
 }  // namespace pc

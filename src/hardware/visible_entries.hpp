@@ -29,4 +29,10 @@ struct HostListing {
 HostListing ListVisibleEntries(const std::filesystem::path& root,
                                const std::filesystem::path& directory);
 
+// Whether `directory` holds a host entry named `dosName` (in any case) that DOS does not see: a
+// link that leads off the medium whose real root is `root` or to nothing, or an entry that is
+// neither a file nor a directory.
+bool HoldsHiddenEntry(const std::filesystem::path& root, const std::filesystem::path& directory,
+                      const std::string& dosName);
+
 }  // namespace pc

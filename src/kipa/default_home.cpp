@@ -53,15 +53,19 @@ void MakeDriveFolder(const fs::path& folder) {
 
 // The programs the default menus start, as DOS text files (lines end in CR LF). DARO comes
 // back the moment a job ends, so LOOK.BAT runs the command it is given and then waits: the
-// menus' DIR, VER and VOL entries go through it, or their output would be gone at once.
+// menus' DIR, VER and VOL entries go through it, or their output would be gone at once. The
+// batch files begin with @ECHO OFF, which is not echoed itself. A BASIC program is run by the
+// job's check, not by the command processor, so it cannot go through LOOK.BAT: it waits itself.
 struct ProgramFile {
   std::string_view onDrive;
   std::string_view text;
 };
 constexpr ProgramFile kProgramFiles[] = {
-    {"UTIL/HELLO.BAT", "ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n"},
+    {"UTIL/HELLO.BAT", "@ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n"},
     {"UTIL/LOOK.BAT", "@ECHO OFF\r\n%1 %2 %3 %4 %5 %6 %7 %8 %9\r\nPAUSE\r\n"},
-    {"UTIL/HELLO.BAS", "10 PRINT \"Hello from a BASIC program\"\r\n20 SYSTEM\r\n"},
+    {"UTIL/HELLO.BAS",
+     "10 PRINT \"Hello from a BASIC program\"\r\n"
+     "20 LINE INPUT \"Strike Enter when ready . . . \"; ANSWER$\r\n30 SYSTEM\r\n"},
 };
 // A host program the menus start: Linux's date, found on the PATH; it waits for Enter too.
 constexpr std::string_view kHostProgramPath = "UTIL/TODAY.EXE";

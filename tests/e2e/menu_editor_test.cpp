@@ -61,11 +61,14 @@ class MenuEditorTest : public ::testing::Test {
     pc::StateFile resident = pc::StateFile::Open(home.path() + "/resident.bin", layout::kFileSize);
     resident.bytes()[layout::kSignedOnUser] = 1;
     resident.bytes()[layout::UserLevelOffset(1)] = 0;
+    BeforeStart();
     terminal.Start({Binary("daro")},
                    {"DARO_HOME=" + home.path(), "DARO_SESSION=1", "ECOMSPEC",
                     "COMSPEC=C:\\COMMAND.COM", "JSPEC=C:\\QUEUE\\", "DSPEC=C:\\DARO\\"});
     ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
   }
+  // What a test changes on the machine home before the session starts.
+  virtual void BeforeStart() {}
   fs::path Menus() const { return fs::path(home.path()) / "drives" / "C" / "MENUS"; }
   std::string RecordOf(const std::string& name, int n) {
     return FileContents(Menus() / name).substr(static_cast<std::size_t>(n - 1) * 173, 173);
@@ -189,6 +192,48 @@ TEST_F(MenuEditorTest, RefusesBadLabelsActiveMenusAndAFullDiskette) {
   terminal.Send(Keys("Y\r"));
   ASSERT_TRUE(RowHas(25, "SYS040 - CANNOT DELETE ACTIVE MENU")) << terminal.Screen();
   EXPECT_TRUE(fs::exists(Menus() / "MAIN.MNU"));
+}
+
+// A symbolic link that leads off the drive is not on the drive for DOS: the editor refuses an
+// entry that names it, as its run would not find it.
+TEST_F(MenuEditorTest, RefusesAFileThatLinksOffTheDrive) {
+  fs::path link = fs::path(home.path()) / "drives/C/UTIL/UPTIME.EXE";
+  fs::create_symlink("/usr/bin/uptime", link);
+  ASSERT_TRUE(Answer(kCtrlF9, "Enter Selection:"));
+  ASSERT_TRUE(Answer("8\r", "Enter Menu Name"));
+  ASSERT_TRUE(Answer(Keys("UPTIME\r"), "Filespec:"));
+  terminal.Send(Keys("C:\\UTIL\\UPTIME.EXE\r"));
+  EXPECT_TRUE(RowHas(25, "SYS059 - FILE 'UPTIME.EXE' NOT FOUND")) << terminal.Screen();
+  ASSERT_TRUE(Answer("\r", "Filespec: "));
+  EXPECT_EQ(RecordOf("MAIN.MNU", 8), Record("", "", "", 0));
+}
+
+// The session starts on a main menu whose file is gone.
+class MissingMenuTest : public MenuEditorTest {
+ protected:
+  void BeforeStart() override { fs::remove(Menus() / "MAIN.MNU"); }
+};
+
+// Ctrl+F9 offers to create the missing file: any answer but Y gives the main menu's prompt back
+// and nothing else happens; Y creates it and the editor goes on in the new, empty menu.
+TEST_F(MissingMenuTest, CtrlF9OffersToCreateTheCurrentMenusFile) {
+  ASSERT_TRUE(RowHas(24, "Command \u25BA")) << terminal.Screen();
+  ASSERT_TRUE(Answer(kCtrlF9, "Create Menu ? Y"));
+  ASSERT_TRUE(Answer(Keys("N\r"), "Command \u25BA"));
+  EXPECT_TRUE(RowHas(25, "F10 Sign-Off")) << terminal.Screen();
+  terminal.Pump(1s);
+  EXPECT_NE(terminal.Row(24).find("Command \u25BA"), std::string::npos) << terminal.Screen();
+  EXPECT_EQ(terminal.Row(1).find("EDITOR"), std::string::npos) << terminal.Screen();
+  EXPECT_FALSE(fs::exists(Menus() / "MAIN.MNU"));
+
+  ASSERT_TRUE(Answer(kCtrlF9, "Create Menu ? Y"));
+  ASSERT_TRUE(Answer("\r", "Enter Selection:"));
+  EXPECT_TRUE(RowHas(1, " EDITOR - DARO Main Menu ")) << terminal.Screen();
+  EXPECT_EQ(fs::file_size(Menus() / "MAIN.MNU"), 7093u);
+  EXPECT_TRUE(RowHas(3, "  1      ")) << terminal.Screen();  // no entry yet
+  terminal.Send(kF10);
+  ASSERT_TRUE(RowHas(24, "Command \u25BA")) << terminal.Screen();
+  EXPECT_TRUE(RowHas(1, " DARO Main Menu ")) << terminal.Row(1);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ std::string RecordBytes(const state::MenuRecord& record) {
 }
 
 // The main menu with the editor on the test machine, signed on with level 0, its current menu
-// C:\MENUS\MAIN.MNU; SALES and EMPTY are its children.
+// C:\MENUS\MAIN.MNU; SALES and EMPTY are its children. The programs the tests name on C: are
+// there, as the editor looks them up.
 class MenuEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,6 +53,9 @@ class MenuEditorTest : public ::testing::Test {
                             {41, {"DARO Main Menu", "", "C:\\MENUS\\MAIN.MNU", 0}}});
     WriteMenu("EMPTY.MNU", {{41, {"DARO Main Menu", "", "C:\\MENUS\\MAIN.MNU", 0}}});
     t.area.StoreCurrentMenu("DARO Main Menu", "", "C:\\MENUS\\MAIN.MNU");
+    for (const char* program : {"STOCK.EXE", "OTHER.EXE", "PROG.EXE"}) {
+      std::ofstream(t.test.DriveDirectory(3) / program) << "program";
+    }
   }
 
   fs::path Menus() const { return t.test.DriveDirectory(3) / "MENUS"; }
@@ -251,6 +255,52 @@ TEST_F(MenuEditorTest, RefusalsAskAgain) {
   EXPECT_EQ(Record("MAIN.MNU", 8), RecordBytes({"BAD", "*", "A:\\PROG.EXE", 0}));
 }
 
+// A file the host has where the drive shows none, such as a symbolic link that leads off the
+// drive (or a directory on its way that does), is refused with the message its run would give;
+// a link that stays on the drive is taken.
+TEST_F(MenuEditorTest, AFileTheDriveDoesNotShowIsRefusedAsItsRunWouldRefuseIt) {
+  fs::path util = t.test.DriveDirectory(3) / "UTIL";
+  fs::create_directories(util);
+  std::ofstream(util / "PAY.EXE") << "pay";
+  fs::create_symlink("/usr/bin/uptime", util / "UPTIME.EXE");
+  fs::create_symlink(fs::temp_directory_path(), util / "OUTSIDE");
+  fs::create_symlink("PAY.EXE", util / "INSIDE.EXE");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"C:\\UTIL\\UPTIME.EXE -p", "SYS059 - FILE 'UPTIME.EXE' NOT FOUND"},
+      {"C:\\UTIL\\OUTSIDE\\X.EXE", "SYS058 - DIRECTORY PATH '\\UTIL\\OUTSIDE\\' NOT FOUND"},
+  };
+  keys().Extended(kF29);
+  keys().Type("8\r");
+  Field("LINKED");
+  for (const auto& [spec, message] : refused) {
+    Field(spec);
+    Shown();
+  }
+  Field("C:\\UTIL\\INSIDE.EXE");
+  Look([this] { EXPECT_EQ(t.PromptLine(), "Volume ID:"); });
+  Field("");
+  Field("0");
+  EndAndRun();
+  ASSERT_EQ(shown.size(), refused.size());
+  for (std::size_t k = 0; k < refused.size(); ++k) EXPECT_EQ(shown[k], refused[k].second) << k;
+  EXPECT_EQ(Record("MAIN.MNU", 8), RecordBytes({"LINKED", "", "C:\\UTIL\\INSIDE.EXE", 0}));
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
+// A file that is not on the drive at all may be installed later: the entry is taken as typed.
+TEST_F(MenuEditorTest, AFileNotThereYetIsTaken) {
+  keys().Extended(kF29);
+  keys().Type("8\r");
+  Field("LATER");
+  Field("C:\\UTIL\\GONE");
+  Look([this] { EXPECT_EQ(t.PromptLine(), "Volume ID:"); });
+  Field("");
+  Field("0");
+  EndAndRun();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(Record("MAIN.MNU", 8), RecordBytes({"LATER", "", "C:\\UTIL\\GONE", 0}));
+}
+
 TEST_F(MenuEditorTest, AnEntryBelowTheUsersLevelIsDenied) {
   keys().Extended(kF29);
   Look([this] { t.shell.state.userLevel = 3; });  // as if level 3 had reached the editor
@@ -392,15 +442,44 @@ TEST_F(MenuEditorTest, ATopMenuWithoutEntriesIsNotDeletedEither) {
   EXPECT_TRUE(fs::exists(Menus() / "MAIN.MNU"));
 }
 
-TEST_F(MenuEditorTest, WithoutAnOpenMenuTheMainMenuKeepsItsOwnPrompt) {
+// Ctrl+F9 on a current menu whose file is missing: the main menu tries the open again and the
+// editor offers to create the file. Any answer but Y leaves for the main menu's own prompt at
+// once, without another open; Y creates the file and the editor goes on in it.
+TEST_F(MenuEditorTest, CtrlF9OnAMissingMenuFileOffersToCreateIt) {
   t.area.StoreCurrentMenu("GONE", "", "C:\\MENUS\\GONE.MNU");
+  std::vector<std::string> prompts;
+  auto prompt = [&] { Look([&] { prompts.push_back(t.PromptLine()); }); };
   keys().Pause(7s);  // SYS059 of the main menu's open runs out
+  keys().Extended(kF29);
+  Shown();
+  prompt();
+  Field("N");
+  prompt();
+  keys().Extended(kF29);
+  Shown();
+  prompt();
+  keys().Type("\r");
+  prompt();
+  EndAndRun();
+  EXPECT_EQ(shown, std::vector<std::string>(2, "SYS059 - FILE 'GONE.MNU' NOT FOUND"));
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Create Menu ? Y", "Command \x10", "Create Menu ? Y",
+                                               "Enter Selection:"}));
+  EXPECT_EQ(fs::file_size(Menus() / "GONE.MNU"), 7093u);
+  EXPECT_EQ(mainPrompt, "Command \x10");
+  EXPECT_FALSE(t.shell.state.screenFlags.enterMenuEditor);
+  EXPECT_TRUE(t.trap.reports.empty());
+}
+
+// Any other failure of the open leaves nothing to edit: the main menu keeps its own prompt.
+TEST_F(MenuEditorTest, CtrlF9OnAMenuThatCannotBeOpenedKeepsTheMainMenusPrompt) {
+  t.area.StoreCurrentMenu("GONE", "", "C:\\GONE\\GONE.MNU");
+  keys().Pause(7s);  // SYS058 of the main menu's open runs out
   keys().Extended(kF29);
   Shown();  // the main menu tries again, and says why it cannot open the menu
   Look([this] { mainPrompt = t.PromptLine(); });
   keys().Extended(kF7);
   ASSERT_EQ(Run(), ScreenId::kMessageQueue);
-  EXPECT_EQ(shown, std::vector<std::string>{"SYS059 - FILE 'GONE.MNU' NOT FOUND"});
+  EXPECT_EQ(shown, std::vector<std::string>{"SYS058 - DIRECTORY PATH '\\GONE\\' NOT FOUND"});
   EXPECT_EQ(mainPrompt, "Command \x10");
   EXPECT_FALSE(t.shell.state.screenFlags.enterMenuEditor);
   EXPECT_TRUE(t.trap.reports.empty());

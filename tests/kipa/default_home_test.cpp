@@ -166,7 +166,7 @@ TEST_F(DefaultHomeTest, MenusOfEveryKindWithASubmenuAndItsWayBack) {
   EXPECT_EQ(parent.fileSpec, config.firstMenu.fileSpec);
 
   EXPECT_EQ(FileContents(DriveC() / "UTIL/HELLO.BAT"),
-            "ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n");
+            "@ECHO OFF\r\nECHO Hello from a batch file on drive C:\r\nPAUSE\r\n");
   EXPECT_EQ(FileContents(DriveC() / "UTIL/TODAY.EXE"),
             "#!/bin/sh\ndate \"$@\"\nprintf 'Strike Enter when ready . . . '\nread answer\n");
   EXPECT_EQ(FileMode(DriveC() / "UTIL/TODAY.EXE"), 0755u);
