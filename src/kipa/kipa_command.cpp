@@ -143,6 +143,7 @@ int Log(const pc::ProgramArguments& args, std::ostream& out, std::ostream& err) 
     if (!number) throw pc::UsageError{"a job number 1 or more is needed"};
   }
   pc::MachineHome home = pc::MachineHome::FromEnvironment();
+  home.LoadConfig();  // a home that is not there is named, with how to make one
   return number ? ShowJobOutput(home, *number, out, err) : ListJobs(home, out);
 }
 

@@ -94,7 +94,7 @@ TEST(ProgramOptionsTest, EveryProgramAnswersHelpVersionAndUnknownArguments) {
 }
 
 // The spellings of GNU programs reach the real programs: a value behind '=', -- before the
-// operands, a command's own --help.
+// operands, a command's own --help; and the job log of a home that is not there names it.
 TEST(ProgramOptionsTest, CommandsTakeGnuSpellingsAndAnswerTheirOwnHelp) {
   TemporaryHome home;
   ASSERT_TRUE(MakeDefaultHome(home));
@@ -117,6 +117,7 @@ TEST(ProgramOptionsTest, CommandsTakeGnuSpellingsAndAnswerTheirOwnHelp) {
       {{Binary("daro"), "menu", "dump", "--help"}, 0, "usage: daro menu dump FILE.MNU "},
       {{Binary("daro"), "--keys", "menu"}, 2, "daro: unknown command 'menu'\nusage: daro"},
       {{Binary("daro-command"), "--", "/X"}, 2, "daro-command: unknown option '/X'\nusage:"},
+      {{Binary("kipa"), "log"}, 1, "kipa: there is no machine home at "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.argv));

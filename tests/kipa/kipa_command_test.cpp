@@ -95,5 +95,20 @@ TEST_F(KipaCommandTest, AValueGoesAfterAnEqualsSignOrInTheNextWord) {
   EXPECT_EQ(err_.str(), "kipa: no job 1 in the log\n");
 }
 
+// The job log lies in the home: one that is not there is named, as every program names it.
+TEST_F(KipaCommandTest, TheLogOfAMissingHomeNamesIt) {
+  fs::path missing = root_.path() / "missing";
+  environment_.Set("DARO_HOME", missing.c_str());
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"log"}, {"log", "1"}}) {
+    SCOPED_TRACE(args.size());
+    EXPECT_EQ(Kipa(args), kExitRefused);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_TRUE(err_.str().starts_with("kipa: there is no machine home at " + missing.string() +
+                                       "; create one with 'kipa init --default"))
+        << err_.str();
+  }
+  EXPECT_FALSE(fs::exists(missing));
+}
+
 }  // namespace
 }  // namespace kipa
