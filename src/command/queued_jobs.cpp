@@ -9,6 +9,7 @@
 #include "command/batch_file.hpp"
 #include "command/command_line.hpp"
 #include "command/command_words.hpp"
+#include "dispatch/job_batch.hpp"
 
 namespace command {
 namespace {
@@ -28,6 +29,8 @@ std::optional<std::string> JobText(std::string_view line) {
     return std::string(text);
   }
   if (SameWord(line.substr(0, 3), "CD ")) return std::nullopt;
+  // The job the operator queued as EXIT, by that name.
+  if (line == dispatch::kExitJobLine) return "EXIT";
   return std::string(line);
 }
 

@@ -5,7 +5,8 @@
 // The batch file runs job 0 (the shell) and then jobs 1..n; the lines of job k follow its label
 // :JOBkk, and the label after the last job is followed by the GOTO back to job 0. A job's text
 // is that of its echo line ("ECHO " LF, "Loading " and the text); a job without one is named
-// by its first line other than a CD line (a plain batch statement, or the call of the loader).
+// by its first line other than a CD line (a plain batch statement, or the call of the loader),
+// except a job EXIT, which is named so and not by the line it is written as.
 
 #include <cstdint>
 #include <filesystem>

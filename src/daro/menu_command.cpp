@@ -11,8 +11,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/program_options.hpp"
 #include "hardware/drive_file_modes.hpp"
 #include "home/machine_home.hpp"
+#include "home/session.hpp"
 #include "loader/menu_build.hpp"
 #include "menus/menu_text.hpp"
 
@@ -22,9 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUsage =
-    "usage: daro menu dump FILE.MNU          print a menu file as text\n"
-    "       daro menu build TEXT FILE.MNU    make a menu file from such a text\n";
+constexpr std::string_view kDumpForms =
+    "daro menu dump FILE.MNU          print a menu file as text\n";
+constexpr std::string_view kBuildForms =
+    "daro menu build TEXT FILE.MNU    make a menu file from such a text\n";
 
 std::string ReadWhole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -80,6 +83,25 @@ int Build(const std::string& textFile, const std::string& menuFile, std::ostream
   return 0;
 }
 
+constexpr pc::CommandSpec kCommands[] = {{"dump", kDumpForms, {}}, {"build", kBuildForms, {}}};
+
+// `daro menu dump FILE.MNU` or `daro menu build TEXT FILE.MNU`, given the files. A wrong
+// number of them is a pc::UsageError.
+int RunFileCommand(std::string_view command, const pc::ProgramArguments& files, std::ostream& out,
+                   std::ostream& err) {
+  bool dump = command == "dump";
+  if (files.operands.size() != (dump ? 1u : 2u)) {
+    throw pc::UsageError{dump ? "one menu file is needed" : "a text and a menu file are needed"};
+  }
+  // Its files are host paths; a DOS command line reaches only the machine's drives.
+  if (pc::InSession()) {
+    err << "daro: menu files are dumped and built outside a session\n";
+    return 2;
+  }
+  if (dump) return Dump(files.operands[0], out, err);
+  return Build(files.operands[0], files.operands[1], err);
+}
+
 }  // namespace
 
 checks::SpecContext MenuCommandContext() {
@@ -90,15 +112,28 @@ checks::SpecContext MenuCommandContext() {
 }
 
 int RunMenuCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string usage = pc::UsageText({kDumpForms, kBuildForms});
   try {
-    if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
-    if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2], err);
+    pc::ProgramArguments menu = pc::ReadArguments(args, {}, pc::OptionPlace::kBeforeOperands);
+    if (menu.help) {
+      out << usage << std::flush;
+      return 0;
+    }
+    if (menu.operands.empty()) throw pc::UsageError{"dump or build is needed"};
+    const std::vector<std::string>& words = menu.operands;
+    const pc::CommandSpec* command = pc::FindCommand(kCommands, words[0]);
+    if (command == nullptr) throw pc::UsageError{pc::UnknownArgument(words[0])};
+    return pc::RunCommand("daro menu", *command, pc::UsageText({command->forms}),
+                          {words.begin() + 1, words.end()}, out, err,
+                          [&](const pc::ProgramArguments& files) {
+                            return RunFileCommand(command->name, files, out, err);
+                          });
+  } catch (const pc::UsageError& refused) {
+    return pc::RefuseUsage("daro menu", refused.why, usage, err);
   } catch (const std::exception& error) {
     err << "daro menu: " << error.what() << '\n';
     return 1;
   }
-  err << kUsage;
-  return 2;
 }
 
 }  // namespace daro

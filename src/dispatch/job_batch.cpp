@@ -106,7 +106,7 @@ std::string ComposeJobBatch(const BatchPlace& place, const ShellJob& shell,
   batch.Line(":JOB01");
   for (int k = 1; k <= lastJob; ++k) {
     const state::JobEntry& entry = queued[static_cast<std::size_t>(k - 1)];
-    std::string command = entry.command == "EXIT" ? "GOTO END" : entry.command;
+    std::string command = entry.command == "EXIT" ? std::string(kExitJobLine) : entry.command;
     SpecParts parts = check(command);
     batch.Block(k, ForBatch(std::move(command), entry.volumeId, std::move(parts)));
     batch.Line(":" + Label(k + 1));

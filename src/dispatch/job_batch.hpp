@@ -38,6 +38,9 @@ struct ShellJob {
 // Checks the command text of a queued job; whatever it leaves is written, refused or not.
 using JobCheck = std::function<state::SpecParts(std::string_view text)>;
 
+// The batch line of a job EXIT.
+inline constexpr std::string_view kExitJobLine = "GOTO END";
+
 // The whole batch file for the shell and the queued jobs (slots 1..n, n up to 20; none for the
 // shell alone). A job EXIT becomes GOTO END, which leaves the batch without starting the shell
 // again; a volume label "*" (any medium) becomes empty.

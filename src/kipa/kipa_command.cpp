@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -33,24 +32,42 @@
 namespace kipa {
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: kipa init                            fill the machine's state from machine.toml\n"
-    "       kipa init --default DIR [--code XXXXX]\n"
-    "                                            make a new machine home in DIR\n"
-    "       kipa show PAGE                       show video page 0..3 until a key is pressed\n"
-    "       kipa mount [A: [NAME | DIR [--label NAME]]]\n"
-    "                                            show the media, or change the one in A:\n"
-    "       kipa resident                        keep the message status current until ended\n"
-    "       kipa log [N]                         the recent jobs, or what job N wrote\n"
-    "       kipa CLASS[,DRIVE,LABEL,DIR,NAME[,PARAMETERS]]\n"
-    "                                            check (and for classes 3..5 run) a job of\n"
-    "                                            JOBQ.BAT; the exit code steers the batch\n"
-    "       kipa --help | --version\n"
+// Each command's forms in the usage; a line that goes on a form's description is indented to
+// stand under the other descriptions.
+constexpr std::string_view kInitForms =
+    "kipa init                            fill the machine's state from machine.toml\n"
+    "kipa init --default DIR [--code XXXXX]\n"
+    "                                     make a new machine home in DIR\n";
+constexpr std::string_view kShowForms =
+    "kipa show PAGE                       show video page 0..3 until a key is pressed\n";
+constexpr std::string_view kMountForms =
+    "kipa mount [A: [NAME | DIR [--label NAME]]]\n"
+    "                                     show the media, or change the one in A:\n";
+constexpr std::string_view kResidentForms =
+    "kipa resident                        keep the message status current until ended\n";
+constexpr std::string_view kLogForms =
+    "kipa log [N]                         the recent jobs, or what job N wrote\n";
+constexpr std::string_view kJobCheckForms =
+    "kipa CLASS[,DRIVE,LABEL,DIR,NAME[,PARAMETERS]]\n"
+    "                                     check (and for classes 3..5 run) a job of\n"
+    "                                     JOBQ.BAT; the exit code steers the batch\n";
+constexpr std::string_view kStandardForms =
+    "kipa COMMAND --help                  the usage of that command\n"
+    "kipa --help | --version\n";
+constexpr std::string_view kHomeNote =
     "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
 
-struct UsageError {
-  std::string why;
-};
+const std::string& Usage() {
+  static const std::string usage =
+      pc::UsageText({kInitForms, kShowForms, kMountForms, kResidentForms, kLogForms, kJobCheckForms,
+                     kStandardForms}) +
+      std::string(kHomeNote);
+  return usage;
+}
+
+constexpr pc::OptionSpec kProgramOptions[] = {pc::kVersionOption};
+constexpr pc::OptionSpec kInitOptions[] = {{"default", "a directory DIR"},
+                                           {"code", "a code XXXXX"}};
 
 // machine.toml holds the codes in the clear; say so when others could read it.
 void WarnIfReadableByOthers(const std::filesystem::path& file, std::ostream& err) {
@@ -82,20 +99,13 @@ int ReportSessionChecks(const pc::MachineHome& home, const pc::MachineConfig& co
   return 1;
 }
 
-int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::filesystem::path> defaultDir;
-  std::optional<std::string> code;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    bool hasValue = i + 1 < args.size();
-    if (args[i] == "--default" && hasValue && !defaultDir) {
-      defaultDir = args[++i];
-    } else if (args[i] == "--code" && hasValue && !code) {
-      code = args[++i];
-    } else {
-      throw UsageError{"init: unexpected argument"};
-    }
+int Init(const pc::ProgramArguments& args, std::ostream& out, std::ostream& err) {
+  if (!args.operands.empty()) {
+    throw pc::UsageError{"unexpected argument '" + args.operands[0] + "'"};
   }
-  if (code && !defaultDir) throw UsageError{"init: --code goes with --default DIR"};
+  std::optional<std::filesystem::path> defaultDir = args.Value("default");
+  std::optional<std::string> code = args.Value("code");
+  if (code && !defaultDir) throw pc::UsageError{"--code goes with --default DIR"};
   if (!defaultDir) {
     pc::MachineHome home = pc::MachineHome::FromEnvironment();
     // A cold start under a running session would sign everybody off and rewrite the batch
@@ -126,27 +136,42 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return 0;
 }
 
-int Log(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  pc::MachineHome home = pc::MachineHome::FromEnvironment();
-  if (args.size() == 1) return ListJobs(home, out);
-  std::optional<std::uint64_t> number = args.size() == 2 ? ParseJobNumber(args[1]) : std::nullopt;
-  if (!number) throw UsageError{"log: a job number 1 or more is needed"};
-  return ShowJobOutput(home, *number, out, err);
-}
-
-int Show(const std::vector<std::string>& args) {
-  if (args.size() != 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '3') {
-    throw UsageError{"show: a page number 0..3 is needed"};
+int Log(const pc::ProgramArguments& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::uint64_t> number;
+  if (!args.operands.empty()) {
+    number = args.operands.size() == 1 ? ParseJobNumber(args.operands[0]) : std::nullopt;
+    if (!number) throw pc::UsageError{"a job number 1 or more is needed"};
   }
-  return ShowPage(pc::MachineHome::FromEnvironment(), args[1][0] - '0');
+  pc::MachineHome home = pc::MachineHome::FromEnvironment();
+  home.LoadConfig();  // a home that is not there is named, with how to make one
+  return number ? ShowJobOutput(home, *number, out, err) : ListJobs(home, out);
 }
 
-// DOS hands the words over in upper case.
-std::string LowerCase(const std::string& word) {
-  std::string lower;
-  for (char c : word)
-    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  return lower;
+int Show(const pc::ProgramArguments& args) {
+  const std::vector<std::string>& page = args.operands;
+  if (page.size() != 1 || page[0].size() != 1 || page[0][0] < '0' || page[0][0] > '3') {
+    throw pc::UsageError{"a page number 0..3 is needed"};
+  }
+  return ShowPage(pc::MachineHome::FromEnvironment(), page[0][0] - '0');
+}
+
+int Resident(const pc::ProgramArguments& args) {
+  if (!args.operands.empty()) throw pc::UsageError{"takes no arguments"};
+  return WatchResident(pc::MachineHome::FromEnvironment());
+}
+
+// mount reads its own arguments (loader::MountCommand).
+constexpr pc::CommandSpec kCommands[] = {
+    {"init", kInitForms, kInitOptions}, {"show", kShowForms, {}}, {"mount", kMountForms, {}},
+    {"resident", kResidentForms, {}},   {"log", kLogForms, {}},
+};
+
+int RunCommand(std::string_view name, const pc::ProgramArguments& args, std::ostream& out,
+               std::ostream& err) {
+  if (name == "init") return Init(args, out, err);
+  if (name == "show") return Show(args);
+  if (name == "resident") return Resident(args);
+  return Log(args, out, err);
 }
 
 }  // namespace
@@ -158,22 +183,24 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return loader::JobCheckCommand(args, console);
   }
   try {
-    std::string command = args.empty() ? "" : LowerCase(args[0]);
-    if (auto answered = pc::AnswerStandardOption("kipa", command, kUsage, out)) return *answered;
-    if (command == "init") return Init(args, out, err);
-    if (command == "show") return Show(args);
-    if (command == "log") return Log(args, out, err);
-    if (command == "mount") {
-      return loader::MountCommand(pc::MachineHome::FromEnvironment(), args,
+    pc::ProgramArguments program =
+        pc::ReadArguments(args, kProgramOptions, pc::OptionPlace::kBeforeOperands);
+    if (auto answered = pc::AnswerStandardOptions("kipa", program, Usage(), out)) return *answered;
+    if (program.operands.empty()) throw pc::UsageError{"a command is needed"};
+    const std::vector<std::string>& words = program.operands;
+    const pc::CommandSpec* command = pc::FindCommand(kCommands, words[0]);
+    if (command == nullptr) throw pc::UsageError{pc::UnknownArgument(words[0])};
+    if (command->name == "mount") {
+      return loader::MountCommand(pc::MachineHome::FromEnvironment(), words,
                                   loader::MediaChoiceHere(), out, err);
     }
-    if (command == "resident") {
-      if (args.size() != 1) throw UsageError{"resident: takes no arguments"};
-      return WatchResident(pc::MachineHome::FromEnvironment());
-    }
-    throw UsageError{args.empty() ? "a command is needed" : pc::UnknownArgument(args[0])};
-  } catch (const UsageError& usage) {
-    return pc::RefuseUsage("kipa", usage.why, kUsage, err);
+    return pc::RunCommand(
+        "kipa", *command, pc::UsageText({command->forms}) + std::string(kHomeNote),
+        {words.begin() + 1, words.end()}, out, err, [&](const pc::ProgramArguments& arguments) {
+          return RunCommand(command->name, arguments, out, err);
+        });
+  } catch (const pc::UsageError& usage) {
+    return pc::RefuseUsage("kipa", usage.why, Usage(), err);
   } catch (const std::exception& refusal) {
     err << "kipa: " << refusal.what() << "\n";
     // In a session the command is a job of JOBQ.BAT, whose IF lines take 1 for "run the

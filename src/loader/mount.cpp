@@ -11,6 +11,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "base/program_options.hpp"
 #include "hardware/dos_state.hpp"
 #include "hardware/drive_capacity.hpp"
 #include "hardware/drive_file_modes.hpp"
@@ -33,10 +34,6 @@ constexpr std::string_view kMountUsage =
     "       --size SIZE                          with NAME or DIR: the diskette holds SIZE\n"
     "                                            (360K, 1.44M, or KB), not the drive's size\n";
 
-struct MountUsageError {
-  std::string why;
-};
-
 struct MountArguments {
   std::optional<int> drive;
   std::optional<std::string> medium;  // a name of [media] or a host directory
@@ -58,36 +55,29 @@ int ParseDrive(const std::string& text) {
   bool shape = text.size() == 1 || (text.size() == 2 && text[1] == ':');
   int drive = letter ? std::toupper(static_cast<unsigned char>(text[0])) - 'A' + 1 : 0;
   if (!letter || !shape || drive > pc::kDriveCount) {
-    throw MountUsageError{Quoted(text) + " is not a drive; give A: to H:"};
+    throw pc::UsageError{Quoted(text) + " is not a drive; give A: to H:"};
   }
   return drive;
 }
 
-MountArguments ParseArguments(const std::vector<std::string>& args) {
+constexpr pc::OptionSpec kMountOptions[] = {{"label", "a NAME"}, {"size", "a SIZE"}};
+
+MountArguments ParseArguments(const pc::ProgramArguments& args) {
+  const std::vector<std::string>& operands = args.operands;
+  if (operands.size() > 2) throw pc::UsageError{"unexpected argument " + Quoted(operands[2])};
   MountArguments parsed;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--label") {
-      if (i + 1 >= args.size() || parsed.label) throw MountUsageError{"--label takes one NAME"};
-      parsed.label = args[++i];
-    } else if (args[i] == "--size") {
-      if (i + 1 >= args.size() || parsed.capacityKb) throw MountUsageError{"--size takes one SIZE"};
-      try {
-        parsed.capacityKb = pc::ParseCapacity(args[++i]);
-      } catch (const std::invalid_argument& why) {
-        throw MountUsageError{std::string("--size: ") + why.what()};
-      }
-    } else if (args[i].starts_with("--")) {
-      throw MountUsageError{"unknown option " + args[i]};
-    } else if (!parsed.drive) {
-      parsed.drive = ParseDrive(args[i]);
-    } else if (!parsed.medium) {
-      parsed.medium = args[i];
-    } else {
-      throw MountUsageError{"unexpected argument " + Quoted(args[i])};
+  if (!operands.empty()) parsed.drive = ParseDrive(operands[0]);
+  if (operands.size() == 2) parsed.medium = operands[1];
+  parsed.label = args.Value("label");
+  if (std::optional<std::string> size = args.Value("size")) {
+    try {
+      parsed.capacityKb = pc::ParseCapacity(*size);
+    } catch (const std::invalid_argument& why) {
+      throw pc::UsageError{std::string("--size: ") + why.what()};
     }
   }
-  if (parsed.label && !parsed.medium) throw MountUsageError{"--label goes with a directory"};
-  if (parsed.capacityKb && !parsed.medium) throw MountUsageError{"--size goes with a medium"};
+  if (parsed.label && !parsed.medium) throw pc::UsageError{"--label goes with a directory"};
+  if (parsed.capacityKb && !parsed.medium) throw pc::UsageError{"--size goes with a medium"};
   return parsed;
 }
 
@@ -257,10 +247,15 @@ int MountCommand(const pc::MachineHome& home, const std::vector<std::string>& ar
                  MediaChoice choice, std::ostream& out, std::ostream& err) {
   MountArguments request;
   try {
-    request = ParseArguments(args);
-  } catch (const MountUsageError& usage) {
-    err << "kipa: mount: " << usage.why << "\n" << kMountUsage;
-    return kExitUsage;
+    pc::ProgramArguments read = pc::ReadArguments({args.begin() + 1, args.end()}, kMountOptions,
+                                                  pc::OptionPlace::kAnywhere);
+    if (read.help) {
+      out << kMountUsage << std::flush;
+      return 0;
+    }
+    request = ParseArguments(read);
+  } catch (const pc::UsageError& usage) {
+    return pc::RefuseUsage("kipa", "mount: " + usage.why, kMountUsage, err);
   }
   pc::MachineConfig config = home.LoadConfig();
   pc::StateFile dosFile = home.OpenDos();

@@ -1,6 +1,5 @@
 // daro: the shell. `daro --keys` shows what the terminal sends for each key.
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +26,8 @@ constexpr std::string_view kUsage =
     "                     menu files as text, and back\n"
     "       daro --help | --version\n";
 
+constexpr pc::OptionSpec kOptions[] = {pc::kVersionOption, {"keys", ""}};
+
 int RunShell(pc::Machine& machine) {
   dos::BiosVideo video(machine);
   dos::DosServices dos(machine);
@@ -45,27 +46,28 @@ int RunShell(pc::Machine& machine) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty()) {
-    if (auto answered = pc::AnswerStandardOption("daro", args[0], kUsage, pc::StandardOutput())) {
-      return *answered;
-    }
+  pc::ProgramArguments program;
+  try {
+    program = pc::ReadArguments(args, kOptions, pc::OptionPlace::kBeforeOperands);
+  } catch (const pc::UsageError& refused) {
+    return pc::RefuseUsage("daro", refused.why, kUsage, pc::StandardError());
+  }
+  if (auto answered = pc::AnswerStandardOptions("daro", program, kUsage, pc::StandardOutput())) {
+    return *answered;
+  }
+  const std::vector<std::string>& words = program.operands;
+  bool isMenuCommand = !words.empty() && words[0] == "menu";
+  if (!words.empty() && (program.Has("keys") || !isMenuCommand)) {
+    return pc::RefuseUsage("daro", pc::UnknownArgument(words[0]), kUsage, pc::StandardError());
   }
   return pc::GuardedMain("daro", 1, [&] {
-    if (args.size() == 1 && args[0] == "--keys") {
+    if (program.Has("keys")) {
       pc::TerminalSession session;
       return daro::RunKeyViewer(session.fd(), session.fd());
     }
-    if (!args.empty() && args[0] == "menu") {
-      // Its files are host paths; a DOS command line reaches only the machine's drives.
-      if (pc::InSession()) {
-        std::fputs("daro: menu files are dumped and built outside a session\n", stderr);
-        return 2;
-      }
-      return daro::RunMenuCommand({args.begin() + 1, args.end()}, pc::StandardOutput(),
+    if (isMenuCommand) {
+      return daro::RunMenuCommand({words.begin() + 1, words.end()}, pc::StandardOutput(),
                                   pc::StandardError());
-    }
-    if (!args.empty()) {
-      return pc::RefuseUsage("daro", pc::UnknownArgument(args[0]), kUsage, pc::StandardError());
     }
     if (!pc::InSession()) {
       return kipa::StartSession(pc::StandardInput(), pc::StandardOutput(), pc::StandardError());

@@ -126,15 +126,22 @@ int Run(const Invocation& invocation) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty()) {
-    if (auto answered = pc::AnswerStandardOption("daro-command", args[0], kUsage, std::cout)) {
-      return *answered;
-    }
+  constexpr pc::OptionSpec kOptions[] = {pc::kVersionOption};
+  pc::ProgramArguments program;
+  try {
+    // Options end at /C: the command line behind it is DOS's, word for word.
+    program = pc::ReadArguments(args, kOptions, pc::OptionPlace::kBeforeOperands);
+  } catch (const pc::UsageError& refused) {
+    return pc::RefuseUsage("daro-command", refused.why, kUsage, std::cerr);
   }
-  Invocation invocation = ParseArguments(args);
+  if (auto answered = pc::AnswerStandardOptions("daro-command", program, kUsage, std::cout)) {
+    return *answered;
+  }
+  Invocation invocation = ParseArguments(program.operands);
   if (!invocation.valid) {
     // Its only arguments are switches, as those of the DOS command processor.
-    return pc::RefuseUsage("daro-command", "unknown option '" + args[0] + "'", kUsage, std::cerr);
+    return pc::RefuseUsage("daro-command", "unknown option '" + program.operands[0] + "'", kUsage,
+                           std::cerr);
   }
   if (command::NestedTooDeeply()) return 1;
   return pc::GuardedMain("daro-command", 1, [&] { return Run(invocation); });

@@ -1,12 +1,11 @@
 #include "telo/telo_command.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "base/program_options.hpp"
 #include "hardware/resident_layout.hpp"
@@ -17,21 +16,43 @@
 namespace telo {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: telo 9                      put today's messages into the message block\n"
-    "       telo add [--date YYYY-MM-DD] HH:MM RECIPIENT TEXT...\n"
-    "                                   add a message, due today or on the date\n"
-    "       telo list                   show every message\n"
-    "       telo show NUMBER            show the text of the message with this record number\n"
-    "       telo remove NUMBER          remove the message with this record number\n"
-    "       telo --help | --version\n"
+// Each command's forms in the usage; a line that goes on a form's description is indented to
+// stand under the other descriptions.
+constexpr std::string_view kRefreshForms =
+    "telo 9                      put today's messages into the message block\n";
+constexpr std::string_view kAddForms =
+    "telo add [--date YYYY-MM-DD] HH:MM RECIPIENT TEXT...\n"
+    "                            add a message, due today or on the date\n";
+constexpr std::string_view kListForms = "telo list                   show every message\n";
+constexpr std::string_view kShowForms =
+    "telo show NUMBER            show the text of the message with this record number\n";
+constexpr std::string_view kRemoveForms =
+    "telo remove NUMBER          remove the message with this record number\n";
+constexpr std::string_view kStandardForms =
+    "telo COMMAND --help         the usage of that command\n"
+    "telo --help | --version\n";
+constexpr std::string_view kHomeNote =
     "The machine home is $DARO_HOME, else $XDG_DATA_HOME/daro, else ~/.local/share/daro.\n";
 
-namespace fs = std::filesystem;
+std::string Usage() {
+  return pc::UsageText(
+             {kRefreshForms, kAddForms, kListForms, kShowForms, kRemoveForms, kStandardForms}) +
+         std::string(kHomeNote);
+}
 
-struct UsageError {
-  std::string why;
+constexpr pc::OptionSpec kProgramOptions[] = {pc::kVersionOption};
+constexpr pc::OptionSpec kAddOptions[] = {{"date", "a date YYYY-MM-DD"}};
+
+constexpr pc::CommandSpec kCommands[] = {
+    {"9", kRefreshForms, {}},
+    // A message's text is its own: no word of it is read as an option.
+    {"add", kAddForms, kAddOptions, pc::OptionPlace::kBeforeOperands},
+    {"list", kListForms, {}},
+    {"show", kShowForms, {}},
+    {"remove", kRemoveForms, {}},
 };
+
+namespace fs = std::filesystem;
 
 struct Today {
   pc::DateTime now;
@@ -96,26 +117,22 @@ std::string JoinWords(const std::vector<std::string>& words, std::size_t from) {
   return joined;
 }
 
-Message MessageFromArguments(const std::vector<std::string>& args, const Today& today) {
-  std::size_t next = 1;
+Message MessageFromArguments(const pc::ProgramArguments& args, const Today& today) {
+  const std::vector<std::string>& words = args.operands;
   Message message;
-  message.date = today.date;
-  if (next < args.size() && args[next] == "--date") {
-    if (next + 1 >= args.size()) throw UsageError{"add: --date needs a date YYYY-MM-DD"};
-    message.date = ParseDate(args[next + 1]);
-    next += 2;
-  }
-  if (args.size() < next + 3) throw UsageError{"add: a time, a recipient and a text are needed"};
-  message.due = ParseTimeOfDay(args[next]);
-  message.recipient = CheckRecipient(args[next + 1]);
-  message.text = CheckText(JoinWords(args, next + 2));
+  std::optional<std::string> date = args.Value("date");
+  message.date = date ? ParseDate(*date) : today.date;
+  if (words.size() < 3) throw pc::UsageError{"a time, a recipient and a text are needed"};
+  message.due = ParseTimeOfDay(words[0]);
+  message.recipient = CheckRecipient(words[1]);
+  message.text = CheckText(JoinWords(words, 2));
   if (message.date < today.date) {
     throw MessageError("the date " + FormatDate(message.date) + " has passed");
   }
   return message;
 }
 
-int Add(const std::vector<std::string>& args, const pc::MachineHome& home, const Today& today,
+int Add(const pc::ProgramArguments& args, const pc::MachineHome& home, const Today& today,
         std::ostream& out) {
   Message message = MessageFromArguments(args, today);
   RequireHome(home);
@@ -141,10 +158,15 @@ MessageError NoSuchMessage(int record) {
   return MessageError("there is no message with the record number " + std::to_string(record));
 }
 
-int Remove(const std::vector<std::string>& args, const pc::MachineHome& home, const Today& today,
+// The one operand of show and remove.
+int RecordNumberOperand(const pc::ProgramArguments& args) {
+  if (args.operands.size() != 1) throw pc::UsageError{"one record number is needed"};
+  return RecordNumberArgument(args.operands[0]);
+}
+
+int Remove(const pc::ProgramArguments& args, const pc::MachineHome& home, const Today& today,
            std::ostream& out) {
-  if (args.size() != 2) throw UsageError{"remove: one record number is needed"};
-  int record = RecordNumberArgument(args[1]);
+  int record = RecordNumberOperand(args);
   RequireHome(home);
   StoreLock lock(home.dir());
   fs::path file = StoreFilePath(home.dir());
@@ -156,9 +178,8 @@ int Remove(const std::vector<std::string>& args, const pc::MachineHome& home, co
   return 0;
 }
 
-int Show(const std::vector<std::string>& args, const pc::MachineHome& home, std::ostream& out) {
-  if (args.size() != 2) throw UsageError{"show: one record number is needed"};
-  int record = RecordNumberArgument(args[1]);
+int Show(const pc::ProgramArguments& args, const pc::MachineHome& home, std::ostream& out) {
+  int record = RecordNumberOperand(args);
   RequireHome(home);
   std::optional<Message> message = FindMessage(ReadStoreFile(StoreFilePath(home.dir())), record);
   if (!message) throw NoSuchMessage(record);
@@ -168,8 +189,8 @@ int Show(const std::vector<std::string>& args, const pc::MachineHome& home, std:
   return 0;
 }
 
-int List(const std::vector<std::string>& args, const pc::MachineHome& home, std::ostream& out) {
-  if (args.size() != 1) throw UsageError{"list: takes no arguments"};
+int List(const pc::ProgramArguments& args, const pc::MachineHome& home, std::ostream& out) {
+  if (!args.operands.empty()) throw pc::UsageError{"takes no arguments"};
   RequireHome(home);
   std::vector<Message> messages = MessagesInOrder(ReadStoreFile(StoreFilePath(home.dir())));
   if (messages.empty()) out << "No messages.\n";
@@ -181,6 +202,20 @@ int List(const std::vector<std::string>& args, const pc::MachineHome& home, std:
     out << line;
   }
   return 0;
+}
+
+int RunCommand(std::string_view name, const pc::ProgramArguments& args, const pc::MachineHome& home,
+               const pc::Clock& clock, std::ostream& out, std::ostream& err,
+               const ReaderWait& awaitReader) {
+  if (name == "9") {
+    if (!args.operands.empty()) throw pc::UsageError{"takes no arguments"};
+    return RefreshMessageBlock(home, clock, err, awaitReader);
+  }
+  Today today = TodayOf(clock);
+  if (name == "add") return Add(args, home, today, out);
+  if (name == "list") return List(args, home, out);
+  if (name == "show") return Show(args, home, out);
+  return Remove(args, home, today, out);
 }
 
 }  // namespace
@@ -199,23 +234,20 @@ int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
             const pc::Clock& clock, std::ostream& out, std::ostream& err,
             const ReaderWait& awaitReader) {
   try {
-    // A command line typed at the DOS prompt may come in upper case.
-    std::string command = args.empty() ? "" : args[0];
-    std::ranges::transform(command, command.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (auto answered = pc::AnswerStandardOption("telo", command, kUsage, out)) return *answered;
-    if (command == "9") {
-      if (args.size() != 1) throw UsageError{"9: takes no arguments"};
-      return RefreshMessageBlock(home, clock, err, awaitReader);
-    }
-    Today today = TodayOf(clock);
-    if (command == "add") return Add(args, home, today, out);
-    if (command == "list") return List(args, home, out);
-    if (command == "show") return Show(args, home, out);
-    if (command == "remove") return Remove(args, home, today, out);
-    throw UsageError{args.empty() ? "a command is needed" : pc::UnknownArgument(args[0])};
-  } catch (const UsageError& usage) {
-    return pc::RefuseUsage("telo", usage.why, kUsage, err);
+    pc::ProgramArguments program =
+        pc::ReadArguments(args, kProgramOptions, pc::OptionPlace::kBeforeOperands);
+    if (auto answered = pc::AnswerStandardOptions("telo", program, Usage(), out)) return *answered;
+    if (program.operands.empty()) throw pc::UsageError{"a command is needed"};
+    const std::vector<std::string>& words = program.operands;
+    const pc::CommandSpec* command = pc::FindCommand(kCommands, words[0]);
+    if (command == nullptr) throw pc::UsageError{pc::UnknownArgument(words[0])};
+    return pc::RunCommand(
+        "telo", *command, pc::UsageText({command->forms}) + std::string(kHomeNote),
+        {words.begin() + 1, words.end()}, out, err, [&](const pc::ProgramArguments& arguments) {
+          return RunCommand(command->name, arguments, home, clock, out, err, awaitReader);
+        });
+  } catch (const pc::UsageError& usage) {
+    return pc::RefuseUsage("telo", usage.why, Usage(), err);
   } catch (const std::exception& refusal) {
     err << "telo: " << refusal.what() << "\n";
     return kExitRefused;

@@ -166,6 +166,17 @@ TEST_F(DosScreenTest, TheJobLogKeepsEachJobsStatusAndOutput) {
   EXPECT_EQ(failed.find("all is well"), std::string::npos) << failed;
 }
 
+// EXIT typed on the main menu ends the session as a job of its own, logged as the operator
+// typed it.
+TEST_F(DosScreenTest, TheEndOfTheSessionIsLoggedAsExit) {
+  StartSession();
+  terminal.Send("exit\r");  // EXIT, through Caps Lock
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  std::string list = Run({Binary("kipa"), "log"});
+  EXPECT_NE(list.find("s  0          EXIT"), std::string::npos) << list;
+  EXPECT_EQ(list.find("GOTO"), std::string::npos) << list;
+}
+
 TEST_F(DosScreenTest, AFullScreenProgramRunsAsAJobAndLeavesPageZeroAloneAfterCls) {
   WriteScript("EDIT.EXE",
               "printf '\\033[?1049h\\033[2J\\033[HEDITOR SCREEN %s' \"$(stty size)\"\n"

@@ -24,14 +24,14 @@ struct ProgramRun {
   std::string out, err;
 };
 
-// Runs `argv` outside any session, on a machine home that does not exist, its output and error
-// output caught in files.
-ProgramRun RunProgram(const std::vector<std::string>& argv) {
+// Runs `argv` outside any session, on the machine home `home` (by default one that does not
+// exist), its output and error output caught in files.
+ProgramRun RunProgram(const std::vector<std::string>& argv, std::string home = "") {
   testing_machine::TemporaryDirectory directory;
   std::string outFile = (directory.path() / "out").string();
   std::string errFile = (directory.path() / "err").string();
-  std::vector<std::string> words = {"/usr/bin/env", "-u", "DARO_SESSION",
-                                    "DARO_HOME=" + (directory.path() / "home").string()};
+  if (home.empty()) home = (directory.path() / "home").string();
+  std::vector<std::string> words = {"/usr/bin/env", "-u", "DARO_SESSION", "DARO_HOME=" + home};
   words.insert(words.end(), argv.begin(), argv.end());
   std::vector<char*> args;
   for (std::string& word : words) args.push_back(word.data());
@@ -90,6 +90,41 @@ TEST(ProgramOptionsTest, EveryProgramAnswersHelpVersionAndUnknownArguments) {
       EXPECT_EQ(run.out, "");
       EXPECT_TRUE(run.err.starts_with(c.errStart + "usage: " + c.program)) << run.err;
     }
+  }
+}
+
+// The spellings of GNU programs reach the real programs: a value behind '=', -- before the
+// operands, a command's own --help; and the job log of a home that is not there names it.
+TEST(ProgramOptionsTest, CommandsTakeGnuSpellingsAndAnswerTheirOwnHelp) {
+  TemporaryHome home;
+  ASSERT_TRUE(MakeDefaultHome(home));
+  ProgramRun added =
+      RunProgram({"/usr/bin/faketime", "2027-01-03 12:00:00", Binary("telo"), "add",
+                  "--date=2027-01-04", "--", "08:00", "ALL", "-", "Inventory", "starts"},
+                 home.path());
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.out, "Message 1 for ALL is due on 2027-01-04 at 08:00.\n");
+  ProgramRun shown = RunProgram({Binary("telo"), "show", "1"}, home.path());
+  EXPECT_EQ(shown.out, "Message 1 for ALL, due on 2027-01-04 at 08:00:\n- Inventory starts\n");
+
+  struct Case {
+    std::vector<std::string> argv;
+    int status;
+    std::string shown;  // what stdout (status 0) or stderr begins with
+  } cases[] = {
+      {{Binary("kipa"), "log", "--help"}, 0, "usage: kipa log [N] "},
+      {{Binary("telo"), "add", "--help"}, 0, "usage: telo add [--date YYYY-MM-DD] "},
+      {{Binary("daro"), "menu", "dump", "--help"}, 0, "usage: daro menu dump FILE.MNU "},
+      {{Binary("daro"), "--keys", "menu"}, 2, "daro: unknown command 'menu'\nusage: daro"},
+      {{Binary("daro-command"), "--", "/X"}, 2, "daro-command: unknown option '/X'\nusage:"},
+      {{Binary("kipa"), "log"}, 1, "kipa: there is no machine home at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.argv));
+    ProgramRun run = RunProgram(c.argv);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE((c.status == 0 ? run.out : run.err).starts_with(c.shown)) << run.out << run.err;
+    EXPECT_EQ(c.status == 0 ? run.err : run.out, "");
   }
 }
 

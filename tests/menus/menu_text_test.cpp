@@ -173,6 +173,35 @@ TEST_F(MenuCommandTest, UsageAndUnreadableFiles) {
   EXPECT_NE(err.str().find("BAD.MNU: a menu file holds"), std::string::npos);
 }
 
+TEST_F(MenuCommandTest, HelpAtEachLevelAndFilesBehindDoubleDash) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string shown;  // what stdout (status 0) or stderr begins with
+  } cases[] = {
+      {{"--help"}, 0, "usage: daro menu dump FILE.MNU "},
+      {{"dump", "--help"}, 0, "usage: daro menu dump FILE.MNU "},
+      {{"build", "a", "-h"}, 0, "usage: daro menu build TEXT FILE.MNU "},
+      {{"--x"}, 2, "daro menu: unknown option '--x'\nusage: daro menu dump"},
+      {{"dump", "--x", "A.MNU"}, 2, "daro menu: dump: unknown option '--x'\nusage: daro menu dump"},
+      {{"load"}, 2, "daro menu: unknown command 'load'\nusage: daro menu dump"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(Run(c.args), c.status);
+    EXPECT_TRUE((c.status == 0 ? out : err).str().starts_with(c.shown)) << out.str() << err.str();
+  }
+  Run({"build", "--help"});
+  EXPECT_EQ(out.str().find("dump"), std::string::npos) << "the usage of build alone";
+
+  Write("-PAY.MNU", EncodeMenuFile(Sample()));
+  fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  EXPECT_EQ(Run({"dump", "--", "-PAY.MNU"}), 0) << err.str();
+  fs::current_path(before);
+  EXPECT_NE(out.str().find("Directory of C:"), std::string::npos) << out.str();
+}
+
 TEST_F(MenuCommandTest, BuildOntoADirectoryIsRefusedInOneLineAndLeavesNothing) {
   fs::path text = Write("menu.txt", "1 0 \"\" \"Fine\" \"DIR\"\n");
   fs::create_directory(dir.path() / "DIR.MNU");

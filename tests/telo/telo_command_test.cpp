@@ -129,6 +129,47 @@ TEST_F(TeloCommandTest, BadInputIsRefusedAndNothingIsStored) {
   EXPECT_FALSE(fs::exists(StoreFilePath(homeDir_)));
 }
 
+TEST_F(TeloCommandTest, OptionsAsGnuProgramsTakeThem) {
+  ASSERT_EQ(Telo({"add", "--date=2026-12-23", "08:00", "NEXT", "tomorrow"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Message 1 for NEXT is due on 2026-12-23 at 08:00.\n");
+  ASSERT_EQ(Telo({"add", "--date", "2026-12-24", "--", "08:00", "DASH", "-5", "--x"}), 0)
+      << err_.str();
+  // The words of the text are its own, options or not.
+  ASSERT_EQ(Telo({"add", "08:00", "LATE", "--date", "2026-12-25"}), 0) << err_.str();
+  ASSERT_EQ(Telo({"show", "--", "2"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Message 2 for DASH, due on 2026-12-24 at 08:00:\n-5 --x\n");
+  ASSERT_EQ(Telo({"show", "3"}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("due on 2026-12-22 at 08:00:\n--date 2026-12-25\n"), std::string::npos)
+      << out_.str();
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string shown;  // what stdout (status 0) or stderr begins with
+  } cases[] = {
+      {{"--help"}, 0, "usage: telo 9 "},
+      {{"add", "--help"}, 0, "usage: telo add [--date YYYY-MM-DD] HH:MM RECIPIENT TEXT...\n"},
+      {{"LIST", "-h"}, 0, "usage: telo list "},
+      {{"show", "--help"}, 0, "usage: telo show NUMBER "},
+      {{"remove", "1", "--help"}, 0, "usage: telo remove NUMBER "},
+      {{"9", "--help"}, 0, "usage: telo 9 "},
+      {{"--", "list", "--help"}, 0, "usage: telo list "},
+      {{"--bogus", "list"}, 2, "telo: unknown option '--bogus'\nusage: telo 9 "},
+      {{"add", "--bogus", "08:00", "A", "x"},
+       2,
+       "telo: add: unknown option '--bogus'\nusage: telo add "},
+      {{"add", "--date"}, 2, "telo: add: --date needs a date YYYY-MM-DD\nusage: telo add "},
+      {{"list", "--all"}, 2, "telo: list: unknown option '--all'\nusage: telo list "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(Telo(c.args), c.status);
+    std::string shown = c.status == 0 ? out_.str() : err_.str();
+    EXPECT_TRUE(shown.starts_with(c.shown)) << shown;
+    EXPECT_EQ(c.status == 0 ? err_.str() : out_.str(), "");
+  }
+}
+
 TEST_F(TeloCommandTest, AMissingHomeIsRefusedAndNothingMade) {
   fs::path elsewhere = root_.path() / "none";
   std::ostringstream out, err;
