@@ -73,7 +73,7 @@ bool LooksUpFile(const state::SpecParts& parts) {
          (parts.driveFlags & pc::kDriveVolumeChecked) == 0;
 }
 
-// 0, or the message that refuses the specification.
+// 0, or the message that refuses the file specification.
 int CheckSpec(Shell& shell, const std::string& text, state::SpecParts& parts) {
   parts = checks::ValidateSpec(shell, text);
   if (parts.resultCode != 0 || !LooksUpFile(parts)) return parts.resultCode;
