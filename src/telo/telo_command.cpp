@@ -85,16 +85,21 @@ int RefreshQueue(const pc::MachineHome& home, const Today& today, const ReaderWa
                  std::ostream& err) {
   RequireHome(home);
   pc::StateFile resident = home.OpenResident();
-  MessageStore store;
   bool readable = true;
-  try {
-    store = ReadStoreFile(StoreFilePath(home.dir()));
-  } catch (const StoreFileError& unreadable) {
-    ReportUnreadableStore(unreadable, err);
-    readable = false;
+  {
+    // The block is filled under the lock alone, as `telo add` and kipa resident fill it; the
+    // lock is not held while a report waits for its reader.
+    StoreLock lock(home.dir());
+    MessageStore store;
+    try {
+      store = ReadStoreFile(StoreFilePath(home.dir()));
+    } catch (const StoreFileError& unreadable) {
+      ReportUnreadableStore(unreadable, err);
+      readable = false;
+    }
+    FillTodaysMessages(store, today.now, resident.bytes());
+    resident.bytes()[pc::resident::kMessageQueueDay] = static_cast<std::uint8_t>(today.date.day);
   }
-  FillTodaysMessages(store, today.now, resident.bytes());
-  resident.bytes()[pc::resident::kMessageQueueDay] = static_cast<std::uint8_t>(today.date.day);
   if (readable) return 0;
   awaitReader(err);
   return kExitRefused;
@@ -181,6 +186,7 @@ int Remove(const pc::ProgramArguments& args, const pc::MachineHome& home, const 
 int Show(const pc::ProgramArguments& args, const pc::MachineHome& home, std::ostream& out) {
   int record = RecordNumberOperand(args);
   RequireHome(home);
+  StoreLock lock(home.dir(), StoreLock::Access::kShared);
   std::optional<Message> message = FindMessage(ReadStoreFile(StoreFilePath(home.dir())), record);
   if (!message) throw NoSuchMessage(record);
   out << "Message " << record << " for " << message->recipient << ", due on "
@@ -192,7 +198,11 @@ int Show(const pc::ProgramArguments& args, const pc::MachineHome& home, std::ost
 int List(const pc::ProgramArguments& args, const pc::MachineHome& home, std::ostream& out) {
   if (!args.operands.empty()) throw pc::UsageError{"takes no arguments"};
   RequireHome(home);
-  std::vector<Message> messages = MessagesInOrder(ReadStoreFile(StoreFilePath(home.dir())));
+  std::vector<Message> messages;
+  {
+    StoreLock lock(home.dir(), StoreLock::Access::kShared);
+    messages = MessagesInOrder(ReadStoreFile(StoreFilePath(home.dir())));
+  }
   if (messages.empty()) out << "No messages.\n";
   for (const Message& message : messages) {
     char line[160];

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "hardware/resident_layout.hpp"
 #include "kipa/default_home.hpp"
 #include "support/test_machine.hpp"
 #include "telo/store_file.hpp"
+#include "telo/store_lock.hpp"
 
 namespace telo {
 namespace {
@@ -168,6 +173,31 @@ TEST_F(TeloCommandTest, OptionsAsGnuProgramsTakeThem) {
     EXPECT_TRUE(shown.starts_with(c.shown)) << shown;
     EXPECT_EQ(c.status == 0 ? err_.str() : out_.str(), "");
   }
+}
+
+// Readers wait while a change of the store holds its lock, so that none meets the store in
+// the middle of the change; two readers share it.
+TEST_F(TeloCommandTest, ReadersWaitForAChangeOfTheStore) {
+  ASSERT_EQ(Telo({"add", "11:15", "LATER", "after"}), 0) << err_.str();
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"list"}, {"show", "1"}, {"9"}}) {
+    SCOPED_TRACE(args.front());
+    auto changing = std::make_unique<StoreLock>(homeDir_);
+    std::atomic<bool> done = false;
+    std::ostringstream out, err;
+    std::thread reader([&] {
+      RunTelo(args, pc::MachineHome(homeDir_), clock_, out, err, [](std::ostream&) {});
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done);
+    changing.reset();
+    reader.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(err.str(), "");
+  }
+  StoreLock reading(homeDir_, StoreLock::Access::kShared);
+  EXPECT_EQ(Telo({"list"}), 0);  // a second reader does not wait
 }
 
 TEST_F(TeloCommandTest, AMissingHomeIsRefusedAndNothingMade) {
