@@ -22,7 +22,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: daro          start a session on the machine home DARO_HOME (made when\n"
     "                     there is none); inside a session, the shell itself\n"
-    "       daro -l       the same, as a login shell (so is a name beginning with '-')\n"
+    "       daro -l       the same, as a login shell (as is daro under a name that\n"
+    "                     begins with '-')\n"
     "       daro -c COMMAND\n"
     "                     refused: an account whose shell is DARO runs no host\n"
     "                     commands (but DARO itself, as sshd's ForceCommand asks)\n"
