@@ -45,6 +45,12 @@ terminal of at least 80 x 25.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # daro_VERSION-REVISION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_STRIP_FILES ON)
+# DARO is a login shell: the maintainer scripts make it a valid one (/etc/shells) from install to
+# purge, and name the accounts it leaves without a shell when it is removed.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/prerm
+    ${CMAKE_SOURCE_DIR}/packaging/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)  # the scripts 0755, as Debian wants them
 # Depends: the libraries the programs link, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 

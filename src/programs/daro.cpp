@@ -9,6 +9,7 @@
 #include "base/standard_streams.hpp"
 #include "core/screens.hpp"
 #include "daro/key_viewer.hpp"
+#include "daro/login_shell.hpp"
 #include "daro/menu_command.hpp"
 #include "home/session.hpp"
 #include "kipa/session_start.hpp"
@@ -21,6 +22,11 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: daro          start a session on the machine home DARO_HOME (made when\n"
     "                     there is none); inside a session, the shell itself\n"
+    "       daro -l       the same, as a login shell (as is daro under a name that\n"
+    "                     begins with '-')\n"
+    "       daro -c COMMAND\n"
+    "                     refused: an account whose shell is DARO runs no host\n"
+    "                     commands (but DARO itself, as sshd's ForceCommand asks)\n"
     "       daro --keys   show the PC key code of each key the terminal sends\n"
     "       daro menu dump FILE.MNU | daro menu build TEXT FILE.MNU\n"
     "                     menu files as text, and back\n"
@@ -45,9 +51,19 @@ int RunShell(pc::Machine& machine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A login shell's name begins with '-' ("-daro"): it starts a session as `daro` does, so
+  // only the words behind the name count.
   std::vector<std::string> args(argv + 1, argv + argc);
   pc::ProgramArguments program;
   try {
+    daro::ShellCall shell = daro::TakeShellWords(args);
+    if (shell.command && !daro::StartsDaroItself(*shell.command, "/proc/self/exe")) {
+      pc::StandardError() << "daro: " << daro::HostCommandRefusal(*shell.command) << "\n";
+      return 1;
+    }
+    if ((shell.login || shell.command) && !args.empty()) {
+      throw pc::UsageError{pc::UnknownArgument(args[0])};
+    }
     program = pc::ReadArguments(args, kOptions, pc::OptionPlace::kBeforeOperands);
   } catch (const pc::UsageError& refused) {
     return pc::RefuseUsage("daro", refused.why, kUsage, pc::StandardError());

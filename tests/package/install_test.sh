@@ -2,7 +2,7 @@
 # The Debian package as Debian and an administrator meet it: checked by lintian, installed into
 # this system with dpkg -i, a whole session run with the installed programs (the end-to-end
 # session tests of the debug build, pointed at them), and removed again, also when a step fails.
-# Needs root.
+# /usr/bin/daro is a valid login shell from install to purge. Needs root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -22,8 +22,15 @@ echo "package test: $deb"
 lintian --fail-on error "$deb" ||
   fail "lintian finds errors in the package"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"; dpkg --purge daro >/dev/null' EXIT
+account="daro-test-$$"  # an operator's account, whose login shell is DARO
+cleanUp() {
+  rm -rf "$scratch"
+  userdel "$account" 2>/dev/null || true
+  if dpkg-query -W daro >/dev/null 2>&1; then dpkg --purge daro >/dev/null; fi
+}
+trap cleanUp EXIT
 dpkg -i "$deb" >/dev/null
+grep -qx /usr/bin/daro /etc/shells || fail "installing does not add /usr/bin/daro to /etc/shells"
 
 depends=$(dpkg-query -W -f='${Depends}' daro)
 recommends=$(dpkg-query -W -f='${Recommends}' daro)
@@ -53,5 +60,21 @@ env -u DARO_HOME -u DARO_SESSION /usr/bin/daro menu build /usr/share/daro/menus/
 man -w daro >/dev/null 2>&1 || fail "man does not find daro(1)"
 
 DARO_TEST_BIN_DIR=/usr/bin build/debug/tests/e2e_tests --gtest_brief=1 \
-  --gtest_filter='SessionTest.SignOnRunAJobFromTheMenuAndExit:SessionTest.AHomeWorksWithItsProgramsMovedElsewhere'
+  --gtest_filter='SessionTest.SignOnRunAJobFromTheMenuAndExit:SessionTest.AHomeWorksWithItsProgramsMovedElsewhere:Starts/LoginTest.*:Starts/HostCommandTest.*'
+
+# Removed while an account's login shell is DARO: the administrator is told which account; the
+# shell stays valid until the package is purged.
+if command -v useradd >/dev/null; then
+  useradd --no-create-home --shell /usr/bin/daro "$account"
+  removal=$(dpkg -r daro 2>&1)
+  userdel "$account"
+  [[ $removal == *"these accounts is /usr/bin/daro"*"$account"* ]] ||
+    fail "removing does not name the account $account whose shell is DARO: $removal"
+else
+  echo "package test: no useradd, removal with an account whose shell is DARO not tried"
+  dpkg -r daro >/dev/null
+fi
+grep -qx /usr/bin/daro /etc/shells || fail "removing takes /usr/bin/daro from /etc/shells before purge"
+dpkg --purge daro >/dev/null
+if grep -qx /usr/bin/daro /etc/shells; then fail "purging leaves /usr/bin/daro in /etc/shells"; fi
 echo "package test: passed"
