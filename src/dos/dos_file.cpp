@@ -152,11 +152,15 @@ void DosFile::ReadUnlocked(std::uint64_t offset, std::span<std::uint8_t> bytes) 
 void DosFile::EnsureWritable() {
   if (auto protection = drives_.CheckWritable(drive_))
     throw FailureOf(*protection, drives_, drive_);
-  if (writable_) return;
-  int fd = OpenHost(hostPath_, O_RDWR);
-  if (fd < 0) Fail(errno);
-  fd_.Reset(fd);
-  writable_ = true;
+  if (!writable_) {
+    int fd = OpenHost(hostPath_, O_RDWR);
+    if (fd < 0) Fail(errno);
+    fd_.Reset(fd);
+    writable_ = true;
+  }
+  // Opened to be read too, a program on the drive stays one until DOS writes into it.
+  if (!executeBitsDropped_) pc::DropExecuteBits(fd_.get());
+  executeBitsDropped_ = true;
 }
 
 void DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {

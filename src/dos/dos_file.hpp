@@ -10,6 +10,9 @@
 // writes hold an advisory record lock (fcntl, which network file systems keep too) on the bytes
 // they touch, and a file removed by another program since it was opened is 53 for a writer,
 // never written into or made again. Where a file system keeps no locks, files go unlocked.
+//
+// A file made has mode 0644, and a file written loses its execute bits: nothing DOS writes is a
+// program the host would run (drive_file_modes.hpp).
 
 #include <cstdint>
 #include <filesystem>
@@ -62,7 +65,8 @@ class DosFile {
   [[noreturn]] void Fail(int errnoValue) const;
   void ReadUnlocked(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
   // A file opened for reading only (a protected medium) is opened again for writing once the
-  // protection has gone, so that a retry from the error trap can succeed.
+  // protection has gone, so that a retry from the error trap can succeed. A file written loses
+  // its execute bits.
   void EnsureWritable();
   // Writes `old` back at `offset` and cuts the file to `oldSize` again, after a failed write.
   void PutBack(std::uint64_t offset, std::span<const std::uint8_t> old, std::uint64_t oldSize);
@@ -75,6 +79,7 @@ class DosFile {
   pc::UniqueFd fd_;
   bool writable_ = false;
   bool lockedWhole_ = false;
+  bool executeBitsDropped_ = false;
 };
 
 // How a file of the new name is replaced. A rename over it makes ext4 write the new file out

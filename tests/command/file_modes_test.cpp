@@ -1,5 +1,6 @@
 // What the command processor makes on a drive has one mode whatever the umask it was started
-// under: files 0644, directories 0755. A file that is there already keeps its own.
+// under: files 0644, directories 0755. A file that is there already keeps its own, but a file
+// it writes is never a program of the host: it loses its execute bits.
 
 #include <filesystem>
 
@@ -53,6 +54,41 @@ TEST_F(FileModesTest, AFileWrittenAgainKeepsItsMode) {
     EXPECT_EQ(FileMode(kept), 0600u) << line;
   }
   EXPECT_EQ(Content(kC, "KEPT.TXT"), "file text\r\n");
+}
+
+// An operator cannot make a host program: an executable written by a DOS command (emptied,
+// appended to, copied over) keeps its read and write bits and loses its execute bits.
+TEST_F(FileModesTest, AProgramWrittenByADosCommandIsNoLongerExecutable) {
+  MakeFile(kC, "F.TXT", "file text\r\n");
+  std::filesystem::path program = MakeFile(kC, "UTIL/PROG.EXE", "#!/bin/sh\n");
+  std::filesystem::permissions(program, std::filesystem::perms(0755));
+  struct Case {
+    const char* line;
+    const char* written;  // below drive C:
+    unsigned before, after;
+  } cases[] = {
+      {"ECHO x > C:\\UTIL\\X.EXE", "UTIL/X.EXE", 0755, 0644},
+      {"ECHO x >> C:\\UTIL\\X.EXE", "UTIL/X.EXE", 0755, 0644},
+      {"ECHO x > C:\\UTIL\\X.EXE", "UTIL/X.EXE", 0750, 0640},
+      {"ECHO x >> C:\\UTIL\\X.EXE", "UTIL/X.EXE", 0700, 0600},
+      {"COPY C:\\F.TXT C:\\UTIL\\X.EXE", "UTIL/X.EXE", 0755, 0644},
+      {"COPY C:\\F.TXT+C:\\F.TXT C:\\UTIL\\X.EXE", "UTIL/X.EXE", 0775, 0664},
+      {"COPY CON C:\\UTIL\\X.EXE", "UTIL/X.EXE", 0755, 0644},
+      {"COPY C:\\UTIL\\PROG.EXE C:\\NEW.EXE", "NEW.EXE", 0, 0644},  // 0: made by the copy
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::filesystem::path written = Host(kC, c.written);
+    std::filesystem::remove(written);
+    if (c.before != 0) {
+      MakeFile(kC, c.written, "#!/bin/sh\n");
+      std::filesystem::permissions(written, std::filesystem::perms(c.before));
+    }
+    console_.lines = {"typed\x1A"};
+    Run(c.line);
+    EXPECT_EQ(FileMode(written), c.after) << console_.output;
+  }
+  EXPECT_EQ(FileMode(program), 0755u) << "a program only read keeps its mode";
 }
 
 }  // namespace

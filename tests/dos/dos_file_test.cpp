@@ -89,6 +89,41 @@ TEST_F(DosFileTest, AFileItCreatesHasMode0644WhateverTheUmask) {
   EXPECT_EQ(testing_machine::FileMode(Host(kC) / "NEW.MNU"), 0600u) << "it was there: kept";
 }
 
+// A program on a drive, put there by the host's administrator, stays one while the shell only
+// reads it; whatever the shell writes is no program of the host.
+TEST_F(DosFileTest, AFileWrittenLosesItsExecuteBitsAndOneReadKeepsThem) {
+  fs::path file = Host(kC) / "PROG.EXE";
+  auto makeProgram = [&](unsigned mode) {
+    std::ofstream(file) << "#!/bin/sh\n";
+    fs::permissions(file, fs::perms(mode));
+  };
+  struct Case {
+    const char* what;
+    DosFile::Mode mode;
+    bool write;
+    unsigned before, after;
+  } cases[] = {
+      {"read", DosFile::Mode::kOpenExisting, false, 0755, 0755},
+      {"written", DosFile::Mode::kOpenExisting, true, 0755, 0644},
+      {"written", DosFile::Mode::kOpenOrCreate, true, 0750, 0640},
+      {"rewritten", DosFile::Mode::kOpenToRewrite, true, 0775, 0664},
+      {"emptied", DosFile::Mode::kCreateEmpty, false, 0755, 0644},
+  };
+  for (const Case& c : cases) {
+    makeProgram(c.before);
+    {
+      DosFile opened(t.dos, "C:\\PROG.EXE", c.mode);
+      std::vector<std::uint8_t> bytes(opened.Size());
+      opened.ReadAt(0, bytes);
+      if (c.write) opened.WriteAt(0, Bytes("x"));
+    }
+    EXPECT_EQ(testing_machine::FileMode(file), c.after) << c.what << " " << std::oct << c.before;
+  }
+  makeProgram(0755);
+  DosFile(t.dos, "C:\\PROG.EXE", DosFile::Mode::kOpenExisting).CutAt(0);
+  EXPECT_EQ(testing_machine::FileMode(file), 0644u) << "cut";
+}
+
 TEST_F(DosFileTest, FailuresAreRunErrors) {
   std::ofstream(Host(kC) / "SHORT.MNU") << "abc";
   DosFile shortFile(t.dos, "C:SHORT.MNU", DosFile::Mode::kOpenExisting);

@@ -129,5 +129,32 @@ TEST_F(CommandTest, ThePromptTakesLinesUntilExitAndHoldsTheSession) {
   ExpectSameTerminalSettings();
 }
 
+// An operator cannot make a host program: a program the administrator installed with 0755
+// runs, and once the operator's ECHO has written over it, it is a plain file.
+TEST_F(CommandTest, AProgramWrittenOverAtThePromptIsNoLongerExecutable) {
+  MakeScript("UTIL/X.EXE", "echo installed runs");
+  PtyTerminal terminal;
+  Start(terminal, {});
+  ASSERT_TRUE(terminal.WaitForText("C>")) << terminal.Screen();
+  // Keys typed while a line runs are its own: the next line waits for the prompt.
+  auto typed = [&](const std::string& line) {
+    terminal.Send(line + "\r");
+    return terminal.WaitFor([&] {
+      std::string screen = terminal.Screen();
+      std::size_t at = screen.find("C>" + line);
+      return at != std::string::npos && screen.find("C>", at + 2) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(typed("C:\\UTIL\\X")) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("installed runs"), std::string::npos) << terminal.Screen();
+  ASSERT_TRUE(typed("ECHO X > C:\\UTIL\\X.EXE")) << terminal.Screen();
+  terminal.Send("EXIT\r");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  EXPECT_EQ(Content("UTIL/X.EXE"), "X \r\n");  // the blank before > is ECHO's
+  struct stat info {};
+  ASSERT_EQ(::stat((driveC + "/UTIL/X.EXE").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
 }  // namespace
 }  // namespace e2e

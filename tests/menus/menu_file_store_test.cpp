@@ -13,6 +13,7 @@
 #include "menus/menu_record_bytes.hpp"
 #include "support/file_contents.hpp"
 #include "support/other_station.hpp"
+#include "support/temporary_directory.hpp"
 #include "support/test_shell.hpp"
 
 namespace menus {
@@ -277,6 +278,22 @@ TEST_F(MenuFileStoreTest, CreatedMenuHasItsParentFirstAndExactFiller) {
   EXPECT_EQ(t.area.ReadCurrentMenu().fileSpec, "C:\\MENUS\\STOCK.MNU");
   EXPECT_EQ(shell().workingEntry.title, "");
   EXPECT_EQ(shell().workingEntry.securityLevel, 0);
+}
+
+// A menu file is data: one that the editor writes or makes is no program of the host.
+TEST_F(MenuFileStoreTest, AMenuTheEditorWritesOrMakesIsNotExecutable) {
+  fs::path pay = Host(kC) / "MENUS" / "PAY.MNU";
+  OpenWith("C:\\MENUS\\PAY.MNU", pay);
+  fs::permissions(pay, fs::perms(0755));
+  Name("Pay", "C:\\UTIL\\PAY.BAT", 5);
+  WriteEntry(shell(), 1);
+  EXPECT_EQ(testing_machine::FileMode(pay), 0644u);
+
+  Name("Stock", "C:\\MENUS\\STOCK.MNU", 3);
+  checks::LocatedFile stock = OpenMenu(shell());
+  ASSERT_EQ(stock.result, 59);
+  CreateMenuFile(shell(), stock.parts);
+  EXPECT_EQ(testing_machine::FileMode(Host(kC) / "MENUS" / "STOCK.MNU"), 0644u);
 }
 
 state::MenuRecord Filled(char c, std::uint8_t level) {
