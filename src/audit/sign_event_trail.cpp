@@ -1,0 +1,54 @@
+#include "audit/sign_event_trail.hpp"
+
+#include <pwd.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <exception>
+#include <vector>
+
+namespace audit {
+namespace {
+
+std::string AccountName() {
+  uid_t uid = ::getuid();
+  std::vector<char> buffer(4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    return found->pw_name;
+  }
+  return std::to_string(uid);
+}
+
+}  // namespace
+
+Station ThisStation(const pc::MachineHome& home) {
+  return {home.dir().string(), AccountName()};
+}
+
+std::string SignEventLine(const pc::SignEvent& event, const Station& station) {
+  std::string line(pc::SignEventName(event.kind));
+  if (event.kind != pc::SignEventKind::kRefusedCode) {
+    line += " user=" + std::to_string(event.user) + " level=" + std::to_string(event.level);
+  }
+  return line + " account=" + station.account + " home=" + station.home;
+}
+
+void SignEventTrail::Record(const pc::SignEvent& event,
+                            std::chrono::system_clock::time_point when) {
+  // A refused code is worth a look; the rest is routine.
+  int severity = event.kind == pc::SignEventKind::kRefusedCode ? LOG_NOTICE : LOG_INFO;
+  log_.Write(severity, SignEventLine(event, station_));
+  job_log::JobRecord record;
+  record.started = when;
+  record.signEvent = event;
+  try {
+    jobs_.Append(std::move(record));
+  } catch (const std::exception& failure) {
+    log_.Write(LOG_ERR, "job log not written: " + std::string(failure.what()) +
+                            " account=" + station_.account + " home=" + station_.home);
+  }
+}
+
+}  // namespace audit
