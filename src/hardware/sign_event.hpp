@@ -18,6 +18,8 @@ struct SignEvent {
   SignEventKind kind = SignEventKind::kSignOn;
   int user = 0;   // 1..24; 0 for a refused code
   int level = 0;  // the user's level; 0 for a refused code
+
+  friend bool operator==(const SignEvent&, const SignEvent&) = default;
 };
 
 // "sign-on", "sign-off", "idle-sign-off", "refused-code": the words of the job log.

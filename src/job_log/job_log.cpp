@@ -128,7 +128,10 @@ std::optional<JobRecord> ReadSignRecord(std::istream& in) {
   std::optional<pc::SignEventKind> kind = event ? pc::ParseSignEventName(*event) : std::nullopt;
   std::optional<int> user = ReadSmallNumber(in, "user");
   std::optional<int> level = ReadSmallNumber(in, "level");
-  if (!at || !kind || !user || !level || in.peek() != std::ifstream::traits_type::eof()) {
+  // The last line ends with its line end (getline met the end of the file without one), and
+  // nothing comes after it.
+  bool endsWhole = !in.eof() && in.peek() == std::ifstream::traits_type::eof();
+  if (!at || !kind || !user || !level || !endsWhole) {
     return std::nullopt;
   }
   JobRecord record;
