@@ -1,24 +1,21 @@
 #include "audit/sign_event_trail.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <syslog.h>
+#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
 
-#include "base/unique_fd.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/temporary_directory.hpp"
+#include "support/test_syslog_socket.hpp"
 
 namespace audit {
 namespace {
 
-namespace fs = std::filesystem;
 using pc::SignEventKind;
 
 class FakeLogSink : public LogSink {
@@ -79,36 +76,15 @@ TEST_F(SignEventTrailTest, AJobLogThatCannotBeWrittenIsSaidInTheSystemLog) {
   EXPECT_EQ(sink.lines[1].second.rfind("job log not written: ", 0), 0u) << sink.lines[1].second;
 }
 
-// A datagram socket bound where DARO_TEST_SYSLOG_SOCKET names it, as a test's own system log.
-class TestSocket {
- public:
-  explicit TestSocket(const fs::path& path)
-      : path_(path), fd_(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    EXPECT_EQ(::bind(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  }
-  std::string Receive() {
-    char buffer[1024];
-    ssize_t size = ::recv(fd_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
-    return size > 0 ? std::string(buffer, static_cast<std::size_t>(size)) : std::string();
-  }
-
- private:
-  fs::path path_;
-  pc::UniqueFd fd_;
-};
-
 TEST(SystemLogTest, TheTestSocketGetsEachLineWithFacilityAuthprivAndTheProgramName) {
   testing_machine::TemporaryDirectory directory;
-  TestSocket socket(directory.path() / "log");
+  testing_machine::TestSyslogSocket socket(directory.path() / "log");
   testing_machine::ScopedEnvironment environment;
   environment.Set(std::string(kTestSocketVariable).c_str(), (directory.path() / "log").c_str());
   std::unique_ptr<LogSink> log = OpenSystemLog();
   log->Write(LOG_NOTICE, "refused-code account=ann home=/h");
-  EXPECT_EQ(socket.Receive(),
-            "<85>daro[" + std::to_string(::getpid()) + "]: refused-code account=ann home=/h");
+  EXPECT_EQ(socket.Received(), std::vector<std::string>{"<85>daro[" + std::to_string(::getpid()) +
+                                                        "]: refused-code account=ann home=/h"});
 }
 
 }  // namespace
