@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace audit {
@@ -49,6 +51,28 @@ void SignEventTrail::Record(const pc::SignEvent& event,
     log_.Write(LOG_ERR, "job log not written: " + std::string(failure.what()) +
                             " account=" + station_.account + " home=" + station_.home);
   }
+}
+
+std::function<void(const pc::SignEvent&)> HomeSignEventTrail(const pc::MachineHome& home) {
+  struct Opened {
+    std::unique_ptr<LogSink> log;
+    job_log::JobLog jobs;
+    Station station;
+  };
+  struct Lazy {
+    pc::MachineHome home;
+    std::unique_ptr<Opened> opened;
+  };
+  auto lazy = std::make_shared<Lazy>(Lazy{home, nullptr});
+  return [lazy](const pc::SignEvent& event) {
+    if (!lazy->opened) {
+      lazy->opened = std::make_unique<Opened>(
+          Opened{OpenSystemLog(), job_log::JobLog(job_log::JobLogFolder(lazy->home)),
+                 ThisStation(lazy->home)});
+    }
+    Opened& opened = *lazy->opened;
+    SignEventTrail(*opened.log, opened.jobs, opened.station).Record(event);
+  };
 }
 
 }  // namespace audit

@@ -4,6 +4,7 @@
 // ever holds the code typed.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "audit/system_log.hpp"
@@ -40,5 +41,10 @@ class SignEventTrail {
   job_log::JobLog& jobs_;
   Station station_;
 };
+
+// The trail of the machine home, to the system log: what the shell's machine reports through.
+// It opens the system log and looks the account up at the first event, so that the start of a
+// shell that signs nobody on or off (every return from a job) costs nothing more.
+std::function<void(const pc::SignEvent&)> HomeSignEventTrail(const pc::MachineHome& home);
 
 }  // namespace audit

@@ -1,12 +1,10 @@
 // daro: the shell. `daro --keys` shows what the terminal sends for each key.
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "audit/sign_event_trail.hpp"
-#include "audit/system_log.hpp"
 #include "base/guarded_main.hpp"
 #include "base/program_options.hpp"
 #include "base/standard_streams.hpp"
@@ -77,10 +75,7 @@ int main(int argc, char** argv) {
     }
     pc::MachineHome home = pc::MachineHome::FromEnvironment();
     pc::RealMachine real(home);
-    std::unique_ptr<audit::LogSink> systemLog = audit::OpenSystemLog();
-    job_log::JobLog jobs(job_log::JobLogFolder(home));
-    audit::SignEventTrail trail(*systemLog, jobs, audit::ThisStation(home));
-    real.machine().recordSignEvent = [&](const pc::SignEvent& event) { trail.Record(event); };
+    real.machine().recordSignEvent = audit::HomeSignEventTrail(home);
     return RunShell(real.machine());
   });
 }
