@@ -34,10 +34,27 @@ void DatagramLogSink::Write(int severity, std::string_view line) {
            reinterpret_cast<const sockaddr*>(&address), sizeof address);
 }
 
+namespace {
+
+class SystemLogAndTestSocket : public LogSink {
+ public:
+  explicit SystemLogAndTestSocket(std::string socket) : test_(std::move(socket)) {}
+  void Write(int severity, std::string_view line) override {
+    system_.Write(severity, line);
+    test_.Write(severity, line);
+  }
+
+ private:
+  SyslogSink system_;
+  DatagramLogSink test_;
+};
+
+}  // namespace
+
 std::unique_ptr<LogSink> OpenSystemLog() {
   const char* testSocket = std::getenv(std::string(kTestSocketVariable).c_str());
   if (testSocket != nullptr && *testSocket != '\0') {
-    return std::make_unique<DatagramLogSink>(testSocket);
+    return std::make_unique<SystemLogAndTestSocket>(testSocket);
   }
   return std::make_unique<SyslogSink>();
 }

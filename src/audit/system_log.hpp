@@ -1,6 +1,6 @@
 #pragma once
 // The host's system log as the audit trail writes to it: facility authpriv, program name
-// "daro". A test points it at a unix datagram socket of its own instead, through
+// "daro". A test reads the lines from a unix datagram socket of its own as well, through
 // DARO_TEST_SYSLOG_SOCKET, so that no syslog daemon is needed.
 
 #include <memory>
@@ -36,7 +36,8 @@ class DatagramLogSink : public LogSink {
   std::string path_;
 };
 
-// The test socket when DARO_TEST_SYSLOG_SOCKET names one, else the system log.
+// The system log, and the test socket as well when DARO_TEST_SYSLOG_SOCKET names one: whoever
+// sets the variable keeps no event out of the system log.
 std::unique_ptr<LogSink> OpenSystemLog();
 
 }  // namespace audit
