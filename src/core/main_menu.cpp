@@ -13,6 +13,7 @@
 #include "ui/field_edit_state.hpp"
 #include "ui/field_editor.hpp"
 #include "ui/screen_frame.hpp"
+#include "ui/sign_off_user.hpp"
 #include "ui/system_messages.hpp"
 
 namespace core {
@@ -137,7 +138,7 @@ ScreenId ActOnCommandLine(Shell& shell, const CommandLine& line) {
     case kParentKey:
       return SelectEntry(shell, menus::kParentEntry);
     case kSignOffKey:
-      state.signedOnUser = 0;  // the resident area keeps it until the job batch is written
+      ui::SignOffUser(shell, pc::SignEventKind::kSignOff);
       return ScreenId::kSignOff;
     case kModeKey:
       state.queueMode =

@@ -181,6 +181,10 @@ void DosServices::EndSession() {
   machine_.endSession();
 }
 
+void DosServices::RecordSignEvent(const pc::SignEvent& event) {
+  machine_.recordSignEvent(event);
+}
+
 bool DosServices::HidesFile(std::string_view path) const {
   return drives().HidesEntry(path);
 }

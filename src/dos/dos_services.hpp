@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "hardware/machine_fwd.hpp"
+#include "hardware/sign_event.hpp"
 
 namespace dos {
 
@@ -80,6 +81,9 @@ class DosServices {
   // over a job batch either; nothing more of the batch file runs. Returns when there is no
   // session to end.
   void EndSession();
+  // Puts a sign-on, sign-off or refused code on the machine's audit trail (the system log and
+  // the job log); a failure there never stops the shell.
+  void RecordSignEvent(const pc::SignEvent& event);
   // Whether the host has a file of that name ("C:\UTIL\UPTIME.EXE") where DOS sees none, as a
   // symbolic link that leads off its drive: a search finds no file there all the same.
   bool HidesFile(std::string_view path) const;

@@ -17,6 +17,7 @@
 #include "hardware/drives.hpp"
 #include "hardware/keyboard.hpp"
 #include "hardware/machine_config.hpp"
+#include "hardware/sign_event.hpp"
 #include "hardware/video_memory.hpp"
 #include "sound/speaker.hpp"
 
@@ -36,6 +37,8 @@ struct Machine {
   // Ends the session this program runs in, and this program with it; returns when there is no
   // session to end.
   std::function<void()> endSession = [] {};
+  // Puts a sign-on, sign-off or refused code on the audit trail; never throws.
+  std::function<void(const SignEvent&)> recordSignEvent = [](const SignEvent&) {};
 
   // Shows the screen as it now stands, then waits for a key at most `timeout`.
   std::optional<KeyPress> WaitKey(std::optional<std::chrono::milliseconds> timeout) {

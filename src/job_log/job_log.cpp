@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 constexpr std::string_view kFormatLine = "daro job record 1";
+constexpr std::string_view kSignFormatLine = "daro sign record 1";
 constexpr std::string_view kRecordSuffix = ".job";
 constexpr std::string_view kNotRun = "not run";
 // 9999-12-31 23:59:59.999, far below where milliseconds overflow the clock's own unit.
@@ -54,7 +55,17 @@ std::int64_t Milliseconds(auto duration) {
   return std::chrono::duration_cast<milliseconds>(duration).count();
 }
 
+std::string SignRecordText(const JobRecord& record) {
+  std::string text(kSignFormatLine);
+  text += "\nat " + std::to_string(Milliseconds(record.started.time_since_epoch()));
+  text += "\nevent " + std::string(pc::SignEventName(record.signEvent->kind));
+  text += "\nuser " + std::to_string(record.signEvent->user);
+  text += "\nlevel " + std::to_string(record.signEvent->level) + "\n";
+  return text;
+}
+
 std::string RecordText(const JobRecord& record) {
+  if (record.signEvent) return SignRecordText(record);
   std::string text(kFormatLine);
   text += "\nstarted " + std::to_string(Milliseconds(record.started.time_since_epoch()));
   text += "\nran " + std::to_string(Milliseconds(record.ran));
@@ -100,20 +111,50 @@ std::optional<std::string> ReadBytes(std::istream& in, std::size_t length) {
   return bytes;
 }
 
+std::chrono::system_clock::time_point TimeOfMilliseconds(std::int64_t count) {
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(milliseconds(count)));
+}
+
+std::optional<int> ReadSmallNumber(std::istream& in, std::string_view key) {
+  std::optional<std::string> value = ReadField(in, key);
+  return value ? pc::ParseDecimal<int>(*value) : std::nullopt;
+}
+
+// The rest of a sign record, after its first line; whole to its last line end.
+std::optional<JobRecord> ReadSignRecord(std::istream& in) {
+  std::optional<std::int64_t> at = ReadMilliseconds(in, "at");
+  std::optional<std::string> event = ReadField(in, "event");
+  std::optional<pc::SignEventKind> kind = event ? pc::ParseSignEventName(*event) : std::nullopt;
+  std::optional<int> user = ReadSmallNumber(in, "user");
+  std::optional<int> level = ReadSmallNumber(in, "level");
+  // The last line ends with its line end (getline met the end of the file without one), and
+  // nothing comes after it.
+  bool endsWhole = !in.eof() && in.peek() == std::ifstream::traits_type::eof();
+  if (!at || !kind || !user || !level || !endsWhole) {
+    return std::nullopt;
+  }
+  JobRecord record;
+  record.started = TimeOfMilliseconds(*at);
+  record.signEvent = pc::SignEvent{*kind, *user, *level};
+  return record;
+}
+
 std::optional<JobRecord> ReadRecord(const fs::path& file, bool withOutput) {
   std::error_code error;
   std::uintmax_t size = fs::file_size(file, error);  // fails for all but a regular file
   if (error) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   std::string format;
-  if (!std::getline(in, format) || format != kFormatLine) return std::nullopt;
+  if (!std::getline(in, format)) return std::nullopt;
+  if (format == kSignFormatLine) return ReadSignRecord(in);
+  if (format != kFormatLine) return std::nullopt;
   JobRecord record;
   std::optional<std::int64_t> started = ReadMilliseconds(in, "started");
   std::optional<std::int64_t> ran = ReadMilliseconds(in, "ran");
   std::optional<std::string> end = ReadField(in, "end");
   if (!started || !ran || !end) return std::nullopt;
-  record.started = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(milliseconds(*started)));
+  record.started = TimeOfMilliseconds(*started);
   record.ran = milliseconds(*ran);
   if (*end != kNotRun) {
     record.end = pc::ParseProgramEndText(*end);

@@ -7,6 +7,10 @@
 // two writers at once never take the same number; a finished one whose writer died before the
 // link is linked at the next start. The log stays bounded: the
 // last kKeptJobs jobs, of each the last kKeptOutput bytes of output.
+//
+// Sign-ons, sign-offs and refused codes take their numbers in the same order, as records of
+// their own kind (a first line of their own, which readers that know only jobs pass over);
+// they count towards kKeptJobs like jobs.
 
 #include <chrono>
 #include <cstddef>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "hardware/sign_event.hpp"
 #include "home/machine_home.hpp"
 #include "processes/host_program.hpp"
 
@@ -31,6 +36,9 @@ struct JobRecord {
   std::chrono::milliseconds ran{};
   std::optional<pc::ProgramEnd> end;  // nothing: the job was not run (the loader skipped it)
   std::string output;                 // the raw terminal bytes it wrote, the last kKeptOutput
+  // A sign-on, sign-off or refused code at `started` instead of a job: the command, the time
+  // it ran, its end and its output are then empty.
+  std::optional<pc::SignEvent> signEvent;
 };
 
 // The folder of the home's job log.

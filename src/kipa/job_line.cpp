@@ -50,8 +50,29 @@ std::string JobDurationText(std::chrono::milliseconds ran) {
   return text;
 }
 
+std::string SignEventText(const pc::SignEvent& event) {
+  std::string user =
+      "* user " + std::to_string(event.user) + " (level " + std::to_string(event.level) + ")";
+  switch (event.kind) {
+    case pc::SignEventKind::kSignOn:
+      return user + " signed on";
+    case pc::SignEventKind::kSignOff:
+      return user + " signed off by key";
+    case pc::SignEventKind::kIdleSignOff:
+      return user + " signed off by idle time";
+    case pc::SignEventKind::kRefusedCode:
+      break;
+  }
+  return "* sign-on code refused";
+}
+
 std::string FormatJobLine(const job_log::JobRecord& record) {
   char columns[96];
+  if (record.signEvent) {
+    std::snprintf(columns, sizeof columns, kColumns, std::to_string(record.number).c_str(),
+                  LocalTimeText(record.started).c_str(), "-", "-");
+    return columns + SignEventText(*record.signEvent);
+  }
   std::snprintf(columns, sizeof columns, kColumns, std::to_string(record.number).c_str(),
                 LocalTimeText(record.started).c_str(), JobDurationText(record.ran).c_str(),
                 JobStatusText(record.end).c_str());

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audit/sign_event_trail.hpp"
 #include "base/guarded_main.hpp"
 #include "base/program_options.hpp"
 #include "base/standard_streams.hpp"
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
     if (!pc::InSession()) {
       return kipa::StartSession(pc::StandardInput(), pc::StandardOutput(), pc::StandardError());
     }
-    pc::RealMachine real(pc::MachineHome::FromEnvironment());
+    pc::MachineHome home = pc::MachineHome::FromEnvironment();
+    pc::RealMachine real(home);
+    real.machine().recordSignEvent = audit::HomeSignEventTrail(home);
     return RunShell(real.machine());
   });
 }

@@ -16,6 +16,7 @@
 #include "ui/field_editor.hpp"
 #include "ui/row_writer.hpp"
 #include "ui/screen_frame.hpp"
+#include "ui/sign_off_user.hpp"
 #include "ui/system_messages.hpp"
 
 namespace queues {
@@ -163,7 +164,9 @@ class MessageQueueScreen {
       if (std::optional<pc::KeyPress> key = shell_.keyboard.WaitKey(WaitLength())) {
         if (std::optional<ScreenId> next = TakeKey(*key)) return *next;
       }
-      if (shell_.clock.Elapsed() - idleSince_ >= IdleLimit()) return SignOff();
+      if (shell_.clock.Elapsed() - idleSince_ >= IdleLimit()) {
+        return SignOff(pc::SignEventKind::kIdleSignOff);
+      }
       ShowChanges();
     }
   }
@@ -191,7 +194,7 @@ class MessageQueueScreen {
       case kEndKey:
         return Leave();
       case state::kIdleCode:  // Ctrl+Break, as in every field
-        return SignOff();
+        return SignOff(pc::SignEventKind::kSignOff);
       case state::kPgUpKey:
         if (pageStart_ > 0) TurnTo(pageStart_ - kMessagesPerPage);
         return std::nullopt;
@@ -208,8 +211,8 @@ class MessageQueueScreen {
     DrawPage();
   }
 
-  ScreenId SignOff() {
-    state_.signedOnUser = 0;
+  ScreenId SignOff(pc::SignEventKind how) {
+    ui::SignOffUser(shell_, how);
     return Leave();
   }
 

@@ -42,6 +42,7 @@ state::ScreenId SignOn(state::Shell& shell, int k) {
     state.screenFlags.ForgetMenu();
   }
   shell.area.SetSignedOnUser(k);
+  shell.dos.RecordSignEvent({pc::SignEventKind::kSignOn, k, state.userLevel});
   return state::ScreenId::kShowMenu;
 }
 
@@ -67,6 +68,7 @@ std::optional<state::ScreenId> TakeSignOnKey(state::Shell& shell, int c) {
   DropSignOnCode(signOff);
   if (k != 0) return SignOn(shell, k);
   shell.state.signedOnUser = 0;
+  shell.dos.RecordSignEvent({pc::SignEventKind::kRefusedCode, 0, 0});
   // The message's wait ended like a field: its key code stands as the last key.
   if (std::optional<int> keyCode = ui::ShowSysMessage(shell, kIncorrectPassword)) {
     signOff.lastKey = *keyCode;

@@ -12,6 +12,7 @@
 #include "ui/field_edit_state.hpp"
 #include "ui/field_options.hpp"
 #include "ui/screen_frame.hpp"
+#include "ui/sign_off_user.hpp"
 
 namespace ui {
 namespace {
@@ -175,10 +176,12 @@ state::FieldResults EditField(state::Shell& shell, const state::FieldSettings& f
 
   FieldLimits limits(shell.clock, field.noticeLimit, field.idleLimit);
   int keyCode = state::kEnterCode;
+  bool timedOut = false;
   while (true) {
     std::variant<pc::KeyPress, int> waited = WaitForKey(shell.keyboard, cells, state, limits);
     if (const int* limitCode = std::get_if<int>(&waited)) {
       keyCode = *limitCode;
+      timedOut = true;
       break;
     }
     limits.Restart();  // every key counts, whatever it does
@@ -196,6 +199,7 @@ state::FieldResults EditField(state::Shell& shell, const state::FieldSettings& f
   // A NUL read from the screen ends the text.
   std::string text = state.text().substr(0, state.text().find('\0'));
   DrawFinal(cells, text, length, Attribute(field.colour & 15, field.background), rightAligned);
+  if (keyCode == state::kIdleCode) throw IdleLimitReached(timedOut);
   return {keyCode, text, FieldValue(text)};
 }
 
@@ -215,8 +219,12 @@ state::FieldResults FieldEditor(state::Shell& shell, const state::FieldSettings&
     throw;
   }
   ResetFieldSettings(shell.state);
-  if (results.keyCode == state::kIdleCode) throw IdleLimitReached{};
   return results;
+}
+
+state::ScreenId IdleLimitReached::Resume(state::Shell& shell) const {
+  SignOffUser(shell, timedOut ? pc::SignEventKind::kIdleSignOff : pc::SignEventKind::kSignOff);
+  return state::ScreenId::kSignOff;
 }
 
 }  // namespace ui

@@ -13,9 +13,12 @@
 namespace ui {
 
 // Thrown when a field ends with key code 2, its idle limit or Ctrl+Break: the shell leaves the
-// current screen for the sign-off screen, abandoning the caller's work.
+// current screen for the sign-off screen, abandoning the caller's work, and a user signed on is
+// signed off.
 struct IdleLimitReached : state::ScreenExit {
-  state::ScreenId Resume(state::Shell&) const override { return state::ScreenId::kSignOff; }
+  explicit IdleLimitReached(bool byIdleTime = false) : timedOut(byIdleTime) {}
+  state::ScreenId Resume(state::Shell& shell) const override;
+  bool timedOut;  // the idle limit ran out; else Ctrl+Break
 };
 
 // The keyboard's lock states at the start of a field with the option word `options`.

@@ -412,10 +412,15 @@ TEST_F(MainMenuTest, FunctionKeysLeadToTheOtherScreens) {
 
 TEST_F(MainMenuTest, F10LeavesTheSignedOnUserInTheResidentArea) {
   t.area.SetSignedOnUser(1);
+  int signedOn = t.shell.state.signedOnUser;
+  int level = t.shell.state.userLevel;
+  ASSERT_NE(signedOn, 0);
   keys().Extended(kF10);
   EXPECT_EQ(Run(), ScreenId::kSignOff);
   EXPECT_EQ(t.shell.state.signedOnUser, 0);
   EXPECT_EQ(t.test.resident()[layout::kSignedOnUser], 1);
+  EXPECT_EQ(t.test.signEvents(),
+            (std::vector<pc::SignEvent>{{pc::SignEventKind::kSignOff, signedOn, level}}));
 }
 
 TEST_F(MainMenuTest, F38ReleasesTheQueueOrSaysItIsEmpty) {

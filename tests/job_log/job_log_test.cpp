@@ -113,6 +113,58 @@ TEST_F(JobLogTest, DamagedAndForeignFilesArePassedOverAndNumbersGoOnAboveThem) {
   EXPECT_EQ(Numbers(log.List()), (std::vector<std::uint64_t>{1, 9}));
 }
 
+job_log::JobRecord Sign(SignEventKind kind, int user = 0, int level = 0) {
+  job_log::JobRecord record;
+  record.started = Job("").started + 1s;
+  record.signEvent = SignEvent{kind, user, level};
+  return record;
+}
+
+// Sign-ons, sign-offs and refused codes are numbered among the jobs, in a layout of their own
+// that a reader of jobs alone passes over as a foreign file.
+TEST_F(JobLogTest, SignRecordsAreNumberedAmongTheJobsAndComeBackAsWritten) {
+  log.Append(Job("BEFORE", ProgramEnd{}, "out"));
+  EXPECT_EQ(log.Append(Sign(SignEventKind::kRefusedCode)), 2u);
+  EXPECT_EQ(log.Append(Sign(SignEventKind::kSignOn, 24, 9)), 3u);
+  log.Append(Job("AFTER"));
+  EXPECT_EQ(log.Append(Sign(SignEventKind::kIdleSignOff, 24, 9)), 5u);
+  EXPECT_EQ(testing_machine::FileContents(log.folder() / "3.job"),
+            "daro sign record 1\nat 1798200001123\nevent sign-on\nuser 24\nlevel 9\n");
+
+  std::vector<job_log::JobRecord> list = log.List();
+  ASSERT_EQ(Numbers(list), (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
+  EXPECT_FALSE(list[0].signEvent);
+  EXPECT_EQ(list[1].signEvent, (SignEvent{SignEventKind::kRefusedCode, 0, 0}));
+  EXPECT_EQ(list[2].signEvent, (SignEvent{SignEventKind::kSignOn, 24, 9}));
+  EXPECT_EQ(list[2].started, Sign(SignEventKind::kSignOn).started);
+  EXPECT_FALSE(list[3].signEvent);
+  EXPECT_EQ(list[4].signEvent->kind, SignEventKind::kIdleSignOff);
+  std::optional<job_log::JobRecord> read = log.Read(3);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->signEvent, list[2].signEvent);
+  EXPECT_EQ(read->commandText, "");
+  EXPECT_EQ(log.Read(1)->output, "out");
+}
+
+TEST_F(JobLogTest, ADamagedSignRecordIsPassedOver) {
+  log.Append(Sign(SignEventKind::kSignOff, 1, 0));
+  std::string whole = testing_machine::FileContents(log.folder() / "1.job");
+  const std::string damaged[] = {
+      whole.substr(0, whole.size() - 1),  // cut short
+      whole + "more",
+      "daro sign record 1\nat 5\nevent sign-in\nuser 1\nlevel 0\n",
+      "daro sign record 1\nat 5\nevent sign-on\nuser x\nlevel 0\n",
+      "daro sign record 1\nat 5\nevent sign-on\nuser 1\n",
+  };
+  std::uint64_t number = 2;
+  for (const std::string& bytes : damaged) {
+    WriteFile(log.folder() / (std::to_string(number) + ".job"), bytes);
+    EXPECT_FALSE(log.Read(number)) << bytes;
+    ++number;
+  }
+  EXPECT_EQ(Numbers(log.List()), (std::vector<std::uint64_t>{1}));
+}
+
 TEST_F(JobLogTest, ATemporaryFileLeftByADeadWriterIsRemovedAndALiveOnesKept) {
   MakePrivateFolder(log.folder());
   fs::path stale = WriteTemporaryFile(log.folder(), "half a rec");
@@ -274,6 +326,24 @@ TEST_F(JobLineTest, ALineHoldsNumberStartDurationStatusAndCommand) {
   for (const Case& c : cases) {
     EXPECT_EQ(kipa::JobStatusText(c.end), c.status);
     EXPECT_EQ(kipa::JobDurationText(c.ran), c.duration);
+  }
+}
+
+TEST_F(JobLineTest, ASignRecordTakesTheCommandsPlaceAfterAStar) {
+  struct Case {
+    SignEventKind kind;
+    const char* text;
+  } cases[] = {
+      {SignEventKind::kSignOn, "* user 2 (level 5) signed on"},
+      {SignEventKind::kSignOff, "* user 2 (level 5) signed off by key"},
+      {SignEventKind::kIdleSignOff, "* user 2 (level 5) signed off by idle time"},
+      {SignEventKind::kRefusedCode, "* sign-on code refused"},
+  };
+  for (const Case& c : cases) {
+    job_log::JobRecord record = Sign(c.kind, 2, 5);
+    record.number = 14;
+    EXPECT_EQ(kipa::FormatJobLine(record),
+              std::string("   14  2026-12-25 12:00:01         -  -          ") + c.text);
   }
 }
 

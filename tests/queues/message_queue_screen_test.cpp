@@ -198,6 +198,7 @@ TEST(MessageQueueScreenTest, EnteredWithNobodySignedOnF10GoesToTheSignOffScreen)
   rig.t.shell.state.signedOnUser = 0;
   rig.PutMessages(2);
   EXPECT_EQ(rig.Run(), ScreenId::kSignOff);
+  EXPECT_TRUE(rig.t.test.signEvents().empty());  // nobody to sign off
 }
 
 // The waits are fields of no length: they set the keyboard's lock states as every field does,
@@ -219,6 +220,8 @@ TEST(MessageQueueScreenTest, CtrlBreakSignsOff) {
   rig.keys().Press({0, 0});
   EXPECT_EQ(ShowMessageQueueScreen(rig.t.shell), ScreenId::kSignOff);
   EXPECT_EQ(rig.t.shell.state.signedOnUser, 0);
+  ASSERT_EQ(rig.t.test.signEvents().size(), 1u);
+  EXPECT_EQ(rig.t.test.signEvents()[0].kind, pc::SignEventKind::kSignOff);
 }
 
 // The idle time runs from the entry or the last change of page, whatever other keys come in
@@ -243,6 +246,8 @@ TEST(MessageQueueScreenTest, SignsOffAfterTheIdleTimeWhateverOtherKeysCome) {
     if (c.keyAt100Seconds != 0) rig.keys().Extended(c.keyAt100Seconds);
     EXPECT_EQ(ShowMessageQueueScreen(rig.t.shell), ScreenId::kSignOff) << c.name;
     EXPECT_EQ(rig.t.shell.state.signedOnUser, 0) << c.name;
+    ASSERT_EQ(rig.t.test.signEvents().size(), 1u) << c.name;
+    EXPECT_EQ(rig.t.test.signEvents()[0].kind, pc::SignEventKind::kIdleSignOff) << c.name;
     auto waited = rig.t.test.clock().Monotonic();
     EXPECT_GE(waited, c.signOffAt) << c.name;
     EXPECT_LT(waited, c.signOffAt + 1s) << c.name;

@@ -95,7 +95,12 @@ TEST_F(SignOnTest, AWrongCodeIsRefusedAndForgotten) {
   EXPECT_EQ(buffer.find(kipa::StoredSignOnCode("ABC")), std::string_view::npos);
 
   // The next five characters are a fresh attempt.
+  SetUser(1, "ABCDE", 3);
   EXPECT_EQ(Type("ABCDE"), state::ScreenId::kShowMenu);
+  // The audit trail gets the refusal and the sign-on, never the code.
+  using pc::SignEventKind;
+  EXPECT_EQ(t.test.signEvents(), (std::vector<pc::SignEvent>{{SignEventKind::kRefusedCode, 0, 0},
+                                                             {SignEventKind::kSignOn, 1, 3}}));
 }
 
 TEST_F(SignOnTest, ARecordWithAShortCodeNeverMatches) {

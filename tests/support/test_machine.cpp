@@ -158,6 +158,7 @@ TestMachine::TestMachine()
                                                           config_,
                                                           {"COMSPEC=C:\\COMMAND.COM"},
                                                           [this] { ++sessionEnds_; }});
+  machine_->recordSignEvent = [this](const pc::SignEvent& event) { signEvents_.push_back(event); };
 }
 
 std::string TestMachine::Row(int page, int row) const {

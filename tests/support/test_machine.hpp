@@ -131,6 +131,8 @@ class TestMachine {
   pc::Cell CellAt(int page, int row, int column) const;
   // How often the program asked to end the session (which the test machine does not do).
   int sessionEnds() const { return sessionEnds_; }
+  // The sign-ons, sign-offs and refused codes the program put on the audit trail, in order.
+  const std::vector<pc::SignEvent>& signEvents() const { return signEvents_; }
   // Writes text at row, column (1-based) of a page in an attribute.
   void Put(int page, int row, int column, const std::string& text, std::uint8_t attribute = 7);
 
@@ -149,6 +151,7 @@ class TestMachine {
   std::unique_ptr<pc::Drives> drives_;
   std::unique_ptr<pc::Machine> machine_;
   int sessionEnds_ = 0;
+  std::vector<pc::SignEvent> signEvents_;
 };
 
 }  // namespace testing_machine

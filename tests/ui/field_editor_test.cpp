@@ -299,7 +299,12 @@ TEST_F(FieldEditorTest, TheIdleLimitLeavesForTheSignOffScreenWithTheSettingsRese
     keys().Pause(10s);
     keys().Type("1");
     t.shell.state.field.colour = 17;  // as a message line in the error colour leaves them
-    EXPECT_THROW(Edit(), IdleLimitReached);
+    try {
+      Edit();
+      ADD_FAILURE() << "no idle limit";
+    } catch (const IdleLimitReached& reached) {
+      EXPECT_TRUE(reached.timedOut);
+    }
     EXPECT_DOUBLE_EQ(Seconds(), 10 + 60.0 * minutes);
     EXPECT_EQ(Text(3, 1, 4), "1B  ");
     EXPECT_EQ(AttributeAt(3, 1), kFinalAttribute);
@@ -310,7 +315,12 @@ TEST_F(FieldEditorTest, TheIdleLimitLeavesForTheSignOffScreenWithTheSettingsRese
 TEST_F(FieldEditorTest, CtrlBreakLeavesLikeTheIdleLimitUnlessExtendedKeysMayNotEnd) {
   SetField(3, 1, 5);
   keys().Press(kCtrlBreak);
-  EXPECT_THROW(Edit(), IdleLimitReached);
+  try {
+    Edit();
+    ADD_FAILURE() << "Ctrl+Break did not leave";
+  } catch (const IdleLimitReached& reached) {
+    EXPECT_FALSE(reached.timedOut);
+  }
 
   SetField(3, 1, 5, 0x4D00);
   keys().Press(kCtrlBreak);
@@ -348,6 +358,21 @@ TEST_F(FieldEditorTest, AFailureInsideTheFieldStillResetsTheSettings) {
   t.shell.state.field.colour = 17;
   EXPECT_THROW(Edit(), testing_machine::ScriptExhausted);
   EXPECT_EQ(t.shell.state.field.colour, 7);
+}
+
+// Leaving for the sign-off screen signs the user off, by idle time or by key, and nobody twice.
+TEST_F(FieldEditorTest, LeavingForTheSignOffScreenSignsTheUserOff) {
+  using pc::SignEventKind;
+  t.shell.state.signedOnUser = 4;
+  t.shell.state.userLevel = 2;
+  EXPECT_EQ(IdleLimitReached(true).Resume(t.shell), state::ScreenId::kSignOff);
+  EXPECT_EQ(t.shell.state.signedOnUser, 0);
+  t.shell.state.signedOnUser = 5;
+  t.shell.state.userLevel = 0;
+  EXPECT_EQ(IdleLimitReached(false).Resume(t.shell), state::ScreenId::kSignOff);
+  EXPECT_EQ(IdleLimitReached(true).Resume(t.shell), state::ScreenId::kSignOff);
+  EXPECT_EQ(t.test.signEvents(), (std::vector<pc::SignEvent>{{SignEventKind::kIdleSignOff, 4, 2},
+                                                             {SignEventKind::kSignOff, 5, 0}}));
 }
 
 }  // namespace
