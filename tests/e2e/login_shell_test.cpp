@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/machine_session.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "support/file_contents.hpp"
 
@@ -66,13 +67,7 @@ TEST_P(LoginTest, StartsASessionOnTheHome) {
   PtyTerminal terminal;
   terminal.Start(Named(GetParam(), "exec -a \"$0\" \"$@\""),
                  {"DARO_HOME=" + home.path(), "DARO_SESSION", "DARO_SOUND=none"});
-  ASSERT_TRUE(terminal.WaitFor([&] {
-    return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
-  })) << terminal.Screen();
-  terminal.Send("abcde");  // ABCDE through Caps Lock
-  ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
-  terminal.Send("exit\r");
-  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+  ClockSignOnAndExit(terminal);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,4 +32,14 @@ bool MachineSession::NormalScreenHas(const std::string& text) {
       [&] { return !terminal.AltScreen() && terminal.Screen().find(text) != std::string::npos; });
 }
 
+void ClockSignOnAndExit(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
+  })) << terminal.Screen();
+  terminal.Send("abcde");  // ABCDE through Caps Lock
+  ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
+  terminal.Send("exit\r");
+  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
+}
+
 }  // namespace e2e

@@ -33,4 +33,8 @@ class MachineSession {
   ::testing::AssertionResult made_;
 };
 
+// From the clock screen on: the default home's user signs on (ABCDE) and types EXIT; the
+// session ends with status 0.
+void ClockSignOnAndExit(PtyTerminal& terminal);
+
 }  // namespace e2e

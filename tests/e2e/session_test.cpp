@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "e2e/machine_session.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "hardware/resident_layout.hpp"
 #include "hardware/video_memory.hpp"
@@ -87,16 +88,6 @@ class SessionTest : public ::testing::Test {
       return !terminal.AltScreen() &&
              terminal.Screen().find("Strike a key when ready") != std::string::npos;
     })) << terminal.Screen();
-  }
-  // From the clock screen on: the default home's user signs on and types EXIT.
-  void ClockSignOnAndExit(PtyTerminal& terminal) {
-    ASSERT_TRUE(terminal.WaitFor([&] {
-      return terminal.AltScreen() && terminal.Row(25).find("F1 \u25C4") != std::string::npos;
-    })) << terminal.Screen();
-    terminal.Send("abcde");  // ABCDE through Caps Lock
-    ASSERT_TRUE(terminal.WaitForText("F10 Sign-Off")) << terminal.Screen();
-    terminal.Send("exit\r");
-    EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.Screen();
   }
   TemporaryHome home;
 };
