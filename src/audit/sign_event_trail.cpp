@@ -1,32 +1,23 @@
 #include "audit/sign_event_trail.hpp"
 
-#include <pwd.h>
 #include <syslog.h>
 #include <unistd.h>
 
 #include <exception>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace audit {
 namespace {
 
-std::string AccountName() {
-  uid_t uid = ::getuid();
-  std::vector<char> buffer(4096);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-    return found->pw_name;
-  }
-  return std::to_string(uid);
+std::string AccountId() {
+  return std::to_string(::getuid());
 }
 
 }  // namespace
 
 Station ThisStation(const pc::MachineHome& home) {
-  return {home.dir().string(), AccountName()};
+  return {home.dir().string(), AccountId()};
 }
 
 std::string SignEventLine(const pc::SignEvent& event, const Station& station) {
@@ -34,7 +25,7 @@ std::string SignEventLine(const pc::SignEvent& event, const Station& station) {
   if (event.kind != pc::SignEventKind::kRefusedCode) {
     line += " user=" + std::to_string(event.user) + " level=" + std::to_string(event.level);
   }
-  return line + " account=" + station.account + " home=" + station.home;
+  return line + " uid=" + station.uid + " home=" + station.home;
 }
 
 void SignEventTrail::Record(const pc::SignEvent& event,
@@ -49,7 +40,7 @@ void SignEventTrail::Record(const pc::SignEvent& event,
     jobs_.Append(std::move(record));
   } catch (const std::exception& failure) {
     log_.Write(LOG_ERR, "job log not written: " + std::string(failure.what()) +
-                            " account=" + station_.account + " home=" + station_.home);
+                            " uid=" + station_.uid + " home=" + station_.home);
   }
 }
 

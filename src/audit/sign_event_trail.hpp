@@ -14,16 +14,18 @@
 
 namespace audit {
 
-// Where an event happened: the machine home's folder and the host account that runs it.
+// Where an event happened: the machine home's folder and the user id of the host account that
+// runs it (its name would be looked up through the system's user databases, whose modules would
+// then be loaded into the shell).
 struct Station {
   std::string home;
-  std::string account;
+  std::string uid;
 };
 
 // The station of `home` for the account this process runs as.
 Station ThisStation(const pc::MachineHome& home);
 
-// "sign-on user=3 level=0 account=ann home=/home/ann/.local/share/daro"; a refused code names
+// "sign-on user=3 level=0 uid=1000 home=/home/ann/.local/share/daro"; a refused code names
 // no user.
 std::string SignEventLine(const pc::SignEvent& event, const Station& station);
 
@@ -43,7 +45,7 @@ class SignEventTrail {
 };
 
 // The trail of the machine home, to the system log: what the shell's machine reports through.
-// It opens the system log and looks the account up at the first event, so that the start of a
+// It opens the system log and finds the account at the first event, so that the start of a
 // shell that signs nobody on or off (every return from a job) costs nothing more.
 std::function<void(const pc::SignEvent&)> HomeSignEventTrail(const pc::MachineHome& home);
 

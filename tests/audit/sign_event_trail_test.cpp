@@ -31,7 +31,7 @@ class SignEventTrailTest : public ::testing::Test {
   testing_machine::TemporaryDirectory directory;
   FakeLogSink sink;
   job_log::JobLog jobs{directory.path() / "jobs"};
-  Station station{"/home/ann/.local/share/daro", "ann"};
+  Station station{"/home/ann/.local/share/daro", "1000"};
   SignEventTrail trail{sink, jobs, station};
 };
 
@@ -43,16 +43,16 @@ TEST_F(SignEventTrailTest, EachEventGoesToTheSystemLogAndTheJobLog) {
   } cases[] = {
       {{SignEventKind::kRefusedCode, 0, 0},
        LOG_NOTICE,
-       "refused-code account=ann home=/home/ann/.local/share/daro"},
+       "refused-code uid=1000 home=/home/ann/.local/share/daro"},
       {{SignEventKind::kSignOn, 3, 0},
        LOG_INFO,
-       "sign-on user=3 level=0 account=ann home=/home/ann/.local/share/daro"},
+       "sign-on user=3 level=0 uid=1000 home=/home/ann/.local/share/daro"},
       {{SignEventKind::kSignOff, 3, 0},
        LOG_INFO,
-       "sign-off user=3 level=0 account=ann home=/home/ann/.local/share/daro"},
+       "sign-off user=3 level=0 uid=1000 home=/home/ann/.local/share/daro"},
       {{SignEventKind::kIdleSignOff, 12, 7},
        LOG_INFO,
-       "idle-sign-off user=12 level=7 account=ann home=/home/ann/.local/share/daro"},
+       "idle-sign-off user=12 level=7 uid=1000 home=/home/ann/.local/share/daro"},
   };
   auto when = std::chrono::system_clock::time_point(std::chrono::seconds(1'798'200'000));
   for (const Case& c : cases) trail.Record(c.event, when);
@@ -82,9 +82,9 @@ TEST(SystemLogTest, TheTestSocketGetsEachLineWithFacilityAuthprivAndTheProgramNa
   testing_machine::ScopedEnvironment environment;
   environment.Set(std::string(kTestSocketVariable).c_str(), (directory.path() / "log").c_str());
   std::unique_ptr<LogSink> log = OpenSystemLog();
-  log->Write(LOG_NOTICE, "refused-code account=ann home=/h");
+  log->Write(LOG_NOTICE, "refused-code uid=1000 home=/h");
   EXPECT_EQ(socket.Received(), std::vector<std::string>{"<85>daro[" + std::to_string(::getpid()) +
-                                                        "]: refused-code account=ann home=/h"});
+                                                        "]: refused-code uid=1000 home=/h"});
 }
 
 }  // namespace

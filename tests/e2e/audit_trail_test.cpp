@@ -59,9 +59,9 @@ TEST(AuditTrailTest, ARefusedCodeASignOnAndASignOffAreInTheJobLogAndTheSystemLog
              line.find("]: " + event) != std::string::npos && line.ends_with(home_);
     });
   };
-  EXPECT_TRUE(sent("<85>", "refused-code account=")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(sent("<86>", "sign-on user=1 level=0 account=")) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(sent("<86>", "sign-off user=1 level=0 account=")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(sent("<85>", "refused-code uid=")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(sent("<86>", "sign-on user=1 level=0 uid=")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(sent("<86>", "sign-off user=1 level=0 uid=")) << ::testing::PrintToString(lines);
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find("ZZZZZ"), std::string::npos) << "never the code typed: " << line;
     EXPECT_EQ(line.find("ABCDE"), std::string::npos) << "never the code typed: " << line;
