@@ -39,15 +39,17 @@ std::string UsageText(std::initializer_list<std::string_view> forms) {
   return text;
 }
 
-const CommandSpec* FindCommand(std::span<const CommandSpec> commands, std::string_view name) {
+const CommandSpec& NamedCommand(std::span<const CommandSpec> commands,
+                                std::span<const std::string> operands, std::string_view needed) {
+  if (operands.empty()) throw UsageError{std::string(needed)};
   auto sameLetters = [](char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) ==
            std::tolower(static_cast<unsigned char>(b));
   };
   for (const CommandSpec& command : commands) {
-    if (std::ranges::equal(name, command.name, sameLetters)) return &command;
+    if (std::ranges::equal(operands.front(), command.name, sameLetters)) return command;
   }
-  return nullptr;
+  throw UsageError{UnknownArgument(operands.front())};
 }
 
 int RunCommand(std::string_view program, const CommandSpec& command, std::string_view usage,

@@ -42,9 +42,10 @@ struct CommandSpec {
   OptionPlace place = OptionPlace::kAnywhere;
 };
 
-// The command called `name` in any case (DOS hands the words over in capitals); nothing for
-// none.
-const CommandSpec* FindCommand(std::span<const CommandSpec> commands, std::string_view name);
+// The command that the first of `operands` names, in any case (DOS hands the words over in
+// capitals). A UsageError says `needed` when there is no operand, or names an unknown command.
+const CommandSpec& NamedCommand(std::span<const CommandSpec> commands,
+                                std::span<const std::string> operands, std::string_view needed);
 
 // Runs `command` of `program` on `words`, the words behind its name: reads them, and answers
 // --help with `usage` on `out` or gives them to `run`. A UsageError, of the reading or of

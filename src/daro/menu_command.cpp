@@ -119,14 +119,12 @@ int RunMenuCommand(const std::vector<std::string>& args, std::ostream& out, std:
       out << usage << std::flush;
       return 0;
     }
-    if (menu.operands.empty()) throw pc::UsageError{"dump or build is needed"};
     const std::vector<std::string>& words = menu.operands;
-    const pc::CommandSpec* command = pc::FindCommand(kCommands, words[0]);
-    if (command == nullptr) throw pc::UsageError{pc::UnknownArgument(words[0])};
-    return pc::RunCommand("daro menu", *command, pc::UsageText({command->forms}),
+    const pc::CommandSpec& command = pc::NamedCommand(kCommands, words, "dump or build is needed");
+    return pc::RunCommand("daro menu", command, pc::UsageText({command.forms}),
                           {words.begin() + 1, words.end()}, out, err,
                           [&](const pc::ProgramArguments& files) {
-                            return RunFileCommand(command->name, files, out, err);
+                            return RunFileCommand(command.name, files, out, err);
                           });
   } catch (const pc::UsageError& refused) {
     return pc::RefuseUsage("daro menu", refused.why, usage, err);

@@ -186,19 +186,17 @@ int RunKipa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     pc::ProgramArguments program =
         pc::ReadArguments(args, kProgramOptions, pc::OptionPlace::kBeforeOperands);
     if (auto answered = pc::AnswerStandardOptions("kipa", program, Usage(), out)) return *answered;
-    if (program.operands.empty()) throw pc::UsageError{"a command is needed"};
     const std::vector<std::string>& words = program.operands;
-    const pc::CommandSpec* command = pc::FindCommand(kCommands, words[0]);
-    if (command == nullptr) throw pc::UsageError{pc::UnknownArgument(words[0])};
-    if (command->name == "mount") {
+    const pc::CommandSpec& command = pc::NamedCommand(kCommands, words, "a command is needed");
+    if (command.name == "mount") {
       return loader::MountCommand(pc::MachineHome::FromEnvironment(), words,
                                   loader::MediaChoiceHere(), out, err);
     }
-    return pc::RunCommand(
-        "kipa", *command, pc::UsageText({command->forms}) + std::string(kHomeNote),
-        {words.begin() + 1, words.end()}, out, err, [&](const pc::ProgramArguments& arguments) {
-          return RunCommand(command->name, arguments, out, err);
-        });
+    return pc::RunCommand("kipa", command, pc::UsageText({command.forms}) + std::string(kHomeNote),
+                          {words.begin() + 1, words.end()}, out, err,
+                          [&](const pc::ProgramArguments& arguments) {
+                            return RunCommand(command.name, arguments, out, err);
+                          });
   } catch (const pc::UsageError& usage) {
     return pc::RefuseUsage("kipa", usage.why, Usage(), err);
   } catch (const std::exception& refusal) {

@@ -247,14 +247,12 @@ int RunTelo(const std::vector<std::string>& args, const pc::MachineHome& home,
     pc::ProgramArguments program =
         pc::ReadArguments(args, kProgramOptions, pc::OptionPlace::kBeforeOperands);
     if (auto answered = pc::AnswerStandardOptions("telo", program, Usage(), out)) return *answered;
-    if (program.operands.empty()) throw pc::UsageError{"a command is needed"};
     const std::vector<std::string>& words = program.operands;
-    const pc::CommandSpec* command = pc::FindCommand(kCommands, words[0]);
-    if (command == nullptr) throw pc::UsageError{pc::UnknownArgument(words[0])};
+    const pc::CommandSpec& command = pc::NamedCommand(kCommands, words, "a command is needed");
     return pc::RunCommand(
-        "telo", *command, pc::UsageText({command->forms}) + std::string(kHomeNote),
+        "telo", command, pc::UsageText({command.forms}) + std::string(kHomeNote),
         {words.begin() + 1, words.end()}, out, err, [&](const pc::ProgramArguments& arguments) {
-          return RunCommand(command->name, arguments, home, clock, out, err, awaitReader);
+          return RunCommand(command.name, arguments, home, clock, out, err, awaitReader);
         });
   } catch (const pc::UsageError& usage) {
     return pc::RefuseUsage("telo", usage.why, Usage(), err);
